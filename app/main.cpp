@@ -1,0 +1,41 @@
+// bobbin: the game. Opens a portrait window and plays; --headless plays
+// without one (for scripts and tests).
+#include <CLI/CLI.hpp>
+
+#include "engine/app/app.hpp"
+#include "engine/core/world.hpp"
+#include "game/game_setup.hpp"
+
+int main(int argc, char** argv) {
+    CLI::App cli{"Bobbin: cut every rope with the scissor of its colour."};
+    cli.set_version_flag("--version", std::string("bobbin ") + BOBBIN_VERSION);
+
+    engine::AppConfig config;
+    bool windowed = false;
+    std::optional<int> seed;
+    cli.add_option("--data-dir", config.dataDir, "Folder for the save file and settings (default: $XDG_DATA_HOME/bobbin)");
+    cli.add_flag("--windowed", windowed, "Play in a window (the default)");
+    cli.add_flag("--fullscreen", config.fullscreen, "Play full screen");
+    cli.add_flag("--headless", config.headless, "Play without a window, on a fixed frame time");
+    cli.add_option("--seed", seed, "Seed of the shared random generator");
+    cli.add_option("--scene", config.scene, "Play another scene file as the main scene")->check(CLI::ExistingFile);
+    cli.add_option("--script", config.script, "Run a play script (wait, frames, tap, tapxy, drag, key, reload, quit)")
+        ->check(CLI::ExistingFile);
+    auto* shot = cli.add_option("--screenshot", config.screenshot, "Write the frame at --at seconds to this PNG");
+    cli.add_option("--at", config.screenshotAt, "Game time of the screenshot, in seconds")->needs(shot);
+    cli.get_option("--windowed")->excludes("--fullscreen");
+
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::Success& e) {
+        return cli.exit(e);  // --help, --version
+    } catch (const CLI::ParseError& e) {
+        cli.exit(e);
+        return engine::kExitUsage;
+    }
+    config.seed = seed;
+    if (windowed) config.headless = false;
+
+    game::RegisterGameComponents();
+    return engine::RunApp(config, [](engine::World& world) { game::SetUpWorld(world); });
+}

@@ -1,0 +1,114 @@
+#include "engine/app/play_script.hpp"
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+namespace engine {
+
+namespace {
+
+bool ParseNumber(const std::string& word, double& out) {
+    try {
+        std::size_t used = 0;
+        out = std::stod(word, &used);
+        return used == word.size() && std::isfinite(out);
+    } catch (...) {
+        return false;
+    }
+}
+
+bool ParseInt(const std::string& word, int& out) {
+    try {
+        std::size_t used = 0;
+        long v = std::stol(word, &used);
+        if (used != word.size() || v < 0 || v > 100000000) return false;
+        out = static_cast<int>(v);
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+}  // namespace
+
+std::optional<PlayScript> PlayScript::Parse(const std::string& text, const std::string& file, std::string& error) {
+    PlayScript script;
+    script.file = file;
+    std::istringstream lines(text);
+    std::string raw;
+    int number = 0;
+    while (std::getline(lines, raw)) {
+        ++number;
+        std::string line = raw.substr(0, raw.find('#'));
+        std::istringstream words(line);
+        std::vector<std::string> w;
+        for (std::string word; words >> word;) w.push_back(word);
+        if (w.empty()) continue;
+
+        auto fail = [&](const std::string& why) {
+            error = file + ":" + std::to_string(number) + ": " + why;
+            return std::nullopt;
+        };
+        ScriptCommand c{};
+        c.line = number;
+        for (std::size_t i = 0; i < w.size(); ++i) c.text += (i ? " " : "") + w[i];
+        const std::string& verb = w[0];
+        auto numbers = [&](std::size_t count, double* out) {
+            if (w.size() != count + 1) return false;
+            for (std::size_t i = 0; i < count; ++i)
+                if (!ParseNumber(w[i + 1], out[i])) return false;
+            return true;
+        };
+        double v[5];
+        if (verb == "wait") {
+            if (!numbers(1, v) || v[0] < 0) return fail("wait takes one number of seconds, e.g. \"wait 1.5\"");
+            c.kind = ScriptCommand::Kind::Wait;
+            c.seconds = v[0];
+        } else if (verb == "frames") {
+            if (w.size() != 2 || !ParseInt(w[1], c.frames)) return fail("frames takes one whole number, e.g. \"frames 10\"");
+            c.kind = ScriptCommand::Kind::Frames;
+        } else if (verb == "tap") {
+            if (w.size() < 2) return fail("tap takes the name of an object, e.g. \"tap Scissor_Blue\"");
+            c.kind = ScriptCommand::Kind::Tap;
+            c.name = c.text.substr(4);  // names may hold spaces
+        } else if (verb == "tapxy") {
+            if (!numbers(2, v)) return fail("tapxy takes a screen point in pixels, e.g. \"tapxy 270 480\"");
+            c.kind = ScriptCommand::Kind::TapXY;
+            c.x0 = static_cast<float>(v[0]);
+            c.y0 = static_cast<float>(v[1]);
+        } else if (verb == "drag") {
+            if (!numbers(5, v) || v[4] < 0) return fail("drag takes x0 y0 x1 y1 seconds, e.g. \"drag 100 200 300 200 0.5\"");
+            c.kind = ScriptCommand::Kind::Drag;
+            c.x0 = static_cast<float>(v[0]);
+            c.y0 = static_cast<float>(v[1]);
+            c.x1 = static_cast<float>(v[2]);
+            c.y1 = static_cast<float>(v[3]);
+            c.seconds = v[4];
+        } else if (verb == "key") {
+            if (w.size() != 2) return fail("key takes one key name, e.g. \"key s\"");
+            c.kind = ScriptCommand::Kind::Key;
+            c.name = w[1];
+        } else if (verb == "reload" || verb == "quit") {
+            if (w.size() != 1) return fail(verb + " takes nothing after it");
+            c.kind = verb == "reload" ? ScriptCommand::Kind::Reload : ScriptCommand::Kind::Quit;
+        } else {
+            return fail("unknown command \"" + verb + "\"");
+        }
+        script.commands.push_back(std::move(c));
+    }
+    return script;
+}
+
+std::optional<PlayScript> PlayScript::Load(const std::string& path, std::string& error) {
+    std::ifstream in(path);
+    if (!in) {
+        error = path + ": can't open the script";
+        return std::nullopt;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    return Parse(text.str(), path, error);
+}
+
+}  // namespace engine

@@ -1,0 +1,31 @@
+// Headless play scripts: one command per line, "#" starts a comment.
+//   wait 1.5 | frames 10 | tap NAME | tapxy X Y | drag X0 Y0 X1 Y1 SECONDS | key K | reload | quit
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+struct ScriptCommand {
+    enum class Kind { Wait, Frames, Tap, TapXY, Drag, Key, Reload, Quit };
+    Kind kind;
+    std::string text;            // the command as written, without the comment
+    int line = 0;
+    double seconds = 0.0;        // wait, drag
+    int frames = 0;              // frames
+    std::string name;            // tap: object name; key: key name
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // tapxy, drag (pixels, origin bottom-left)
+};
+
+struct PlayScript {
+    std::string file;
+    std::vector<ScriptCommand> commands;
+
+    // Parses a script; on a bad line returns nothing and sets `error` to one line naming file and line.
+    static std::optional<PlayScript> Parse(const std::string& text, const std::string& file, std::string& error);
+    static std::optional<PlayScript> Load(const std::string& path, std::string& error);
+};
+
+}  // namespace engine

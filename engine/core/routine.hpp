@@ -1,0 +1,99 @@
+// Delayed routines: C++20 coroutines started on a component.
+//
+//   Routine WinAsync() {
+//       Log::Warning("Win");
+//       co_await Wait(1.0f);          // scaled game seconds
+//       GameManager::Instance->SwitchState("Win");
+//   }
+//   StartRoutine(WinAsync());
+//
+// A routine runs on the game thread in the frame's routine phase; it stops
+// (its frame is destroyed) when its component's object is deactivated or destroyed.
+#pragma once
+
+#include <coroutine>
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <utility>
+
+namespace engine {
+
+using RoutineId = std::uint64_t;
+
+enum class WaitKind { None, Seconds, RealSeconds, NextFrame, EndOfFrame, Until };
+
+class Routine {
+public:
+    struct promise_type {
+        WaitKind wait = WaitKind::None;
+        double until = 0.0;             // game or real time to resume at
+        std::int64_t frame = 0;         // frame number the wait was made in
+        std::function<bool()> predicate;
+
+        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        std::suspend_always initial_suspend() noexcept { return {}; }
+        std::suspend_always final_suspend() noexcept { return {}; }
+        void return_void() {}
+        void unhandled_exception() { std::terminate(); }
+    };
+    using Handle = std::coroutine_handle<promise_type>;
+
+    Routine() = default;
+    explicit Routine(Handle handle) : _handle(handle) {}
+    Routine(Routine&& other) noexcept : _handle(std::exchange(other._handle, {})) {}
+    Routine& operator=(Routine&& other) noexcept {
+        if (this != &other) {
+            if (_handle) _handle.destroy();
+            _handle = std::exchange(other._handle, {});
+        }
+        return *this;
+    }
+    ~Routine() {
+        if (_handle) _handle.destroy();
+    }
+    Handle Release() { return std::exchange(_handle, {}); }
+
+private:
+    Handle _handle;
+};
+
+// co_await Wait(s): resume after s seconds of scaled game time.
+struct Wait {
+    float seconds;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::Handle handle) const;
+    void await_resume() const noexcept {}
+};
+
+// co_await WaitRealtime(s): resume after s seconds of unscaled time.
+struct WaitRealtime {
+    float seconds;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::Handle handle) const;
+    void await_resume() const noexcept {}
+};
+
+// co_await NextFrame(): resume in the next frame's routine phase.
+struct NextFrame {
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::Handle handle) const;
+    void await_resume() const noexcept {}
+};
+
+// co_await EndOfFrame(): resume at the end of this frame, after rendering.
+struct EndOfFrame {
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::Handle handle) const;
+    void await_resume() const noexcept {}
+};
+
+// co_await WaitUntil(f): resume in the first routine phase in which f() is true.
+struct WaitUntil {
+    std::function<bool()> predicate;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::Handle handle) const;
+    void await_resume() const noexcept {}
+};
+
+}  // namespace engine

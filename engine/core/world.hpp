@@ -1,0 +1,204 @@
+// World: the live scene objects, the frame loop and everything it drives.
+//
+// One frame, in order:
+//   1. input                  (systems' BeginFrame)
+//   2. physics steps          (fixed step; FixedUpdate, then systems' PhysicsStep with their callbacks)
+//   3. Start of new components, then Update
+//   4. delayed routines and scheduled calls
+//   5. tweens                 (systems' AfterUpdate)
+//   6. LateUpdate
+//   7. render                 (systems' Render)
+//   8. end of frame           (end-of-frame waits, deferred destroys, pending scene load)
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/ref.hpp"
+#include "engine/core/routine_scheduler.hpp"
+#include "engine/core/scene_object.hpp"
+#include "engine/core/time.hpp"
+
+namespace engine {
+
+class World;
+
+// An engine service that takes part in the frame (input, physics, tweens, renderer).
+class WorldSystem {
+public:
+    virtual ~WorldSystem() = default;
+    virtual void BeginFrame(World&) {}
+    virtual void PhysicsStep(World&, float /*dt*/) {}
+    virtual void AfterUpdate(World&, float /*dt*/) {}
+    virtual void Render(World&) {}
+    virtual void EndFrame(World&) {}
+};
+
+// Loads a scene file into the world; returns false (after logging one error) when refused.
+using SceneLoader = std::function<bool(World&, const std::string& path)>;
+
+class World {
+public:
+    World();
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // The world created last and still alive (the game has one).
+    static World& Current();
+    static World* CurrentOrNull();
+
+    // ---- Objects
+    // Creates an active object with only a transform, a root unless a parent is given.
+    SceneObject* CreateObject(std::string name, Transform* parent = nullptr);
+    // Creates an object of a template: never active in the hierarchy, never run.
+    SceneObject* CreateTemplateObject(std::string name);
+    // Deep copy of a live object or a template, named with the "(Clone)" suffix;
+    // references inside the copy point into the copy. The copy's Awake/OnEnable
+    // run inside this call (sorted by execution order, then hierarchy order).
+    SceneObject* Instantiate(const SceneObject& original, Transform* parent = nullptr,
+                             bool world_position_stays = false);
+    SceneObject* Instantiate(const SceneObject& original, glm::vec3 position, glm::quat rotation,
+                             Transform* parent = nullptr);
+    // Copies a hierarchy without running anything; as_template keeps the copy a template.
+    SceneObject* CloneHierarchy(const SceneObject& original, bool as_template);
+    // Gives a template object a specialised transform (a user-interface rectangle) before it has children.
+    void ReplaceTransform(SceneObject& object, std::unique_ptr<Transform> transform);
+    // Turns a template hierarchy into live roots and runs their activation as one batch.
+    void PromoteTemplates(const std::vector<SceneObject*>& roots);
+
+    // Destroys at the end of this frame, or after `delay` scaled seconds.
+    void Destroy(SceneObject* object, float delay = 0.0f);
+    void Destroy(Component* component);
+    // Destroys now: OnDisable and OnDestroy run in this call; memory is freed at the end of the frame.
+    void DestroyImmediate(SceneObject* object);
+    void DestroyImmediate(Component* component);
+
+    const std::vector<Transform*>& Roots() const { return _roots; }
+    // The first active object with this name (or "Parent/Child" path), depth first over the roots.
+    SceneObject* Find(std::string_view name_or_path) const;
+    // The first component of type T on an active object, depth first over the roots.
+    template <class T> T* FindFirstObjectOfType() const;
+    template <class T> std::vector<T*> FindObjectsOfType() const;
+    std::size_t ObjectCount() const { return _objects.size(); }
+
+    // ---- Scenes
+    void SetSceneLoader(SceneLoader loader) { _sceneLoader = std::move(loader); }
+    // Loads a scene file as the main scene now (at start-up).
+    bool LoadMainScene(const std::string& path);
+    // At the end of this frame: destroys every root not marked to survive, then loads the main scene again.
+    void ReloadMainScene();
+    // At the end of this frame: the same with another scene file as the new main scene.
+    void LoadSceneAtEndOfFrame(const std::string& path);
+    const std::string& MainScenePath() const { return _mainScenePath; }
+    int SceneLoadCount() const { return _sceneLoads; }
+
+    // ---- Frame
+    // Runs one frame of `unscaled_dt` real seconds.
+    void Step(float unscaled_dt);
+    TimeState& Time() { return _time; }
+    const TimeState& Time() const { return _time; }
+    RoutineScheduler& Routines() { return _routines; }
+
+    template <class T, class... Args> T& AddSystem(Args&&... args);
+    template <class T> T* GetSystem() const;
+
+    // ---- App notifications, to every active and enabled component
+    void SendApplicationPause(bool paused);
+    void SendApplicationQuit();
+
+private:
+    friend class SceneObject;
+    friend class Component;
+    friend class Transform;
+
+    SceneObject* NewObject(std::string name, bool is_template);
+    void AttachComponent(SceneObject& object, std::unique_ptr<Component> component);
+    void ActivateHierarchy(SceneObject& root);
+    void DeactivateHierarchy(SceneObject& root);
+    void RunActivationBatch(std::vector<Ref<Component>>& batch);
+    void CollectActivatable(SceneObject& object, std::vector<Ref<Component>>& out);
+    void EnableComponent(Component& component);
+    void DisableComponent(Component& component);
+    void DestroyComponentNow(Component& component);
+    void AddRoot(Transform& transform, int index = -1);
+    void RemoveRoot(Transform& transform);
+    void PrepareUpdateList();
+    void RunStarts();
+    void FixedStep();
+    void EndOfFrame();
+    void RunPendingSceneLoad();
+    template <class F> void ForEachEnabled(F&& f);
+
+    std::vector<std::unique_ptr<SceneObject>> _objects;
+    std::vector<Transform*> _roots;
+    std::vector<std::unique_ptr<SceneObject>> _graveyard;
+    std::vector<std::unique_ptr<Component>> _componentGraveyard;
+
+    std::vector<Component*> _updateList;  // enabled components, by (order, sequence); null slots are removed lazily
+    bool _updateListDirty = false;
+    std::vector<Ref<Component>> _startPending;
+
+    std::vector<Ref<SceneObject>> _destroyPending;
+    std::vector<std::pair<Ref<SceneObject>, double>> _destroyTimed;
+    std::vector<Ref<Component>> _componentDestroyPending;
+
+    TimeState _time;
+    double _fixedAccumulator = 0.0;
+    RoutineScheduler _routines;
+    std::vector<std::pair<std::type_index, std::unique_ptr<WorldSystem>>> _systems;
+
+    SceneLoader _sceneLoader;
+    std::string _mainScenePath;
+    std::string _pendingScene;
+    bool _sceneLoadPending = false;
+    int _sceneLoads = 0;
+    bool _tearingDown = false;
+    World* _previous = nullptr;
+};
+
+template <class T> T* World::FindFirstObjectOfType() const {
+    std::vector<const Transform*> stack(_roots.rbegin(), _roots.rend());
+    while (!stack.empty()) {
+        const Transform* t = stack.back();
+        stack.pop_back();
+        SceneObject* object = t->Object();
+        if (!object->ActiveInHierarchy()) continue;
+        if (T* found = object->GetComponent<T>()) return found;
+        for (auto it = t->Children().rbegin(); it != t->Children().rend(); ++it) stack.push_back(*it);
+    }
+    return nullptr;
+}
+
+template <class T> std::vector<T*> World::FindObjectsOfType() const {
+    std::vector<T*> found;
+    for (const Transform* root : _roots) root->Object()->GetComponentsInChildren<T>(found, false);
+    return found;
+}
+
+template <class T, class... Args> T& World::AddSystem(Args&&... args) {
+    auto system = std::make_unique<T>(std::forward<Args>(args)...);
+    T& ref = *system;
+    _systems.emplace_back(std::type_index(typeid(T)), std::move(system));
+    return ref;
+}
+
+template <class T> T* World::GetSystem() const {
+    for (const auto& [type, system] : _systems)
+        if (type == std::type_index(typeid(T))) return static_cast<T*>(system.get());
+    return nullptr;
+}
+
+// Shorthands on the current world, as game code calls them.
+inline SceneObject* Instantiate(const SceneObject& original, Transform* parent = nullptr) {
+    return World::Current().Instantiate(original, parent);
+}
+inline void Destroy(SceneObject* object, float delay = 0.0f) { World::Current().Destroy(object, delay); }
+inline void DestroyImmediate(SceneObject* object) { World::Current().DestroyImmediate(object); }
+
+}  // namespace engine

@@ -1,0 +1,92 @@
+#include "engine/data/component_registry.hpp"
+
+namespace engine {
+
+const FieldInfo* RecordInfo::FindField(std::string_view name) const {
+    for (const FieldInfo& field : fields)
+        if (field.name == name) return &field;
+    return nullptr;
+}
+
+bool RecordInfo::HasRefs() const {
+    for (const FieldInfo& field : fields)
+        if (field.visitRefs) return true;
+    return false;
+}
+
+void RecordInfo::Copy(void* destination, const void* source) const {
+    for (const FieldInfo& field : fields) field.copy(destination, source);
+}
+
+void RecordInfo::VisitRefs(void* record, const RefVisitor& visit) const {
+    for (const FieldInfo& field : fields)
+        if (field.visitRefs) field.visitRefs(record, visit);
+}
+
+std::string_view ArgumentTypeName(ArgumentType type) {
+    switch (type) {
+        case ArgumentType::None: return "no argument";
+        case ArgumentType::Bool: return "a boolean";
+        case ArgumentType::Int: return "an integer";
+        case ArgumentType::Float: return "a number";
+        case ArgumentType::String: return "a text";
+    }
+    return "";
+}
+
+std::unique_ptr<Component> ComponentType::Clone(const Component& source) const {
+    std::unique_ptr<Component> copy = create();
+    record.Copy(copy.get(), &source);
+    return copy;
+}
+
+void ComponentType::VisitRefs(Component& component, const RefVisitor& visit) const {
+    record.VisitRefs(&component, visit);
+}
+
+const OperationInfo* ComponentType::FindOperation(std::string_view op) const {
+    for (const OperationInfo& info : operations)
+        if (info.name == op) return &info;
+    return nullptr;
+}
+
+ComponentRegistry& ComponentRegistry::Shared() {
+    static ComponentRegistry registry;
+    return registry;
+}
+
+const ComponentType* ComponentRegistry::Find(std::type_index type) const {
+    auto it = _byType.find(type);
+    return it == _byType.end() ? nullptr : it->second;
+}
+
+const ComponentType* ComponentRegistry::Find(std::string_view name) const {
+    auto it = _byName.find(std::string(name));
+    return it == _byName.end() ? nullptr : it->second;
+}
+
+const std::pair<std::string, int>* EnumInfo::FindName(std::string_view n) const {
+    for (const auto& entry : values)
+        if (entry.first == n) return &entry;
+    return nullptr;
+}
+
+const std::pair<std::string, int>* EnumInfo::FindValue(int v) const {
+    for (const auto& entry : values)
+        if (entry.second == v) return &entry;
+    return nullptr;
+}
+
+EnumRegistry& EnumRegistry::Shared() {
+    static EnumRegistry registry;
+    return registry;
+}
+
+const EnumInfo* EnumRegistry::Find(std::type_index type) const {
+    auto it = _enums.find(type);
+    return it == _enums.end() ? nullptr : &it->second;
+}
+
+void EnumRegistry::Add(std::type_index type, EnumInfo info) { _enums[type] = std::move(info); }
+
+}  // namespace engine

@@ -1,0 +1,219 @@
+// The component registry: every component type registers, in one place (its
+// static Reflect function), the fields that scene files set and the operations
+// that bindings call. Loading, copying (Instantiate) and reference remapping
+// all work from this table.
+//
+//   struct Scissor : engine::Component {
+//       float moveSpeed = 10;
+//       void Tap();
+//       template <class B> static void Reflect(B& t) {
+//           t.Field("moveSpeed", &Scissor::moveSpeed);
+//           t.Operation("Tap", &Scissor::Tap);
+//       }
+//   };
+//   registry.Register<Scissor>("Scissor");
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <variant>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/component.hpp"
+
+namespace engine {
+
+class ReadContext;
+using RefVisitor = std::function<void(Handle&)>;
+
+struct FieldInfo {
+    std::string name;
+    std::function<bool(void* record, const nlohmann::json& value, ReadContext& context)> read;
+    std::function<void(void* destination, const void* source)> copy;
+    std::function<void(void* record, const RefVisitor& visit)> visitRefs;  // empty when the field holds no refs
+};
+
+struct RecordInfo {
+    std::vector<FieldInfo> fields;
+    const FieldInfo* FindField(std::string_view name) const;
+    bool HasRefs() const;
+    void Copy(void* destination, const void* source) const;
+    void VisitRefs(void* record, const RefVisitor& visit) const;
+};
+
+// An argument a binding passes to an operation.
+using BindingArgument = std::variant<std::monostate, bool, int, float, std::string>;
+enum class ArgumentType { None, Bool, Int, Float, String };
+std::string_view ArgumentTypeName(ArgumentType type);
+
+struct OperationInfo {
+    std::string name;
+    ArgumentType argument = ArgumentType::None;
+    std::function<void(Component&, const BindingArgument&)> call;
+};
+
+struct ComponentType {
+    std::string name;
+    std::type_index type = typeid(void);
+    std::function<std::unique_ptr<Component>()> create;
+    RecordInfo record;
+    std::vector<OperationInfo> operations;
+
+    // A new component of this type with every registered field copied from `source`.
+    std::unique_ptr<Component> Clone(const Component& source) const;
+    void VisitRefs(Component& component, const RefVisitor& visit) const;
+    const OperationInfo* FindOperation(std::string_view op) const;
+};
+
+template <class T> class TypeBuilder;
+
+class ComponentRegistry {
+public:
+    static ComponentRegistry& Shared();
+
+    // Registers T under `name` and runs T::Reflect when T has one. Registering twice is harmless.
+    template <class T> ComponentType& Register(std::string name);
+    const ComponentType* Find(std::type_index type) const;
+    const ComponentType* Find(std::string_view name) const;
+    template <class T> const ComponentType* Find() const { return Find(std::type_index(typeid(T))); }
+
+private:
+    std::vector<std::unique_ptr<ComponentType>> _types;
+    std::unordered_map<std::type_index, ComponentType*> _byType;
+    std::unordered_map<std::string, ComponentType*> _byName;
+};
+
+// ---------------------------------------------------------------- enums
+
+struct EnumInfo {
+    std::string name;
+    std::vector<std::pair<std::string, int>> values;
+    const std::pair<std::string, int>* FindName(std::string_view n) const;
+    const std::pair<std::string, int>* FindValue(int v) const;
+};
+
+class EnumRegistry {
+public:
+    static EnumRegistry& Shared();
+    template <class E> void Register(std::string name, std::vector<std::pair<std::string, int>> values) {
+        Add(typeid(E), EnumInfo{std::move(name), std::move(values)});
+    }
+    const EnumInfo* Find(std::type_index type) const;
+
+private:
+    void Add(std::type_index type, EnumInfo info);
+    std::unordered_map<std::type_index, EnumInfo> _enums;
+};
+
+// Nested records (plain structs with a static Reflect) have their field table built once.
+template <class R> const RecordInfo& RecordOf();
+
+}  // namespace engine
+
+#include "engine/data/field_codec.hpp"
+
+namespace engine {
+
+template <class T> class TypeBuilder {
+public:
+    TypeBuilder(RecordInfo& record, std::vector<OperationInfo>* operations) : _record(record), _operations(operations) {}
+
+    // A field set by scene files under `name`; the member may belong to a base class of T.
+    template <class V, class C> TypeBuilder& Field(std::string name, V C::*member) {
+        static_assert(std::is_base_of_v<C, T>);
+        V T::*m = member;
+        FieldInfo field;
+        field.name = std::move(name);
+        field.read = [m](void* record, const nlohmann::json& value, ReadContext& context) {
+            return FieldCodec<V>::Read(static_cast<T*>(record)->*m, value, context);
+        };
+        field.copy = [m](void* destination, const void* source) {
+            static_cast<T*>(destination)->*m = static_cast<const T*>(source)->*m;
+        };
+        if constexpr (FieldCodec<V>::kHasRefs) {
+            field.visitRefs = [m](void* record, const RefVisitor& visit) {
+                FieldCodec<V>::Visit(static_cast<T*>(record)->*m, visit);
+            };
+        }
+        _record.fields.push_back(std::move(field));
+        return *this;
+    }
+
+    // An operation that bindings may call: no argument, or one bool, int, float or text.
+    template <class C> TypeBuilder& Operation(std::string name, void (C::*op)()) {
+        static_assert(std::is_base_of_v<C, T>);
+        AddOperation(std::move(name), ArgumentType::None,
+                     [op](Component& c, const BindingArgument&) { (static_cast<T&>(c).*op)(); });
+        return *this;
+    }
+    template <class C, class A> TypeBuilder& Operation(std::string name, void (C::*op)(A)) {
+        static_assert(std::is_base_of_v<C, T>);
+        using Arg = std::remove_cvref_t<A>;
+        AddOperation(std::move(name), ArgumentTypeOf<Arg>(), [op](Component& c, const BindingArgument& argument) {
+            (static_cast<T&>(c).*op)(ArgumentAs<Arg>(argument));
+        });
+        return *this;
+    }
+
+private:
+    template <class Arg> static constexpr ArgumentType ArgumentTypeOf() {
+        if constexpr (std::is_same_v<Arg, bool>) return ArgumentType::Bool;
+        else if constexpr (std::is_same_v<Arg, int>) return ArgumentType::Int;
+        else if constexpr (std::is_same_v<Arg, float>) return ArgumentType::Float;
+        else {
+            static_assert(std::is_same_v<Arg, std::string>, "operations take bool, int, float or std::string");
+            return ArgumentType::String;
+        }
+    }
+    template <class Arg> static Arg ArgumentAs(const BindingArgument& argument) {
+        if (const Arg* value = std::get_if<Arg>(&argument)) return *value;
+        if constexpr (std::is_same_v<Arg, float>)
+            if (const int* i = std::get_if<int>(&argument)) return static_cast<float>(*i);
+        return Arg{};
+    }
+    void AddOperation(std::string name, ArgumentType type, std::function<void(Component&, const BindingArgument&)> call) {
+        if (_operations) _operations->push_back({std::move(name), type, std::move(call)});
+    }
+
+    RecordInfo& _record;
+    std::vector<OperationInfo>* _operations;
+};
+
+template <class T>
+concept Reflectable = requires(TypeBuilder<T>& builder) { T::Reflect(builder); };
+
+template <class T> ComponentType& ComponentRegistry::Register(std::string name) {
+    static_assert(std::is_base_of_v<Component, T>);
+    if (auto it = _byType.find(typeid(T)); it != _byType.end()) return *it->second;
+    auto type = std::make_unique<ComponentType>();
+    type->name = name;
+    type->type = typeid(T);
+    type->create = [] { return std::unique_ptr<Component>(new T()); };
+    if constexpr (Reflectable<T>) {
+        TypeBuilder<T> builder(type->record, &type->operations);
+        T::Reflect(builder);
+    }
+    ComponentType& ref = *type;
+    _byType[typeid(T)] = type.get();
+    _byName[name] = type.get();
+    _types.push_back(std::move(type));
+    return ref;
+}
+
+template <class R> const RecordInfo& RecordOf() {
+    static const RecordInfo info = [] {
+        RecordInfo record;
+        TypeBuilder<R> builder(record, nullptr);
+        R::Reflect(builder);
+        return record;
+    }();
+    return info;
+}
+
+}  // namespace engine

@@ -1,0 +1,294 @@
+#include "engine/data/scene_file.hpp"
+
+#include <fstream>
+#include <sstream>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "engine/core/layers.hpp"
+#include "engine/core/log.hpp"
+#include "engine/core/world.hpp"
+#include "engine/data/component_registry.hpp"
+#include "engine/data/resources.hpp"
+
+namespace engine {
+
+namespace {
+
+const std::unordered_set<std::string> kObjectKeys = {"name",  "id",       "tag",        "layer",   "active",
+                                                     "position", "rotation", "scale", "components", "children"};
+const std::unordered_set<std::string> kInstanceKeys = {"template", "name",     "id",   "tag",
+                                                       "layer",    "position", "rotation", "scale", "active"};
+
+class FileReader {
+public:
+    FileReader(World& world, std::string file) : _world(world), _file(std::move(file)) {}
+
+    FileLoadResult Read(const nlohmann::json& document) {
+        FileLoadResult result;
+        if (!document.is_object() || !document.contains("objects") || !document["objects"].is_array()) {
+            Fail("", "", "expected {\"objects\": [...]}");
+        } else {
+            for (auto it = document.begin(); it != document.end() && _error.empty(); ++it)
+                if (it.key() != "objects") Fail("", "", "unknown key \"" + it.key() + "\"");
+            for (const nlohmann::json& object : document["objects"]) {
+                if (!_error.empty()) break;
+                if (SceneObject* root = ReadObject(object, nullptr, "")) _roots.push_back(root);
+            }
+        }
+        if (_error.empty()) ResolveReferences();
+        if (!_error.empty()) {
+            for (SceneObject* root : _created) _world.DestroyImmediate(root);
+            result.error = _error;
+            return result;
+        }
+        result.roots = _roots;
+        return result;
+    }
+
+private:
+    bool Fail(const std::string& object_path, const std::string& field, const std::string& message) {
+        if (_error.empty()) {
+            _error = _file + ": " + (object_path.empty() ? "(file)" : object_path);
+            if (!field.empty()) _error += ": " + field;
+            _error += ": " + message;
+        }
+        return false;
+    }
+
+    // Reads one field value through its codec, reporting failures with the object path.
+    template <class V> bool ReadValue(V& out, const nlohmann::json& value, const std::string& path, const char* key) {
+        _context.objectPath = path;
+        _context.PushField(key);
+        bool ok = FieldCodec<V>::Read(out, value, _context);
+        _context.PopField();
+        if (!ok) Fail(path, _context.FailedField(), _context.Message());
+        return ok;
+    }
+
+    bool ReadCommon(SceneObject& object, const nlohmann::json& j, const std::string& path) {
+        if (auto it = j.find("id"); it != j.end()) {
+            if (!it->is_string() || it->get<std::string>().empty()) return Fail(path, "id", "expected a text");
+            if (!_ids.emplace(it->get<std::string>(), &object).second)
+                return Fail(path, "id", "the id \"" + it->get<std::string>() + "\" is used twice");
+        }
+        if (auto it = j.find("tag"); it != j.end()) {
+            std::string tag;
+            if (!ReadValue(tag, *it, path, "tag")) return false;
+            object.SetTag(tag);
+        }
+        if (auto it = j.find("layer"); it != j.end()) {
+            int layer = -1;
+            if (it->is_string()) {
+                layer = Layers::NameToLayer(it->get<std::string>());
+                if (layer < 0) return Fail(path, "layer", "no layer is named \"" + it->get<std::string>() + "\"");
+            } else if (it->is_number_integer()) {
+                layer = it->get<int>();
+                if (layer < 0 || layer > 31) return Fail(path, "layer", "expected a layer 0..31");
+            } else {
+                return Fail(path, "layer", "expected a layer name or number");
+            }
+            object.SetLayer(layer);
+        }
+        if (auto it = j.find("active"); it != j.end()) {
+            bool active = true;
+            if (!ReadValue(active, *it, path, "active")) return false;
+            object.SetActive(active);
+        }
+        Transform& t = object.GetTransform();
+        if (auto it = j.find("position"); it != j.end()) {
+            glm::vec3 p;
+            if (!ReadValue(p, *it, path, "position")) return false;
+            t.SetLocalPosition(p);
+        }
+        if (auto it = j.find("rotation"); it != j.end()) {
+            glm::quat q;
+            if (!ReadValue(q, *it, path, "rotation")) return false;
+            t.SetLocalRotation(q);
+        }
+        if (auto it = j.find("scale"); it != j.end()) {
+            glm::vec3 s;
+            if (it->is_number()) s = glm::vec3(it->get<float>());
+            else if (!ReadValue(s, *it, path, "scale")) return false;
+            t.SetLocalScale(s);
+        }
+        return true;
+    }
+
+    SceneObject* ReadObject(const nlohmann::json& j, Transform* parent, const std::string& parent_path) {
+        const std::string where = parent_path.empty() ? "(root)" : parent_path;
+        if (!j.is_object()) return Fail(where, "", "expected an object"), nullptr;
+        if (j.contains("template")) return ReadInstance(j, parent, parent_path);
+
+        auto name_it = j.find("name");
+        if (name_it == j.end() || !name_it->is_string())
+            return Fail(where + "/?", "name", "every object needs a name"), nullptr;
+        const std::string name = name_it->get<std::string>();
+        const std::string path = parent_path.empty() ? name : parent_path + "/" + name;
+        for (auto it = j.begin(); it != j.end(); ++it)
+            if (!kObjectKeys.count(it.key())) return Fail(path, it.key(), "unknown key"), nullptr;
+
+        SceneObject* object = _world.CreateTemplateObject(name);
+        if (parent) object->GetTransform().SetParent(parent, false);
+        else _created.push_back(object);
+
+        if (auto it = j.find("components"); it != j.end()) {
+            if (!it->is_array()) return Fail(path, "components", "expected a list"), nullptr;
+            for (const nlohmann::json& component : *it)
+                if (!ReadComponent(*object, component, path)) return nullptr;
+        }
+        if (!ReadCommon(*object, j, path)) return nullptr;
+        if (auto it = j.find("children"); it != j.end()) {
+            if (!it->is_array()) return Fail(path, "children", "expected a list"), nullptr;
+            for (const nlohmann::json& child : *it)
+                if (!ReadObject(child, &object->GetTransform(), path)) return nullptr;
+        }
+        return object;
+    }
+
+    bool ReadComponent(SceneObject& object, const nlohmann::json& j, const std::string& path) {
+        if (!j.is_object()) return Fail(path, "components", "expected a component object");
+        auto type_it = j.find("type");
+        if (type_it == j.end() || !type_it->is_string())
+            return Fail(path, "components", "every component needs a \"type\"");
+        const std::string type_name = type_it->get<std::string>();
+        const ComponentType* type = ComponentRegistry::Shared().Find(type_name);
+        if (!type) return Fail(path, type_name, "unknown component \"" + type_name + "\"");
+
+        std::unique_ptr<Component> created = type->create();
+        Component* component = created.get();
+        if (auto* transform = dynamic_cast<Transform*>(component)) {
+            created.release();
+            _world.ReplaceTransform(object, std::unique_ptr<Transform>(transform));
+        } else {
+            object.AddComponent(std::move(created));
+        }
+
+        _context.objectPath = path;
+        for (auto it = j.begin(); it != j.end(); ++it) {
+            if (it.key() == "type") continue;
+            if (it.key() == "enabled") {
+                bool enabled = true;
+                if (!ReadValue(enabled, it.value(), path, (type_name + ".enabled").c_str())) return false;
+                component->SetEnabled(enabled);
+                continue;
+            }
+            const FieldInfo* field = type->record.FindField(it.key());
+            if (!field) return Fail(path, type_name + "." + it.key(), "unknown field");
+            _context.PushField(type_name);
+            _context.PushField(it.key());
+            bool ok = field->read(component, it.value(), _context);
+            _context.PopField();
+            _context.PopField();
+            if (!ok) return Fail(path, _context.FailedField(), _context.Message());
+        }
+        return true;
+    }
+
+    SceneObject* ReadInstance(const nlohmann::json& j, Transform* parent, const std::string& parent_path) {
+        const std::string where = parent_path.empty() ? "(root)" : parent_path;
+        if (!j["template"].is_string()) return Fail(where, "template", "expected a template name"), nullptr;
+        const std::string template_name = j["template"].get<std::string>();
+        std::string name = template_name;
+        if (auto it = j.find("name"); it != j.end()) {
+            if (!it->is_string()) return Fail(where, "name", "expected a text"), nullptr;
+            name = it->get<std::string>();
+        }
+        const std::string path = parent_path.empty() ? name : parent_path + "/" + name;
+        for (auto it = j.begin(); it != j.end(); ++it)
+            if (!kInstanceKeys.count(it.key())) return Fail(path, it.key(), "unknown key"), nullptr;
+
+        std::string error;
+        SceneObject* original = Resources::LoadTemplate(_world, template_name, &error);
+        if (!original) return Fail(path, "template", error), nullptr;
+        SceneObject* object = _world.CloneHierarchy(*original, true);
+        object->SetName(name);
+        if (parent) object->GetTransform().SetParent(parent, false);
+        else _created.push_back(object);
+        if (!ReadCommon(*object, j, path)) return nullptr;
+        return object;
+    }
+
+    SceneObject* FindTarget(const std::string& path) const {
+        if (!path.empty() && path[0] == '#') {
+            auto it = _ids.find(path.substr(1));
+            return it == _ids.end() ? nullptr : it->second;
+        }
+        std::size_t slash = path.find('/');
+        std::string root_name = path.substr(0, slash);
+        for (SceneObject* root : _roots) {
+            if (root->Name() != root_name) continue;
+            if (slash == std::string::npos) return root;
+            if (Transform* found = root->GetTransform().Find(std::string_view(path).substr(slash + 1)))
+                return found->Object();
+        }
+        return nullptr;
+    }
+
+    void ResolveReferences() {
+        for (ReadContext::Fixup& fixup : _context.Fixups()) {
+            SceneObject* target = FindTarget(fixup.path);
+            if (!target) {
+                Fail(fixup.objectPath, fixup.fieldPath, "no object \"" + fixup.path + "\" in this file");
+                return;
+            }
+            std::string error;
+            if (!fixup.assign(*target, error)) {
+                Fail(fixup.objectPath, fixup.fieldPath, "\"" + fixup.path + "\": " + error);
+                return;
+            }
+        }
+    }
+
+    World& _world;
+    std::string _file;
+    std::string _error;
+    ReadContext _context;
+    std::vector<SceneObject*> _roots;
+    std::vector<SceneObject*> _created;
+    std::unordered_map<std::string, SceneObject*> _ids;
+};
+
+}  // namespace
+
+FileLoadResult LoadDocumentAsTemplates(World& world, const nlohmann::json& document, const std::string& file) {
+    return FileReader(world, file).Read(document);
+}
+
+FileLoadResult LoadFileAsTemplates(World& world, const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        FileLoadResult result;
+        result.error = file.string() + ": can't open the file";
+        return result;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    nlohmann::json document = nlohmann::json::parse(text.str(), nullptr, false);
+    if (document.is_discarded()) {
+        // Parse again with exceptions for the position of the fault.
+        std::string where = "not valid JSON";
+        try {
+            nlohmann::json again = nlohmann::json::parse(text.str());
+            (void)again;
+        } catch (const nlohmann::json::parse_error& e) {
+            where = "not valid JSON at byte " + std::to_string(e.byte);
+        }
+        FileLoadResult result;
+        result.error = file.string() + ": (file): " + where;
+        return result;
+    }
+    return LoadDocumentAsTemplates(world, document, file.string());
+}
+
+bool LoadSceneFile(World& world, const std::filesystem::path& file) {
+    FileLoadResult result = LoadFileAsTemplates(world, file);
+    if (!result.Ok()) {
+        Log::Error(result.error);
+        return false;
+    }
+    world.PromoteTemplates(result.roots);
+    return true;
+}
+
+}  // namespace engine

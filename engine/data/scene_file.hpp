@@ -1,0 +1,43 @@
+// Scene and template files (JSON):
+//
+//   {"objects": [
+//      {"name": "GameManager", "id": "gm", "tag": "Untagged", "layer": "Default", "active": true,
+//       "position": [0, 0, 0], "rotation": [0, 90, 0], "scale": [1, 1, 1],
+//       "components": [{"type": "GameManager", "TargetFrameRate": 60, "states": ["Canvas/Loadout"]}],
+//       "children": [ ... ]},
+//      {"template": "Level0", "name": "Level", "position": [0, 0, 0]}
+//   ]}
+//
+// A template file holds exactly one root object. A file with an unknown key,
+// component or field, a wrong type or a dangling reference is refused whole,
+// with one error line naming the file, the object path and the field.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace engine {
+
+class World;
+class SceneObject;
+
+struct FileLoadResult {
+    std::vector<SceneObject*> roots;  // template objects, not yet live
+    std::string error;                // empty on success
+    bool Ok() const { return error.empty(); }
+};
+
+// Reads a file into template objects of the world (nothing runs). On failure
+// nothing of it is left in the world and `error` says why.
+FileLoadResult LoadFileAsTemplates(World& world, const std::filesystem::path& file);
+// The same from an already parsed document; `file` names it in messages.
+FileLoadResult LoadDocumentAsTemplates(World& world, const nlohmann::json& document, const std::string& file);
+
+// Loads a scene file into the world as live objects and runs their activation.
+// Refused files log one error line and load nothing.
+bool LoadSceneFile(World& world, const std::filesystem::path& file);
+
+}  // namespace engine

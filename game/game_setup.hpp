@@ -1,0 +1,13 @@
+// What the game adds to the engine: its component types and its services.
+#pragma once
+
+namespace engine {
+class World;
+}
+
+namespace game {
+// Registers every component type of the game and its framework (once per process).
+void RegisterGameComponents();
+// Prepares a world for the game before its main scene loads.
+void SetUpWorld(engine::World& world);
+}  // namespace game

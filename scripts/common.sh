@@ -1,0 +1,14 @@
+# Shared by scripts/play and scripts/test: install what is missing, then build.
+set -euo pipefail
+ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+JOBS="$(nproc 2>/dev/null || echo 2)"
+
+bash "$ROOT/scripts/deps.sh"
+
+# build DIR TYPE [extra cmake args...]
+build() {
+  local dir="$1" type="$2"
+  shift 2
+  cmake -S "$ROOT" -B "$dir" -DCMAKE_BUILD_TYPE="$type" "$@" >/dev/null
+  cmake --build "$dir" --parallel "$JOBS"
+}

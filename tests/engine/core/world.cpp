@@ -1,0 +1,237 @@
+// The lifecycle and the frame: what runs, in which order, and when.
+#include "engine/core/world.hpp"
+
+#include <gtest/gtest.h>
+
+#include "engine/data/resources.hpp"
+#include "engine/data/scene_file.hpp"
+#include "tests/support/recorder.hpp"
+
+using namespace engine;
+using testing_support::Journal;
+using testing_support::Recorder;
+
+namespace {
+
+class WorldTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        testing_support::RegisterTestComponents();
+        Journal().clear();
+        world.SetSceneLoader([](World& w, const std::string& path) { return LoadSceneFile(w, path); });
+    }
+
+    template <class T = Recorder> T* Add(SceneObject* object, const std::string& label) {
+        // Added while inactive so the label is set before Awake.
+        bool active = object->ActiveSelf();
+        object->SetActive(false);
+        T* r = object->AddComponent<T>();
+        r->label = label;
+        object->SetActive(active);
+        return r;
+    }
+
+    void Frame(int count = 1) {
+        for (int i = 0; i < count; ++i) world.Step(1.0f / 60.0f);
+    }
+
+    World world;
+};
+
+std::vector<std::string> Only(const std::string& suffix) {
+    std::vector<std::string> out;
+    for (const auto& e : Journal())
+        if (e.size() >= suffix.size() && e.compare(e.size() - suffix.size(), suffix.size(), suffix) == 0) out.push_back(e);
+    return out;
+}
+
+TEST_F(WorldTest, SceneLoadRunsAwakeAndOnEnableByExecutionOrderThenSceneOrder) {
+    auto path = testing_support::WriteTempFile("order.json", R"({"objects": [
+        {"name": "A", "components": [{"type": "Recorder", "label": "A"}],
+         "children": [{"name": "A1", "components": [{"type": "EarlyRecorder", "label": "A1"}]}]},
+        {"name": "B", "components": [{"type": "MiddleRecorder", "label": "B"}, {"type": "Recorder", "label": "B2"}]},
+        {"name": "C", "components": [{"type": "EarlyRecorder", "label": "C"}]},
+        {"name": "Off", "active": false, "components": [{"type": "EarlyRecorder", "label": "Off"}]}
+    ]})");
+    ASSERT_TRUE(world.LoadMainScene(path));
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"A1:Awake", "A1:OnEnable", "C:Awake", "C:OnEnable", "B:Awake",
+                                                    "B:OnEnable", "A:Awake", "A:OnEnable", "B2:Awake", "B2:OnEnable"}));
+    Journal().clear();
+    Frame();
+    EXPECT_EQ(Only(":Start"), (std::vector<std::string>{"A1:Start", "C:Start", "B:Start", "A:Start", "B2:Start"}));
+}
+
+// A component that instantiates a template while it is being activated, as the level loader does.
+class Spawner : public Component {
+public:
+    void OnEnable() override {
+        testing_support::Note("Spawner:before");
+        SceneObject* source = GetWorld().CreateTemplateObject("Level");
+        auto* r = source->AddComponent<Recorder>();
+        r->label = "Rope";
+        source->GetTransform().SetParent(nullptr);
+        GetWorld().Instantiate(*source);
+        testing_support::Note("Spawner:after");
+    }
+};
+
+TEST_F(WorldTest, InstantiateDuringActivationRunsTheCopysAwakeAndOnEnableInsideTheCall) {
+    ComponentRegistry::Shared().Register<Spawner>("TestSpawner");
+    SceneObject* holder = world.CreateObject("Holder");
+    holder->SetActive(false);
+    holder->AddComponent<Spawner>();
+    Add(holder, "Later");
+    holder->SetActive(true);
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"Spawner:before", "Rope:Awake", "Rope:OnEnable", "Spawner:after",
+                                                    "Later:Awake", "Later:OnEnable"}));
+    EXPECT_NE(world.Find("Level(Clone)"), nullptr);
+}
+
+TEST_F(WorldTest, StartRunsOnceBeforeTheFirstUpdateAndOnlyWhileEnabled) {
+    SceneObject* object = world.CreateObject("O");
+    Recorder* a = Add(object, "a");
+    Recorder* b = Add(object, "b");
+    a->logUpdates = b->logUpdates = true;
+    b->SetEnabled(false);
+    Frame(2);
+    EXPECT_EQ(Only(":Start"), std::vector<std::string>{"a:Start"});
+    EXPECT_EQ(Only(":Update"), (std::vector<std::string>{"a:Update", "a:Update"}));
+    Journal().clear();
+    b->SetEnabled(true);
+    b->SetEnabled(false);
+    b->SetEnabled(true);
+    Frame();
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"b:OnEnable", "b:OnDisable", "b:OnEnable", "b:Start", "a:Update",
+                                                    "b:Update"}));
+}
+
+TEST_F(WorldTest, DeactivatingAParentDisablesChildrenAndAwakeWaitsForFirstActivation) {
+    SceneObject* parent = world.CreateObject("P");
+    SceneObject* child = world.CreateObject("C", &parent->GetTransform());
+    parent->SetActive(false);
+    Add(child, "c");
+    EXPECT_TRUE(Journal().empty()) << "an inactive hierarchy runs nothing";
+    parent->SetActive(true);
+    parent->SetActive(false);
+    parent->SetActive(true);
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"c:Awake", "c:OnEnable", "c:OnDisable", "c:OnEnable"}));
+    EXPECT_TRUE(child->ActiveSelf());
+}
+
+TEST_F(WorldTest, DestroyIsDeferredToTheEndOfTheFrame) {
+    SceneObject* object = world.CreateObject("Doomed");
+    Add(object, "d");
+    SceneObject* child = world.CreateObject("Child", &object->GetTransform());
+    Recorder* inChild = Add(child, "child");
+    Ref<SceneObject> ref(object);
+    Ref<Recorder> childRef(inChild);
+    Journal().clear();
+
+    world.Destroy(object);
+    EXPECT_TRUE(ref) << "still there until the frame ends";
+    Frame();
+    EXPECT_FALSE(ref);
+    EXPECT_FALSE(childRef) << "a component of a destroyed child reads as empty too";
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"d:Start", "child:Start", "d:OnDisable", "child:OnDisable",
+                                                    "d:OnDestroy", "child:OnDestroy"}));
+    EXPECT_EQ(world.Find("Doomed"), nullptr);
+}
+
+TEST_F(WorldTest, DestroyAfterADelayCountsScaledTime) {
+    SceneObject* object = world.CreateObject("Later");
+    Ref<SceneObject> ref(object);
+    world.Time().timeScale = 0.5f;
+    world.Destroy(object, 0.5f);
+    Frame(59);  // 59 frames at half speed: 0.49 s of game time
+    EXPECT_TRUE(ref);
+    Frame(1);
+    EXPECT_FALSE(ref);
+}
+
+TEST_F(WorldTest, DestroyImmediateRunsCallbacksNow) {
+    SceneObject* object = world.CreateObject("Now");
+    Add(object, "n");
+    Ref<SceneObject> ref(object);
+    Journal().clear();
+    world.DestroyImmediate(object);
+    EXPECT_FALSE(ref);
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"n:OnDisable", "n:OnDestroy"}));
+    Frame();  // memory is freed at the end of the frame without incident
+}
+
+TEST_F(WorldTest, ReloadDestroysEverythingNotMarkedAndLoadsTheSceneAgain) {
+    auto path = testing_support::WriteTempFile("main.json", R"({"objects": [
+        {"name": "Level", "components": [{"type": "Recorder", "label": "level"}]}]})");
+    ASSERT_TRUE(world.LoadMainScene(path));
+    SceneObject* keeper = world.CreateObject("Keeper");
+    SceneObject* keptChild = world.CreateObject("KeptChild", &keeper->GetTransform());
+    keeper->MarkSurvivesReload();
+    Ref<SceneObject> oldLevel(world.Find("Level"));
+    Journal().clear();
+
+    world.ReloadMainScene();
+    EXPECT_TRUE(oldLevel) << "the reload waits for the end of the frame";
+    Frame();
+    EXPECT_FALSE(oldLevel);
+    EXPECT_NE(world.Find("Level"), nullptr);
+    EXPECT_EQ(world.Find("Keeper"), keeper);
+    EXPECT_EQ(world.Find("KeptChild"), keptChild);
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"level:Start", "level:OnDisable", "level:OnDestroy", "level:Awake",
+                                                    "level:OnEnable"}));
+    EXPECT_EQ(world.SceneLoadCount(), 2);
+}
+
+TEST_F(WorldTest, FindFirstObjectOfTypeSkipsInactiveObjects) {
+    SceneObject* off = world.CreateObject("Off");
+    Add(off, "off");
+    off->SetActive(false);
+    EXPECT_EQ(world.FindFirstObjectOfType<Recorder>(), nullptr);
+    SceneObject* on = world.CreateObject("On");
+    Recorder* found = Add(on, "on");
+    EXPECT_EQ(world.FindFirstObjectOfType<Recorder>(), found);
+}
+
+TEST_F(WorldTest, UpdatesRunByExecutionOrderAndComponentsEnabledDuringUpdateWaitAFrame) {
+    SceneObject* object = world.CreateObject("O");
+    Recorder* late = Add(object, "late");
+    auto* early = Add<testing_support::EarlyRecorder>(object, "early");
+    late->logUpdates = early->logUpdates = true;
+    Frame();
+    EXPECT_EQ(Only(":Update"), (std::vector<std::string>{"early:Update", "late:Update"}));
+}
+
+TEST_F(WorldTest, ApplicationPauseAndQuitReachEnabledComponents) {
+    struct Listener : Component {
+        void OnApplicationPause(bool paused) override { testing_support::Note(paused ? "paused" : "resumed"); }
+        void OnApplicationQuit() override { testing_support::Note("quit"); }
+    };
+    SceneObject* object = world.CreateObject("L");
+    object->AddComponent<Listener>();
+    world.CreateObject("Off")->SetActive(false);
+    world.Find("Off");
+    world.SendApplicationPause(true);
+    world.SendApplicationPause(false);
+    world.SendApplicationQuit();
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"paused", "resumed", "quit"}));
+}
+
+TEST_F(WorldTest, TimeAdvancesScaledAndUnscaled) {
+    world.Time().timeScale = 2.0f;
+    Frame(30);
+    EXPECT_NEAR(world.Time().time, 1.0, 1e-5);
+    EXPECT_NEAR(world.Time().unscaledTime, 0.5, 1e-5);
+    EXPECT_EQ(world.Time().frameCount, 30);
+    EXPECT_NEAR(world.Time().smoothDeltaTime, 2.0f / 60.0f, 1e-5);
+}
+
+TEST_F(WorldTest, PhysicsStepsRunAtTheFixedStep) {
+    struct Counter : Component {
+        int steps = 0;
+        void FixedUpdate() override { ++steps; }
+    };
+    auto* counter = world.CreateObject("C")->AddComponent<Counter>();
+    Frame(60);  // one second at 0.02 s per step
+    EXPECT_EQ(counter->steps, 50);
+}
+
+}  // namespace

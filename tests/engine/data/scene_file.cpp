@@ -1,0 +1,181 @@
+// Scene and template files: what they load, and how a broken one is refused whole.
+#include "engine/data/scene_file.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/core/log.hpp"
+#include "engine/data/resources.hpp"
+#include "engine/math/euler.hpp"
+#include "tests/support/recorder.hpp"
+
+using namespace engine;
+using testing_support::Journal;
+using testing_support::Linker;
+using testing_support::Recorder;
+
+namespace {
+
+class SceneFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        testing_support::RegisterTestComponents();
+        Journal().clear();
+    }
+    World world;
+};
+
+TEST_F(SceneFileTest, LoadsObjectsTransformsFieldsAndReferences) {
+    auto path = testing_support::WriteTempFile("scene.json", R"({"objects": [
+        {"name": "Root", "tag": "Player", "layer": 5, "position": [1, 2, 3], "rotation": [0, 90, 0], "scale": 2,
+         "components": [{"type": "Linker", "object": "Root/Child", "transform": "#kid", "recorder": "Root/Child",
+                         "objects": ["Root", "Root/Child", null], "count": 7, "speed": 2.5, "offset": [0, 1, 0],
+                         "tint": "#ff800080",
+                         "onPress": {"target": "Root/Child", "component": "Recorder", "operation": "Say", "argument": "hi"}}],
+         "children": [{"name": "Child", "id": "kid", "active": false,
+                       "components": [{"type": "Recorder", "label": "kid", "enabled": false}]}]}
+    ]})");
+    ASSERT_TRUE(LoadSceneFile(world, path));
+    SceneObject* root = world.Find("Root");
+    ASSERT_NE(root, nullptr);
+    auto* linker = root->GetComponent<Linker>();
+    SceneObject* child = root->GetTransform().GetChild(0)->Object();
+    EXPECT_EQ(root->Tag(), "Player");
+    EXPECT_EQ(root->Layer(), 5);
+    EXPECT_EQ(root->GetTransform().LocalPosition(), glm::vec3(1, 2, 3));
+    EXPECT_NEAR(root->GetTransform().Forward().x, 1.0f, 1e-5f);
+    EXPECT_EQ(root->GetTransform().LocalScale(), glm::vec3(2));
+    EXPECT_EQ(linker->object.Get(), child);
+    EXPECT_EQ(linker->transform.Get(), &child->GetTransform());
+    EXPECT_EQ(linker->recorder.Get(), child->GetComponent<Recorder>());
+    ASSERT_EQ(linker->objects.size(), 3u);
+    EXPECT_EQ(linker->objects[0].Get(), root);
+    EXPECT_FALSE(linker->objects[2]);
+    EXPECT_EQ(linker->count, 7);
+    EXPECT_FLOAT_EQ(linker->speed, 2.5f);
+    EXPECT_NEAR(linker->tint.g, 128.0f / 255.0f, 1e-6f);
+    EXPECT_FALSE(child->ActiveSelf());
+    EXPECT_FALSE(child->GetComponent<Recorder>()->Enabled());
+
+    EXPECT_TRUE(linker->onPress.Invoke());
+    EXPECT_EQ(Journal().back(), "kid:hi");
+}
+
+struct Refusal {
+    const char* what;
+    const char* body;
+    const char* error;  // after "<file>: "
+};
+
+class SceneFileRefusal : public SceneFileTest, public ::testing::WithParamInterface<Refusal> {};
+
+TEST_P(SceneFileRefusal, RefusesTheWholeFileWithOneErrorLine) {
+    const Refusal& c = GetParam();
+    auto path = testing_support::WriteTempFile("broken.json", c.body);
+    std::size_t before = world.ObjectCount();
+    LogCapture log;
+    EXPECT_FALSE(LoadSceneFile(world, path));
+    auto errors = log.Texts(LogLevel::Error);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0], path + ": " + c.error);
+    EXPECT_EQ(world.ObjectCount(), before) << "nothing of a refused file stays loaded";
+    EXPECT_TRUE(Journal().empty()) << "nothing of a refused file runs";
+}
+
+const std::string kGood = R"({"name": "Good", "components": [{"type": "Recorder", "label": "good"}]})";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SceneFileRefusal,
+    ::testing::Values(
+        Refusal{"misspelt field",
+                R"({"objects": [{"name": "A", "children": [{"name": "B", "components": [{"type": "Recorder", "lable": "x"}]}]}]})",
+                "A/B: Recorder.lable: unknown field"},
+        Refusal{"unknown component", R"({"objects": [{"name": "A", "components": [{"type": "Recordr"}]}]})",
+                "A: Recordr: unknown component \"Recordr\""},
+        Refusal{"wrong type", R"({"objects": [{"name": "A", "components": [{"type": "Linker", "count": "three"}]}]})",
+                "A: Linker.count: expected an integer, found a text"},
+        Refusal{"wrong type in list", R"({"objects": [{"name": "A", "components": [{"type": "Linker", "objects": ["A", 4]}]}]})",
+                "A: Linker.objects[1]: expected a reference (a path or \"#id\"), found an integer"},
+        Refusal{"dangling reference", R"({"objects": [{"name": "A", "components": [{"type": "Linker", "object": "A/Nope"}]}]})",
+                "A: Linker.object: no object \"A/Nope\" in this file"},
+        Refusal{"reference to missing component",
+                R"({"objects": [{"name": "A", "components": [{"type": "Linker", "recorder": "A"}]}]})",
+                "A: Linker.recorder: \"A\": it has no Recorder"},
+        Refusal{"binding to unknown operation",
+                R"({"objects": [{"name": "A", "components": [{"type": "Recorder"}, {"type": "Linker",
+                    "onPress": {"target": "A", "component": "Recorder", "operation": "Shout"}}]}]})",
+                "A: Linker.onPress: Recorder has no operation \"Shout\""},
+        Refusal{"binding argument of the wrong type",
+                R"({"objects": [{"name": "A", "components": [{"type": "Recorder"}, {"type": "Linker",
+                    "onPress": {"target": "A", "component": "Recorder", "operation": "Say", "argument": 3}}]}]})",
+                "A: Linker.onPress: this operation takes a text"},
+        Refusal{"unknown object key", R"({"objects": [{"name": "A", "postion": [0, 0, 0]}]})", "A: postion: unknown key"},
+        Refusal{"bad vector", R"({"objects": [{"name": "A", "position": [0, 0]}]})",
+                "A: position: expected a vector of 3 numbers, found a list"},
+        Refusal{"unknown layer", R"({"objects": [{"name": "A", "layer": "Nowhere"}]})",
+                "A: layer: no layer is named \"Nowhere\""},
+        Refusal{"not json", "{\"objects\": [", "(file): not valid JSON at byte 14"},
+        Refusal{"missing template", R"({"objects": [{"template": "NoSuchTemplate"}]})",
+                "NoSuchTemplate: template: no template \"NoSuchTemplate\" (" BOBBIN_DEFAULT_ASSETS
+                "/resources/NoSuchTemplate.json)"}),
+    [](const ::testing::TestParamInfo<Refusal>& info) {
+        std::string name = info.param.what;
+        for (char& ch : name)
+            if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+        return name;
+    });
+
+TEST_F(SceneFileTest, AGoodObjectBeforeABadOneIsNotLoadedEither) {
+    auto path = testing_support::WriteTempFile("half.json", R"({"objects": [)" + kGood +
+                                                                 R"(, {"name": "Bad", "components": [{"type": "Recorder", "label": 5}]}]})");
+    LogCapture log;
+    EXPECT_FALSE(LoadSceneFile(world, path));
+    EXPECT_EQ(world.Find("Good"), nullptr);
+    EXPECT_EQ(world.ObjectCount(), 0u);
+}
+
+TEST_F(SceneFileTest, TemplatesInstantiateAsDeepCopiesWithInternalReferencesRemapped) {
+    auto dir = testing_support::MakeTempDir();
+    std::filesystem::create_directories(dir + "/resources");
+    std::ofstream(dir + "/resources/Piece.json") << R"({"objects": [
+        {"name": "Piece", "position": [0, 1, 0], "components": [{"type": "Linker", "object": "Piece/Part", "recorder": "Piece/Part"}],
+         "children": [{"name": "Part", "components": [{"type": "Recorder", "label": "part"}]}]}]})";
+    const std::filesystem::path previous = Resources::AssetsRoot();
+    Resources::SetAssetsRoot(dir);
+
+    SceneObject* outside = world.CreateObject("Outside");
+    SceneObject* first = Resources::Instantiate("Piece");
+    SceneObject* second = Resources::Instantiate("Piece");
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(first->Name(), "Piece(Clone)");
+    EXPECT_EQ(first->GetTransform().Position(), glm::vec3(0, 1, 0));
+    auto* a = first->GetComponent<Linker>();
+    auto* b = second->GetComponent<Linker>();
+    EXPECT_EQ(a->object.Get(), first->GetTransform().GetChild(0)->Object());
+    EXPECT_EQ(b->recorder.Get(), second->GetTransform().GetChild(0)->Object()->GetComponent<Recorder>());
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"part:Awake", "part:OnEnable", "part:Awake", "part:OnEnable"}));
+
+    // A live copy of a live object: references inside point into the copy, outside ones stay.
+    a->transform = &outside->GetTransform();
+    SceneObject* third = world.Instantiate(*first);
+    auto* c = third->GetComponent<Linker>();
+    EXPECT_EQ(third->Name(), "Piece(Clone)(Clone)");
+    EXPECT_EQ(c->object.Get(), third->GetTransform().GetChild(0)->Object());
+    EXPECT_EQ(c->transform.Get(), &outside->GetTransform());
+    Resources::SetAssetsRoot(previous);
+}
+
+TEST_F(SceneFileTest, TemplateNamesCannotLeaveTheResourcesFolder) {
+    EXPECT_TRUE(Resources::TemplatePath("../secret").empty());
+    EXPECT_TRUE(Resources::TemplatePath("/etc/passwd").empty());
+    EXPECT_TRUE(Resources::TemplatePath("Icons/../../x").empty());
+    EXPECT_FALSE(Resources::TemplatePath("Icons/Hat").empty());
+    std::string error;
+    EXPECT_EQ(Resources::LoadTemplate(world, "../x", &error), nullptr);
+    EXPECT_EQ(error, "\"../x\" is not a template name");
+}
+
+}  // namespace
