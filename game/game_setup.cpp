@@ -3,11 +3,24 @@
 #include "engine/core/world.hpp"
 #include "engine/data/component_registry.hpp"
 #include "engine/data/engine_components.hpp"
+#include "game/flow/game_in_progress_state.hpp"
+#include "game/flow/game_manager.hpp"
+#include "game/flow/game_over_state.hpp"
+#include "game/flow/loadout_state.hpp"
+#include "game/flow/win_state.hpp"
+#include "game/puzzle/win_checker.hpp"
 
 namespace game {
 
 void RegisterGameComponents() {
     engine::RegisterEngineComponents();
+    engine::ComponentRegistry& r = engine::ComponentRegistry::Shared();
+    r.Register<GameManager>("GameManager");
+    r.Register<LoadoutState>("LoadoutState");
+    r.Register<GameInProgressState>("GameInProgressState");
+    r.Register<WinState>("WinState");
+    r.Register<GameOverState>("GameOverState");
+    r.Register<WinChecker>("WinChecker");
 }
 
 void SetUpWorld(engine::World& world) { (void)world; }

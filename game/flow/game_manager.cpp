@@ -1,0 +1,84 @@
+#include "game/flow/game_manager.hpp"
+
+#include "engine/core/log.hpp"
+#include "engine/core/time.hpp"
+
+engine::Ref<GameManager> GameManager::Instance;
+
+void GameManager::Awake() { Instance = this; }
+
+void GameManager::OnEnable() {
+    m_StateDict.clear();
+    if (states.empty()) return;
+    for (const engine::Ref<GameState>& state : states) {
+        if (!state) continue;
+        state->manager = this;
+        const std::string name = state->GetName();
+        if (m_StateDict.count(name)) {
+            // The name table can hold one state per name: the first one listed keeps it.
+            engine::Log::Error("Two states are named " + name + "; keeping the first", Object());
+            continue;
+        }
+        m_StateDict[name] = state;
+    }
+    m_StateStack.clear();
+    CurrentState = states.front();
+    if (CurrentState) PushState(CurrentState->GetName());
+}
+
+void GameManager::Start() { engine::Time::SetTargetFrameRate(TargetFrameRate); }
+
+GameManager::GameState* GameManager::FindState(const std::string& stateName) const {
+    auto it = m_StateDict.find(stateName);
+    return it == m_StateDict.end() ? nullptr : it->second.Get();
+}
+
+void GameManager::SwitchState(std::string newState) {
+    GameState* to = FindState(newState);
+    if (!to) {
+        engine::Log::Error("Can't find the state named " + newState, Object());
+        return;
+    }
+    GameState* from = Top();
+    if (from) from->Exit(to);
+    to->Enter(from);
+    CurrentState = to;
+    if (!m_StateStack.empty()) m_StateStack.pop_back();
+    m_StateStack.emplace_back(to);
+}
+
+void GameManager::PushState(std::string name) {
+    GameState* next = FindState(name);
+    if (!next) {
+        engine::Log::Error("Can't find the state named " + name, Object());
+        return;
+    }
+    if (GameState* top = Top()) {
+        top->Exit(next);
+        next->Enter(top);
+    } else {
+        next->Enter(nullptr);
+    }
+    m_StateStack.emplace_back(next);
+}
+
+void GameManager::PopState() {
+    if (m_StateStack.size() < 2) {
+        engine::Log::Error("Can't pop states, only one in stack.", Object());
+        return;
+    }
+    GameState* top = m_StateStack.back().Get();
+    GameState* below = m_StateStack[m_StateStack.size() - 2].Get();
+    if (top) top->Exit(below);
+    if (below) below->Enter(top);
+    m_StateStack.pop_back();
+}
+
+bool GameManager::IsGameInProgress() const {
+    return CurrentState && CurrentState->GetName() == GameStateName::GameInProgress;
+}
+
+void GameManager::Save() {}
+void GameManager::Load() {}
+void GameManager::StartGame() {}
+void GameManager::StopGame() {}

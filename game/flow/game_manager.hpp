@@ -1,0 +1,87 @@
+// GameManager: the hub of the main scene. A small stack of screen states
+// (start screen, playing, level complete, level failed): it registers them by
+// name when activated, enters the first one, and afterwards replaces, pushes or
+// pops states on request.
+#pragma once
+
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/component.hpp"
+#include "engine/core/ref.hpp"
+
+class GameManager : public engine::Component {
+public:
+    // Base of every screen state; each lives on its own scene object.
+    class GameState : public engine::Component {
+    public:
+        engine::Ref<GameManager> manager;  // set by the game manager at registration
+
+        // The state becomes the top state; `from` is the old top (null at the first entry).
+        virtual void Enter(GameState* from) = 0;
+        // The state stops being the top state; `to` is the state about to be entered.
+        virtual void Exit(GameState* to) = 0;
+        virtual void Tick() = 0;
+        virtual std::string GetName() const = 0;
+    };
+
+    // The game manager created last.
+    static engine::Ref<GameManager> Instance;
+
+    int TargetFrameRate = 60;
+    std::vector<engine::Ref<GameState>> states;
+    engine::Ref<GameState> CurrentState;
+    engine::Ref<engine::SceneObject> QuestPointer;
+
+    int ExecutionOrder() const override { return -2000; }
+    void Awake() override;
+    void OnEnable() override;
+    void Start() override;
+
+    // Replaces the top state by the named one.
+    void SwitchState(std::string newState);
+    // Enters the named state on top of the current one.
+    void PushState(std::string name);
+    // Leaves the top state and re-enters the one below.
+    void PopState();
+    GameState* FindState(const std::string& stateName) const;
+    bool IsGameInProgress() const;
+
+    // Hub operations for screens and controls.
+    virtual void Save();
+    virtual void Load();
+    void PauseGame() {}
+    void StartGame();
+    void StopGame();
+
+    const std::vector<engine::Ref<GameState>>& StateStack() const { return m_StateStack; }
+
+    template <class B> static void Reflect(B& t) {
+        t.Field("TargetFrameRate", &GameManager::TargetFrameRate);
+        t.Field("states", &GameManager::states);
+        t.Field("QuestPointer", &GameManager::QuestPointer);
+        t.Operation("SwitchState", &GameManager::SwitchState);
+        t.Operation("PushState", &GameManager::PushState);
+        t.Operation("PopState", &GameManager::PopState);
+        t.Operation("Save", &GameManager::Save);
+        t.Operation("Load", &GameManager::Load);
+        t.Operation("PauseGame", &GameManager::PauseGame);
+        t.Operation("StartGame", &GameManager::StartGame);
+        t.Operation("StopGame", &GameManager::StopGame);
+    }
+
+private:
+    GameState* Top() const { return m_StateStack.empty() ? nullptr : m_StateStack.back().Get(); }
+
+    std::vector<engine::Ref<GameState>> m_StateStack;
+    std::unordered_map<std::string, engine::Ref<GameState>> m_StateDict;
+};
+
+// The state names, compared exactly.
+struct GameStateName {
+    static constexpr const char* GameInProgress = "GameInProgress";
+    static constexpr const char* GameOver = "GameOver";
+    static constexpr const char* Loadout = "Loadout";
+    static constexpr const char* Win = "Win";
+};

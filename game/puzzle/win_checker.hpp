@@ -1,0 +1,29 @@
+// WinChecker: every rope counts itself in when it is created and reports its
+// cut; when the cuts reach the ropes, the game switches to "Win" one second later.
+#pragma once
+
+#include "engine/core/component.hpp"
+#include "engine/core/ref.hpp"
+
+class WinChecker : public engine::Component {
+public:
+    // The win checker created last (one per load of the main scene).
+    static engine::Ref<WinChecker> instance;
+
+    bool turnAround = false;  // every tapped scissor makes a quarter turn at the end of its slide
+    int ropeCount = 0;
+    int cutCount = 0;
+
+    int ExecutionOrder() const override { return -2000; }
+    void Awake() override { instance = this; }
+
+    void Add() { ++ropeCount; }
+    void IncreaseCutCount();
+    engine::Routine WinAsync();
+
+    template <class B> static void Reflect(B& t) {
+        t.Field("turnAround", &WinChecker::turnAround);
+        t.Field("ropeCount", &WinChecker::ropeCount);
+        t.Field("cutCount", &WinChecker::cutCount);
+    }
+};
