@@ -1,0 +1,153 @@
+#include "engine/app/app.hpp"
+
+#include <chrono>
+#include <cmath>
+#include <csignal>
+#include <filesystem>
+
+#include "engine/app/play_script.hpp"
+#include "engine/core/layers.hpp"
+#include "engine/core/log.hpp"
+#include "engine/core/random.hpp"
+#include "engine/core/world.hpp"
+#include "engine/data/resources.hpp"
+#include "engine/data/scene_file.hpp"
+#include "engine/platform/data_folder.hpp"
+#include "engine/platform/preferences.hpp"
+#include "engine/platform/publisher.hpp"
+
+namespace engine {
+
+namespace {
+
+volatile std::sig_atomic_t g_quitSignal = 0;
+void OnQuitSignal(int) { g_quitSignal = 1; }
+
+// Engine services that tick once per frame, before input is read.
+class PlatformSystem : public WorldSystem {
+public:
+    void BeginFrame(World&) override { Publisher::Tick(); }
+};
+
+class Session {
+public:
+    Session(const AppConfig& config, World& world) : _config(config), _world(world) {}
+
+    // Runs one frame of the fixed frame time.
+    void Frame() { _world.Step(_config.frameTime); }
+
+    // Advances game time by `seconds`, in whole frames.
+    void AdvanceSeconds(double seconds) {
+        const TimeState& time = _world.Time();
+        if (time.timeScale <= 0.0f) {
+            // Frozen game time: wait in real time so the script still ends.
+            const double target = time.unscaledTime + seconds;
+            while (time.unscaledTime + 1e-9 < target && !QuitRequested()) Frame();
+            return;
+        }
+        const double target = time.time + seconds;
+        while (time.time + 1e-9 < target && !QuitRequested()) Frame();
+    }
+
+    bool QuitRequested() const { return g_quitSignal != 0; }
+
+    // Saves and ends the run, as closing the app on a phone does.
+    void Quit() {
+        _world.SendApplicationQuit();
+        Preferences::Shared().Save();
+    }
+
+    int RunScript(const PlayScript& script) {
+        for (const ScriptCommand& command : script.commands) {
+            if (QuitRequested()) break;
+            switch (command.kind) {
+                case ScriptCommand::Kind::Wait: AdvanceSeconds(command.seconds); break;
+                case ScriptCommand::Kind::Frames:
+                    for (int i = 0; i < command.frames && !QuitRequested(); ++i) Frame();
+                    break;
+                case ScriptCommand::Kind::Reload:
+                    _world.ReloadMainScene();
+                    Frame();
+                    break;
+                case ScriptCommand::Kind::Quit:
+                    Log::Trace("done " + command.text);
+                    Quit();
+                    return kExitOk;
+                case ScriptCommand::Kind::Tap:
+                case ScriptCommand::Kind::TapXY:
+                case ScriptCommand::Kind::Drag:
+                case ScriptCommand::Kind::Key:
+                    if (!RunInput(command, script.file)) return kExitRefused;
+                    break;
+            }
+            Log::Trace("done " + command.text);
+        }
+        Quit();
+        return kExitOk;
+    }
+
+    int RunForever() {
+        while (!QuitRequested()) Frame();
+        Quit();
+        return kExitOk;
+    }
+
+private:
+    bool RunInput(const ScriptCommand& command, const std::string& file) {
+        Log::Error(file + ":" + std::to_string(command.line) + ": \"" + command.text +
+                   "\" needs pointer and key input, which this build has not got");
+        return false;
+    }
+
+    const AppConfig& _config;
+    World& _world;
+};
+
+}  // namespace
+
+int RunApp(const AppConfig& config, const GameSetup& setup) {
+    std::signal(SIGINT, OnQuitSignal);
+    std::signal(SIGTERM, OnQuitSignal);
+
+    if (!config.headless) {
+        Log::Info("This build has no window yet: playing headless");
+    }
+    Log::SetTracing(true);
+
+    if (!config.dataDir.empty()) DataFolder::SetOverride(config.dataDir);
+    const std::uint64_t seed = config.seed ? static_cast<std::uint64_t>(*config.seed)
+                                           : static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+    Random::InitState(static_cast<std::int32_t>(seed));
+    RandomKeys::Seed(seed * 0x9E3779B97F4A7C15ull + 1);
+
+    std::optional<PlayScript> script;
+    if (!config.script.empty()) {
+        std::string error;
+        script = PlayScript::Load(config.script, error);
+        if (!script) {
+            Log::Error(error);
+            return kExitRefused;
+        }
+    }
+
+    const std::filesystem::path layers = Resources::AssetsRoot() / "layers.json";
+    if (std::filesystem::exists(layers) && !Layers::LoadNames(layers)) return kExitRefused;
+
+    Preferences::Shared().Load();
+    Publisher::Reset();
+
+    World world;
+    world.Time().fixedDeltaTime = 0.02f;
+    world.AddSystem<PlatformSystem>();
+    world.SetSceneLoader([](World& w, const std::string& path) { return LoadSceneFile(w, path); });
+    if (setup) setup(world);
+
+    const std::string scene =
+        config.scene.empty() ? (Resources::AssetsRoot() / "scenes" / "Main.json").string() : config.scene;
+    if (!world.LoadMainScene(scene)) return kExitRefused;
+
+    Session session(config, world);
+    return script ? session.RunScript(*script) : session.RunForever();
+}
+
+}  // namespace engine

@@ -1,0 +1,36 @@
+// The bobbin program: options, start-up, the frame loop (windowed or headless)
+// and the end of a run.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace engine {
+
+class World;
+
+struct AppConfig {
+    std::string dataDir;               // empty: the default data folder
+    bool headless = false;
+    bool fullscreen = false;
+    std::optional<int> seed;
+    std::string scene;                 // empty: assets/scenes/Main.json
+    std::string script;                // headless play script
+    std::string screenshot;            // PNG to write at `screenshotAt` game seconds
+    double screenshotAt = -1.0;
+    float frameTime = 1.0f / 60.0f;    // fixed frame time of headless and scripted runs
+};
+
+// What the game adds to a world before its main scene loads (components, systems).
+using GameSetup = std::function<void(World&)>;
+
+// Runs the program; returns the exit status (0 normal end, 1 refused file or failed script).
+int RunApp(const AppConfig& config, const GameSetup& setup);
+
+// Exit statuses.
+constexpr int kExitOk = 0;
+constexpr int kExitRefused = 1;
+constexpr int kExitUsage = 2;
+
+}  // namespace engine

@@ -1,0 +1,174 @@
+#include "engine/platform/file_io.hpp"
+
+#include <atomic>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <system_error>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace engine {
+
+namespace {
+
+testing::AtomicWriteStep g_fault_step = testing::AtomicWriteStep::None;
+testing::AtomicWriteFault g_fault = testing::AtomicWriteFault::Fail;
+std::atomic<unsigned> g_temp_counter{0};
+
+std::string SystemReason(int error_number) { return std::strerror(error_number); }
+
+WriteResult Failure(const std::filesystem::path& path, std::string_view what, std::string_view reason) {
+    return {false, "cannot save " + path.string() + ": " + std::string(what) + ": " + std::string(reason)};
+}
+
+const char* StepName(testing::AtomicWriteStep step) {
+    switch (step) {
+        case testing::AtomicWriteStep::AfterTempWritten: return "after the temporary file was written";
+        case testing::AtomicWriteStep::AfterFsync: return "after the temporary file was synced";
+        case testing::AtomicWriteStep::BeforeRename: return "before the rename";
+        case testing::AtomicWriteStep::None: break;
+    }
+    return "";
+}
+
+// True when a test asked this write to fail here; ends the process when it asked for a crash.
+bool FaultAt(testing::AtomicWriteStep step) {
+    if (g_fault_step != step || step == testing::AtomicWriteStep::None) return false;
+    if (g_fault == testing::AtomicWriteFault::Exit) _exit(86);
+    if (g_fault == testing::AtomicWriteFault::Abort) std::abort();
+    return true;
+}
+
+// Writes all of bytes, going on after partial writes and interruptions.
+int WriteAll(int fd, std::span<const std::byte> bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return errno;
+        if (n == 0) return EIO;  // no progress: treat as a short write rather than spin
+        done += static_cast<std::size_t>(n);
+    }
+    return 0;
+}
+
+int FsyncRetrying(int fd) {
+    while (::fsync(fd) != 0) {
+        if (errno != EINTR) return errno;
+    }
+    return 0;
+}
+
+// Makes the rename itself durable; file systems that cannot sync a folder say EINVAL,
+// and there is nothing more to do on them.
+int SyncFolder(const std::filesystem::path& folder) {
+    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return errno;
+    int error = FsyncRetrying(fd);
+    ::close(fd);
+    if (error == EINVAL || error == ENOTSUP) return 0;
+    return error;
+}
+
+std::filesystem::path TempPathFor(const std::filesystem::path& folder, const std::filesystem::path& name) {
+    // Hidden, next to the target so the rename stays inside one file system, and
+    // unique per process and per write so two saves never share a temporary file.
+    return folder / ("." + name.string() + ".tmp." + std::to_string(::getpid()) + "." +
+                     std::to_string(g_temp_counter++));
+}
+
+}  // namespace
+
+WriteResult WriteFileAtomic(const std::filesystem::path& path, std::span<const std::byte> bytes) {
+    if (path.empty() || !path.has_filename()) return Failure(path, "checking the path", "no file name");
+    std::filesystem::path folder = path.parent_path().empty() ? std::filesystem::path(".") : path.parent_path();
+
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    if (ec) return Failure(path, "creating the folder " + folder.string(), ec.message());
+
+    std::filesystem::path temp = TempPathFor(folder, path.filename());
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0) return Failure(path, "creating the temporary file " + temp.string(), SystemReason(errno));
+
+    // From here on every failure closes and removes the temporary file, so only the old file remains.
+    auto abandon = [&](std::string_view what, std::string_view reason) {
+        if (fd >= 0) ::close(fd);
+        ::unlink(temp.c_str());
+        return Failure(path, what, reason);
+    };
+
+    if (int error = WriteAll(fd, bytes)) return abandon("writing " + temp.string(), SystemReason(error));
+    if (FaultAt(testing::AtomicWriteStep::AfterTempWritten))
+        return abandon("injected fault", StepName(testing::AtomicWriteStep::AfterTempWritten));
+    if (int error = FsyncRetrying(fd)) return abandon("syncing " + temp.string(), SystemReason(error));
+    if (FaultAt(testing::AtomicWriteStep::AfterFsync))
+        return abandon("injected fault", StepName(testing::AtomicWriteStep::AfterFsync));
+    int close_result = ::close(fd);
+    fd = -1;
+    if (close_result != 0) return abandon("closing " + temp.string(), SystemReason(errno));
+    if (FaultAt(testing::AtomicWriteStep::BeforeRename))
+        return abandon("injected fault", StepName(testing::AtomicWriteStep::BeforeRename));
+    if (::rename(temp.c_str(), path.c_str()) != 0)
+        return abandon("renaming " + temp.string() + " over it", SystemReason(errno));
+
+    // The new file is in place; an unsynced folder could still lose the rename on power loss,
+    // so the caller hears about it.
+    if (int error = SyncFolder(folder)) return Failure(path, "syncing the folder " + folder.string(), SystemReason(error));
+    return {true, {}};
+}
+
+WriteResult WriteFileAtomic(const std::filesystem::path& path, std::string_view text) {
+    return WriteFileAtomic(path, std::as_bytes(std::span<const char>(text.data(), text.size())));
+}
+
+std::optional<std::vector<std::byte>> ReadFileBytes(const std::filesystem::path& path, std::string* error) {
+    auto fail = [&](int error_number) -> std::optional<std::vector<std::byte>> {
+        if (error) *error = "cannot read " + path.string() + ": " + SystemReason(error_number);
+        return std::nullopt;
+    };
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return fail(errno);
+    std::vector<std::byte> bytes;
+    struct stat info {};
+    if (::fstat(fd, &info) == 0 && info.st_size > 0) bytes.reserve(static_cast<std::size_t>(info.st_size));
+    std::byte chunk[16384];
+    for (;;) {
+        ssize_t n = ::read(fd, chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            int read_error = errno;
+            ::close(fd);
+            return fail(read_error);
+        }
+        if (n == 0) break;
+        bytes.insert(bytes.end(), chunk, chunk + n);
+    }
+    ::close(fd);
+    return bytes;
+}
+
+std::optional<std::string> ReadFileText(const std::filesystem::path& path, std::string* error) {
+    auto bytes = ReadFileBytes(path, error);
+    if (!bytes) return std::nullopt;
+    return std::string(reinterpret_cast<const char*>(bytes->data()), bytes->size());
+}
+
+namespace testing {
+
+void SetAtomicWriteFault(AtomicWriteStep step, AtomicWriteFault fault) {
+    g_fault_step = step;
+    g_fault = fault;
+}
+
+void ClearAtomicWriteFault() {
+    g_fault_step = AtomicWriteStep::None;
+    g_fault = AtomicWriteFault::Fail;
+}
+
+}  // namespace testing
+
+}  // namespace engine

@@ -1,0 +1,59 @@
+// The one way the game saves a file: a crash or a full disk mid-save leaves the
+// old file whole, and every failure comes back to the caller with its reason.
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+// The outcome of a save; error names the path and the system's reason.
+struct WriteResult {
+    bool ok = false;
+    std::string error;  // empty when ok
+    explicit operator bool() const { return ok; }
+};
+
+// Replaces the file at path with bytes, crash-safely: writes a temporary file in
+// the same folder, syncs it, renames it over the old one, syncs the folder.
+// Creates the folder and its parents when missing. On failure the temporary
+// file is removed and the old file is untouched.
+WriteResult WriteFileAtomic(const std::filesystem::path& path, std::span<const std::byte> bytes);
+// The same, for text.
+WriteResult WriteFileAtomic(const std::filesystem::path& path, std::string_view text);
+
+// The whole file, or nullopt with the reason in *error (when error is not null).
+std::optional<std::vector<std::byte>> ReadFileBytes(const std::filesystem::path& path, std::string* error = nullptr);
+// The whole file as text, or nullopt with the reason in *error.
+std::optional<std::string> ReadFileText(const std::filesystem::path& path, std::string* error = nullptr);
+
+namespace testing {
+
+// The points inside WriteFileAtomic where a test can stop it.
+enum class AtomicWriteStep {
+    None,              // no fault
+    AfterTempWritten,  // the bytes are in the temporary file, not yet synced
+    AfterFsync,        // the temporary file is synced, still open
+    BeforeRename,      // the temporary file is synced and closed, the old file still in place
+};
+
+// What happens at the chosen step.
+enum class AtomicWriteFault {
+    Fail,   // the write reports an error there, as a failing system call would
+    Exit,   // the process ends at once (_exit), as a killed app would
+    Abort,  // the process crashes (abort)
+};
+
+// Stops every WriteFileAtomic at step until cleared (step None clears it).
+void SetAtomicWriteFault(AtomicWriteStep step, AtomicWriteFault fault = AtomicWriteFault::Fail);
+// Writes run normally again.
+void ClearAtomicWriteFault();
+
+}  // namespace testing
+
+}  // namespace engine

@@ -1,0 +1,31 @@
+// The haptics service: short impacts felt through the phone. The desktop build has
+// no motor, so it records each impact (for tests) and traces it ("# haptic light").
+#pragma once
+
+#include <vector>
+
+namespace engine {
+
+enum class HapticType { Light, Medium };
+
+class Haptics {
+public:
+    // A light impact, when haptics are on.
+    static void PlayLight();
+    // A medium impact, when haptics are on.
+    static void PlayMedium();
+    // Either impact, when haptics are on.
+    static void Play(HapticType type);
+
+    // Turns haptics on or off (on at start); while off, impacts do nothing at all.
+    static void SetEnabled(bool enabled);
+    static bool Enabled();
+
+    // The impacts played since the last clear, in order.
+    static const std::vector<HapticType>& Impacts();
+    static void ClearImpacts();
+    // On again, nothing recorded: for tests and a new run.
+    static void Reset();
+};
+
+}  // namespace engine

@@ -1,0 +1,67 @@
+// Mesh builders: the shapes our models are made of, and Append to put parts
+// together (scissors from blades and ring handles, bobbins from discs and a
+// core). Y is up, coordinates are left-handed (+z forward, +x right), sizes are
+// in world units, and every shape is centred on the origin unless said
+// otherwise. Front faces wind clockwise and face outward (see mesh.hpp); normals
+// are unit length and smooth on curved surfaces, flat on caps and box faces.
+//
+// Curved shapes are wrapped in uv: u runs once around (0 at the seam, 1 back at
+// it, increasing left to right as seen from outside), v runs from 0 at the
+// bottom (or start) to 1 at the top (or end). Seam vertices are doubled so the
+// texture does not smear across it. Counts below their minimum are raised to it
+// and negative sizes are taken as positive, each with a warning.
+#pragma once
+
+#include <glm/glm.hpp>
+
+#include "engine/render/mesh.hpp"
+
+namespace engine {
+
+// A box of the given full size along x, y and z; 24 vertices, flat faces, each face's uv 0..1.
+Mesh MakeBox(glm::vec3 size);
+
+// A sphere; segments around the Y axis (at least 3), rings from the bottom pole
+// to the top pole (at least 2). The poles are single points in space with one
+// vertex per segment for the uv.
+Mesh MakeSphere(float radius, int segments = 24, int rings = 16);
+
+// A cylinder along Y, from -height/2 to +height/2; segments around (at least 3).
+// Capped ends are flat discs with their own vertices (planar uv); uncapped it is
+// an open pipe whose inside is not drawn.
+Mesh MakeCylinder(float radius, float height, int segments = 24, bool capped = true);
+
+// A capsule along Y: height is the full height including both round caps (a
+// height below 2 * radius gives a sphere); segments around (at least 3), and a
+// quarter as many rings on each cap, so the quads come out square. v is the
+// height fraction, 0 at the bottom.
+Mesh MakeCapsule(float radius, float height, int segments = 24);
+
+// A ring lying in the XZ plane around the Y axis; majorRadius from the axis to
+// the middle of the tube, minorRadius of the tube; majorSegments around the
+// axis and minorSegments around the tube (each at least 3). v goes round the
+// tube starting and ending on the inner edge.
+Mesh MakeTorus(float majorRadius, float minorRadius, int majorSegments = 32, int minorSegments = 16);
+
+// A flat rectangle in the XY plane of the given full width (x) and height (y),
+// facing -z, toward a camera looking down +z; uv (0, 0) at the bottom left and
+// (1, 1) at the top right as that camera sees it.
+Mesh MakeQuad(glm::vec2 size);
+
+// A rope tube along +Z from z = 0 to z = length, with radialSegments around
+// (at least 3) and lengthSegments along (at least 1) so a deformer can bend it
+// smoothly. Vertices come in rings: ring j (0..lengthSegments) holds
+// radialSegments + 1 vertices at z = length * j / lengthSegments, the first at
+// +x, with uv = (fraction around, j / lengthSegments). Every vertex's uv.y is
+// its z / length, so a bend along the rope can be applied per vertex. Caps, when
+// asked for, are flat discs after the rings, with uv.y 0 (start) and 1 (end).
+Mesh MakeTube(float radius, float length, int radialSegments = 8, int lengthSegments = 64, bool capped = true);
+
+// Adds a copy of part to into, moved by transform: positions as points,
+// normals by the inverse transpose (renormalised), and the winding reversed when
+// the transform mirrors, so front faces stay outward. The result has every
+// channel either mesh had: missing normals are recalculated, missing uvs are
+// zero, missing colours white. Bounds are refitted and the version bumped.
+void Append(Mesh& into, const Mesh& part, const glm::mat4& transform = glm::mat4(1.0f));
+
+}  // namespace engine

@@ -1,0 +1,30 @@
+# Helpers for the whole-game tests. Each test script is run by CTest as
+#   bash tests/e2e/NAME.sh BOBBIN SOURCE_DIR BUILD_DIR
+set -euo pipefail
+BOBBIN="$1"
+SRC="$2"
+BUILD="$3"
+DATA="$(mktemp -d)"
+trap 'rm -rf "$DATA"' EXIT
+
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+# expect_line FILE TEXT: the output holds a line exactly equal to TEXT.
+expect_line() {
+  grep -Fxq -- "$2" "$1" || { echo "--- output:" >&2; cat "$1" >&2; fail "no line \"$2\""; }
+}
+
+# expect_order FILE LINE1 LINE2...: the lines appear in this order.
+expect_order() {
+  local file="$1"
+  shift
+  local last=0 n
+  for line in "$@"; do
+    n=$(grep -Fxn -- "$line" "$file" | awk -F: -v after="$last" '$1 > after {print $1; exit}')
+    [ -n "$n" ] || { echo "--- output:" >&2; cat "$file" >&2; fail "\"$line\" missing after line $last"; }
+    last=$n
+  done
+}

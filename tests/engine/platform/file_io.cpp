@@ -1,0 +1,200 @@
+// Crash-safe saving: the old file survives every failure and every crash before the rename.
+#include "engine/platform/file_io.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <csignal>
+#include <string>
+#include <vector>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "tests/engine/platform/temp_folder.hpp"
+
+using namespace engine;
+using engine::testing::AtomicWriteFault;
+using engine::testing::AtomicWriteStep;
+using platform_test::FileText;
+using platform_test::PutFile;
+using platform_test::TempFolder;
+
+namespace {
+
+// Names of the files in folder, so a test sees leftover temporary files.
+std::vector<std::string> Names(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+struct FaultGuard {
+    ~FaultGuard() { engine::testing::ClearAtomicWriteFault(); }
+};
+
+// Runs body in a forked child and returns its wait status; the child never returns into the test.
+template <class Body> int RunInChild(Body body) {
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        body();
+        _exit(0);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return status;
+}
+
+}  // namespace
+
+TEST(FileIo, ReplacesTheWholeFileAndLeavesNoTemporaryFile) {
+    TempFolder folder;
+    auto path = folder / "RV.dat";
+    PutFile(path, "an older and much longer content");
+
+    WriteResult result = WriteFileAtomic(path, std::string_view("new"));
+
+    ASSERT_TRUE(result.ok) << result.error;
+    EXPECT_TRUE(result.error.empty());
+    EXPECT_EQ(FileText(path), "new");
+    EXPECT_EQ(Names(folder.Path()), std::vector<std::string>{"RV.dat"});
+}
+
+TEST(FileIo, CreatesMissingFoldersAndKeepsBinaryBytes) {
+    TempFolder folder;
+    auto path = folder / "a/b/c/blob.bin";
+    std::vector<std::byte> bytes;
+    for (int i = 0; i < 70000; ++i) bytes.push_back(static_cast<std::byte>(i * 7));  // zeros included, several chunks
+
+    ASSERT_TRUE(WriteFileAtomic(path, bytes).ok);
+
+    std::string error;
+    auto read = ReadFileBytes(path, &error);
+    ASSERT_TRUE(read.has_value()) << error;
+    EXPECT_EQ(*read, bytes);
+}
+
+TEST(FileIo, AnInjectedFailureAtAnyStepKeepsTheOldFileAndReportsIt) {
+    for (AtomicWriteStep step : {AtomicWriteStep::AfterTempWritten, AtomicWriteStep::AfterFsync,
+                                 AtomicWriteStep::BeforeRename}) {
+        SCOPED_TRACE(static_cast<int>(step));
+        TempFolder folder;
+        auto path = folder / "prefs.json";
+        PutFile(path, "old");
+        FaultGuard guard;
+        engine::testing::SetAtomicWriteFault(step);
+
+        WriteResult result = WriteFileAtomic(path, std::string_view("new"));
+
+        EXPECT_FALSE(result.ok);
+        EXPECT_NE(result.error.find(path.string()), std::string::npos) << result.error;
+        EXPECT_EQ(FileText(path), "old");
+        EXPECT_EQ(Names(folder.Path()), std::vector<std::string>{"prefs.json"});
+    }
+}
+
+TEST(FileIo, ClearingTheFaultLetsWritesThrough) {
+    TempFolder folder;
+    auto path = folder / "x";
+    engine::testing::SetAtomicWriteFault(AtomicWriteStep::AfterFsync);
+    engine::testing::ClearAtomicWriteFault();
+    EXPECT_TRUE(WriteFileAtomic(path, std::string_view("ok")).ok);
+    EXPECT_EQ(FileText(path), "ok");
+}
+
+TEST(FileIo, ACrashBeforeTheRenameLeavesTheOldFileWholeAndReadable) {
+    struct Case {
+        AtomicWriteStep step;
+        AtomicWriteFault crash;
+    };
+    for (Case c : {Case{AtomicWriteStep::AfterTempWritten, AtomicWriteFault::Exit},
+                   Case{AtomicWriteStep::AfterFsync, AtomicWriteFault::Abort},
+                   Case{AtomicWriteStep::BeforeRename, AtomicWriteFault::Exit},
+                   Case{AtomicWriteStep::BeforeRename, AtomicWriteFault::Abort}}) {
+        SCOPED_TRACE(static_cast<int>(c.step));
+        TempFolder folder;
+        auto path = folder / "RV.dat";
+        ASSERT_TRUE(WriteFileAtomic(path, std::string_view("level=4")).ok);
+
+        int status = RunInChild([&] {
+            engine::testing::SetAtomicWriteFault(c.step, c.crash);
+            WriteFileAtomic(path, std::string_view("level=5 and more"));
+        });
+
+        // The child died inside the write, not after it.
+        if (c.crash == AtomicWriteFault::Abort) {
+            ASSERT_TRUE(WIFSIGNALED(status));
+            EXPECT_EQ(WTERMSIG(status), SIGABRT);
+        } else {
+            ASSERT_TRUE(WIFEXITED(status));
+            EXPECT_EQ(WEXITSTATUS(status), 86);
+        }
+        std::string error;
+        EXPECT_EQ(ReadFileText(path, &error).value_or("<unreadable: " + error + ">"), "level=4");
+        // The crash happened with the new bytes already in a temporary file beside it.
+        EXPECT_EQ(Names(folder.Path()).size(), 2u);
+
+        // And the next save still works.
+        ASSERT_TRUE(WriteFileAtomic(path, std::string_view("level=6")).ok);
+        EXPECT_EQ(FileText(path), "level=6");
+    }
+}
+
+TEST(FileIo, AFolderThatCannotBeMadeIsReportedWithThePathAndReason) {
+    TempFolder folder;
+    PutFile(folder / "file", "a regular file, not a folder");
+    auto path = folder / "file/sub/x";
+
+    WriteResult result = WriteFileAtomic(path, std::string_view("data"));
+
+    EXPECT_FALSE(result.ok);
+    EXPECT_NE(result.error.find(path.string()), std::string::npos) << result.error;
+    EXPECT_NE(result.error.find("Not a directory"), std::string::npos) << result.error;
+    EXPECT_EQ(FileText(folder / "file"), "a regular file, not a folder");
+}
+
+TEST(FileIo, AFailedRenameRemovesTheTemporaryFile) {
+    TempFolder folder;
+    auto path = folder / "taken";
+    std::filesystem::create_directories(path / "inside");  // a non-empty folder cannot be renamed over
+
+    WriteResult result = WriteFileAtomic(path, std::string_view("data"));
+
+    EXPECT_FALSE(result.ok);
+    EXPECT_NE(result.error.find("renaming"), std::string::npos) << result.error;
+    EXPECT_EQ(Names(folder.Path()), std::vector<std::string>{"taken"});
+}
+
+TEST(FileIo, AShortWriteOnAFullDiskKeepsTheOldFile) {
+    TempFolder folder;
+    auto path = folder / "prefs.json";
+    PutFile(path, "old");
+
+    // A file size limit makes write() stop partway, as a full disk does.
+    int status = RunInChild([&] {
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{16, 16};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        WriteResult result = WriteFileAtomic(path, std::string(4096, 'x'));
+        bool reported = !result.ok && result.error.find("File too large") != std::string::npos;
+        _exit(reported ? 0 : 1);
+    });
+
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the child did not see a reported short write";
+    EXPECT_EQ(FileText(path), "old");
+    EXPECT_EQ(Names(folder.Path()), std::vector<std::string>{"prefs.json"});
+}
+
+TEST(FileIo, ReadingAMissingFileSaysWhichAndWhy) {
+    TempFolder folder;
+    auto path = folder / "nothing.json";
+    std::string error;
+
+    EXPECT_FALSE(ReadFileText(path, &error).has_value());
+    EXPECT_NE(error.find(path.string()), std::string::npos) << error;
+    EXPECT_NE(error.find("No such file"), std::string::npos) << error;
+    EXPECT_FALSE(ReadFileBytes(path).has_value());  // no error out-parameter is fine too
+}

@@ -1,0 +1,41 @@
+// Haptic impacts: recorded and traced while on, nothing at all while off.
+#include "engine/platform/haptics.hpp"
+
+#include <gtest/gtest.h>
+
+#include "engine/core/log.hpp"
+
+using namespace engine;
+
+TEST(Haptics, ImpactsAreRecordedAndTracedInOrder) {
+    Haptics::Reset();
+    LogCapture log;
+
+    Haptics::PlayLight();
+    Haptics::PlayMedium();
+    Haptics::Play(HapticType::Light);
+
+    EXPECT_EQ(Haptics::Impacts(), (std::vector<HapticType>{HapticType::Light, HapticType::Medium, HapticType::Light}));
+    EXPECT_EQ(log.All(), (std::vector<std::string>{"# haptic light", "# haptic medium", "# haptic light"}));
+
+    Haptics::ClearImpacts();
+    EXPECT_TRUE(Haptics::Impacts().empty());
+}
+
+TEST(Haptics, WhileOffNothingIsRecordedOrTraced) {
+    Haptics::Reset();
+    EXPECT_TRUE(Haptics::Enabled());
+    LogCapture log;
+
+    Haptics::SetEnabled(false);
+    EXPECT_FALSE(Haptics::Enabled());
+    Haptics::PlayLight();
+    Haptics::PlayMedium();
+    EXPECT_TRUE(Haptics::Impacts().empty());
+    EXPECT_TRUE(log.Lines().empty());
+
+    Haptics::SetEnabled(true);
+    Haptics::PlayMedium();
+    EXPECT_EQ(Haptics::Impacts(), std::vector<HapticType>{HapticType::Medium});
+    Haptics::Reset();
+}

@@ -1,0 +1,234 @@
+// The player's stored values: types kept through a save, damaged files set aside,
+// failed saves reported and harmless.
+#include "engine/platform/preferences.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/log.hpp"
+#include "engine/platform/data_folder.hpp"
+#include "engine/platform/file_io.hpp"
+#include "tests/engine/platform/temp_folder.hpp"
+
+using namespace engine;
+using platform_test::FileText;
+using platform_test::PutFile;
+using platform_test::TempFolder;
+
+TEST(Preferences, ValuesKeepTheirTypesThroughASave) {
+    TempFolder folder;
+    Preferences prefs(folder.Path());
+    prefs.SetInt("Level", 12);
+    prefs.SetInt("Negative", -7);
+    prefs.SetFloat("Whole", 2.0f);
+    prefs.SetFloat("Tenth", 0.1f);
+    prefs.SetString("Name", "Ada \"the\" Knotter\n\xE2\x9C\x82");
+    prefs.SetString("Empty", "");
+    ASSERT_TRUE(prefs.Save());
+
+    Preferences again(folder.Path());
+    ASSERT_TRUE(again.Load());
+    EXPECT_EQ(again.GetInt("Level"), 12);
+    EXPECT_EQ(again.GetInt("Negative"), -7);
+    EXPECT_EQ(again.GetFloat("Whole"), 2.0f);
+    EXPECT_EQ(again.GetFloat("Tenth"), 0.1f);  // exactly the same float, not a near one
+    EXPECT_EQ(again.GetString("Name"), "Ada \"the\" Knotter\n\xE2\x9C\x82");
+    EXPECT_TRUE(again.HasKey("Empty"));
+    // A float that happens to be whole is still a float, not an int.
+    EXPECT_EQ(again.GetInt("Whole", -1), -1);
+
+    auto file = nlohmann::json::parse(FileText(folder / "prefs.json"));
+    EXPECT_TRUE(file["ints"]["Level"].is_number_integer());
+    EXPECT_TRUE(file["floats"]["Whole"].is_number_float());
+    EXPECT_TRUE(file["strings"]["Name"].is_string());
+}
+
+TEST(Preferences, ReadingAKeyAsAnotherTypeGivesTheDefault) {
+    Preferences prefs("/nonexistent");
+    prefs.SetInt("i", 3);
+    prefs.SetFloat("f", 1.5f);
+    prefs.SetString("s", "text");
+
+    EXPECT_EQ(prefs.GetFloat("i", -1.0f), -1.0f);
+    EXPECT_EQ(prefs.GetString("i", "d"), "d");
+    EXPECT_EQ(prefs.GetInt("f", -1), -1);
+    EXPECT_EQ(prefs.GetString("f", "d"), "d");
+    EXPECT_EQ(prefs.GetInt("s", -1), -1);
+    EXPECT_EQ(prefs.GetFloat("s", -1.0f), -1.0f);
+    EXPECT_EQ(prefs.GetInt("missing", 42), 42);
+
+    // Setting another type replaces the value: one key, one value.
+    prefs.SetString("i", "now a text");
+    EXPECT_EQ(prefs.GetInt("i", -1), -1);
+    EXPECT_EQ(prefs.GetString("i"), "now a text");
+}
+
+TEST(Preferences, NothingIsWrittenUntilSave) {
+    TempFolder folder;
+    auto data = folder / "data";
+    Preferences prefs(data);
+    ASSERT_TRUE(prefs.Load());  // a first run: no file, no folder, no complaint
+    prefs.SetInt("Coins", 5);
+    EXPECT_FALSE(std::filesystem::exists(data));
+
+    ASSERT_TRUE(prefs.Save());
+    EXPECT_TRUE(std::filesystem::exists(data / "prefs.json"));
+}
+
+TEST(Preferences, DeletedKeysStayDeletedAfterSaving) {
+    TempFolder folder;
+    Preferences prefs(folder.Path());
+    prefs.SetInt("a", 1);
+    prefs.SetString("b", "two");
+    prefs.SetFloat("c", 3.0f);
+    ASSERT_TRUE(prefs.Save());
+
+    prefs.DeleteKey("a");
+    prefs.DeleteKey("never there");
+    ASSERT_TRUE(prefs.Save());
+    Preferences reloaded(folder.Path());
+    reloaded.Load();
+    EXPECT_FALSE(reloaded.HasKey("a"));
+    EXPECT_EQ(reloaded.GetString("b"), "two");
+
+    reloaded.DeleteAll();
+    ASSERT_TRUE(reloaded.Save());
+    Preferences empty(folder.Path());
+    ASSERT_TRUE(empty.Load());
+    EXPECT_FALSE(empty.HasKey("b"));
+    EXPECT_FALSE(empty.HasKey("c"));
+}
+
+TEST(Preferences, LoadReplacesUnsavedValues) {
+    TempFolder folder;
+    PutFile(folder / "prefs.json", R"({"ints":{"Level":3}})");
+    Preferences prefs(folder.Path());
+    prefs.SetInt("Stray", 1);
+    ASSERT_TRUE(prefs.Load());
+    EXPECT_FALSE(prefs.HasKey("Stray"));
+    EXPECT_EQ(prefs.GetInt("Level"), 3);
+}
+
+TEST(Preferences, HandWrittenFilesWithMissingSectionsOrWholeFloatsAreFine) {
+    TempFolder folder;
+    PutFile(folder / "prefs.json", R"({"floats":{"Volume":1}})");
+    Preferences prefs(folder.Path());
+    LogCapture log;
+    EXPECT_TRUE(prefs.Load());
+    EXPECT_EQ(prefs.GetFloat("Volume"), 1.0f);
+    EXPECT_TRUE(log.Lines().empty());
+}
+
+TEST(Preferences, ADamagedFileIsMovedAsideWithOneWarningAndTheStoreStartsEmpty) {
+    struct Case {
+        const char* text;
+        const char* reason;  // part of the warning
+    };
+    const Case cases[] = {
+        {"{\"ints\":{\"Level\":3", "not valid JSON"},
+        {"", "not valid JSON"},
+        {"[1,2]", "not a JSON object"},
+        {R"({"ints":[1]})", "section \"ints\" is not an object"},
+        {R"({"levels":{}})", "unknown section \"levels\""},
+        {R"({"ints":{"Level":"3"}})", "\"Level\" in \"ints\" is not an integer"},
+        {R"({"ints":{"Level":1.5}})", "\"Level\" in \"ints\" is not an integer"},
+        {R"({"ints":{"Level":5000000000}})", "\"Level\" in \"ints\" is not an integer"},
+        {R"({"floats":{"Volume":"loud"}})", "\"Volume\" in \"floats\" is not a float"},
+        {R"({"floats":{"Volume":1e300}})", "\"Volume\" in \"floats\" is not a float"},
+        {R"({"strings":{"Name":7}})", "\"Name\" in \"strings\" is not a text"},
+        {R"({"ints":{"K":1},"strings":{"K":"x"}})", "\"K\" appears in more than one section"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        TempFolder folder;
+        auto path = folder / "prefs.json";
+        PutFile(path, c.text);
+        PutFile(folder / "prefs.json.bad", "an older damaged file");
+        Preferences prefs(folder.Path());
+        prefs.SetInt("Stray", 1);
+        LogCapture log;
+
+        EXPECT_FALSE(prefs.Load());
+
+        EXPECT_FALSE(prefs.HasKey("Level"));
+        EXPECT_FALSE(prefs.HasKey("Stray"));
+        EXPECT_FALSE(std::filesystem::exists(path));
+        EXPECT_EQ(FileText(folder / "prefs.json.bad"), c.text);
+        auto warnings = log.Texts(LogLevel::Warning);
+        ASSERT_EQ(warnings.size(), 1u);
+        EXPECT_EQ(log.Lines().size(), 1u);
+        EXPECT_NE(warnings[0].find(path.string()), std::string::npos) << warnings[0];
+        EXPECT_NE(warnings[0].find(c.reason), std::string::npos) << warnings[0];
+
+        // The next save writes a good file again.
+        prefs.SetInt("Level", 1);
+        ASSERT_TRUE(prefs.Save());
+        Preferences reloaded(folder.Path());
+        EXPECT_TRUE(reloaded.Load());
+        EXPECT_EQ(reloaded.GetInt("Level"), 1);
+    }
+}
+
+TEST(Preferences, AFailedSaveLogsAnErrorAndKeepsTheOldFile) {
+    TempFolder folder;
+    auto path = folder / "prefs.json";
+    PutFile(path, R"({"ints":{"Level":3}})");
+    Preferences prefs(folder.Path());
+    ASSERT_TRUE(prefs.Load());
+    prefs.SetInt("Level", 4);
+    LogCapture log;
+    engine::testing::SetAtomicWriteFault(engine::testing::AtomicWriteStep::BeforeRename);
+
+    bool saved = prefs.Save();
+    engine::testing::ClearAtomicWriteFault();
+
+    EXPECT_FALSE(saved);
+    auto errors = log.Texts(LogLevel::Error);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find(path.string()), std::string::npos) << errors[0];
+    EXPECT_EQ(FileText(path), R"({"ints":{"Level":3}})");
+    EXPECT_EQ(prefs.GetInt("Level"), 4);  // the values are still there for the next try
+}
+
+TEST(Preferences, AFolderThatCannotBeWrittenFailsTheSave) {
+    TempFolder folder;
+    PutFile(folder / "file", "x");
+    Preferences prefs(folder / "file/sub");
+    prefs.SetInt("Level", 1);
+    LogCapture log;
+
+    EXPECT_FALSE(prefs.Save());
+    EXPECT_EQ(log.Texts(LogLevel::Error).size(), 1u);
+}
+
+TEST(Preferences, NonFiniteFloatsAreRefused) {
+    Preferences prefs("/nonexistent");
+    prefs.SetFloat("Volume", 0.5f);
+    LogCapture log;
+    prefs.SetFloat("Volume", std::nanf(""));
+    prefs.SetFloat("Other", INFINITY);
+    EXPECT_EQ(prefs.GetFloat("Volume"), 0.5f);
+    EXPECT_FALSE(prefs.HasKey("Other"));
+    EXPECT_EQ(log.Texts(LogLevel::Warning).size(), 2u);
+}
+
+TEST(Preferences, TheSharedStoreLivesInTheDataFolder) {
+    TempFolder first;
+    TempFolder second;
+    PutFile(second / "prefs.json", R"({"ints":{"Level":9}})");
+
+    DataFolder::SetOverride(first.Path());
+    Preferences::Shared().SetInt("Level", 2);
+    ASSERT_TRUE(Preferences::Shared().Save());
+    EXPECT_EQ(nlohmann::json::parse(FileText(first / "prefs.json"))["ints"]["Level"], 2);
+
+    DataFolder::SetOverride(second.Path());
+    EXPECT_EQ(Preferences::Shared().GetInt("Level"), 9);
+
+    DataFolder::SetOverride(first.Path());
+    EXPECT_EQ(Preferences::Shared().GetInt("Level"), 2);
+    DataFolder::ClearOverride();
+}

@@ -1,0 +1,190 @@
+// Publisher SDK: readiness one frame after start-up, listeners called once, level
+// events kept, appended to analytics.jsonl and traced.
+#include "engine/platform/publisher.hpp"
+
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/log.hpp"
+#include "engine/platform/data_folder.hpp"
+#include "tests/engine/platform/temp_folder.hpp"
+
+using namespace engine;
+using platform_test::FileText;
+using platform_test::PutFile;
+using platform_test::TempFolder;
+
+namespace {
+
+// Each test starts from a fresh SDK writing into its own data folder.
+class PublisherTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Publisher::Reset();
+        DataFolder::SetOverride(_folder / "data");
+    }
+    void TearDown() override {
+        Publisher::Reset();
+        DataFolder::ClearOverride();
+    }
+    std::filesystem::path AnalyticsFile() const { return _folder / "data/analytics.jsonl"; }
+
+    std::vector<nlohmann::json> AnalyticsLines() const {
+        std::vector<nlohmann::json> lines;
+        std::istringstream in(FileText(AnalyticsFile()));
+        for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line));
+        return lines;
+    }
+
+    TempFolder _folder;
+};
+
+}  // namespace
+
+TEST_F(PublisherTest, ReadinessArrivesOnTheFirstTickAfterInitialize) {
+    int calls = 0;
+    Publisher::AddReadyListener([&] { ++calls; });
+
+    Publisher::Tick();  // not started yet: nothing happens
+    EXPECT_FALSE(Publisher::IsReady());
+    Publisher::Initialize();
+    EXPECT_FALSE(Publisher::IsReady());
+    EXPECT_EQ(calls, 0);
+
+    Publisher::Tick();
+    EXPECT_TRUE(Publisher::IsReady());
+    EXPECT_EQ(calls, 1);
+
+    Publisher::Initialize();
+    Publisher::Tick();
+    Publisher::Tick();
+    EXPECT_EQ(calls, 1);
+}
+
+TEST_F(PublisherTest, ListenersAreCalledOnceInOrderAndMayRemoveThemselvesOrOthers) {
+    std::vector<std::string> calls;
+    ReadyListenerId self = 0;
+    ReadyListenerId later = 0;
+    Publisher::AddReadyListener([&] {
+        calls.push_back("first sees ready=" + std::to_string(Publisher::IsReady()));
+    });
+    self = Publisher::AddReadyListener([&] {
+        calls.push_back("self");
+        Publisher::RemoveReadyListener(self);
+        Publisher::RemoveReadyListener(later);
+        // Too late to join: the SDK is ready now.
+        EXPECT_EQ(Publisher::AddReadyListener([&] { calls.push_back("joined during"); }), 0u);
+    });
+    later = Publisher::AddReadyListener([&] { calls.push_back("later"); });
+    ReadyListenerId removed = Publisher::AddReadyListener([&] { calls.push_back("removed"); });
+    Publisher::AddReadyListener([&] { calls.push_back("last"); });
+    Publisher::RemoveReadyListener(removed);
+
+    Publisher::Initialize();
+    Publisher::Tick();
+    Publisher::Tick();
+
+    EXPECT_EQ(calls, (std::vector<std::string>{"first sees ready=1", "self", "last"}));
+}
+
+TEST_F(PublisherTest, AListenerAddedAfterReadyIsNeverCalled) {
+    Publisher::Initialize();
+    Publisher::Tick();
+    bool called = false;
+    EXPECT_EQ(Publisher::AddReadyListener([&] { called = true; }), 0u);
+    Publisher::Tick();
+    EXPECT_FALSE(called);
+}
+
+TEST_F(PublisherTest, ResetStartsOverAndOldIdsDoNotTouchNewListeners) {
+    ReadyListenerId old_id = Publisher::AddReadyListener([] {});
+    Publisher::LevelStarted(1);
+    Publisher::Initialize();
+    Publisher::Tick();
+
+    Publisher::Reset();
+    EXPECT_FALSE(Publisher::IsReady());
+    EXPECT_TRUE(Publisher::Events().empty());
+
+    int calls = 0;
+    Publisher::AddReadyListener([&] { ++calls; });
+    Publisher::RemoveReadyListener(old_id);
+    Publisher::Tick();  // not initialized again yet
+    EXPECT_EQ(calls, 0);
+    Publisher::Initialize();
+    Publisher::Tick();
+    EXPECT_EQ(calls, 1);
+}
+
+TEST_F(PublisherTest, LevelEventsAreKeptAppendedAsJsonLinesAndTraced) {
+    ASSERT_FALSE(std::filesystem::exists(_folder / "data"));  // the first event creates the folder
+    LogCapture log;
+
+    Publisher::LevelStarted(3);  // before Initialize: still recorded, as the real SDKs queue them
+    Publisher::Initialize();
+    Publisher::LevelCompleted(3, "stars=2");
+    Publisher::LevelFailed(9000000000LL, "time \"out\"");
+
+    const auto& events = Publisher::Events();
+    ASSERT_EQ(events.size(), 3u);
+    EXPECT_EQ(events[0].name, "level_started");
+    EXPECT_EQ(events[1].name, "level_completed");
+    EXPECT_EQ(events[1].custom, "stars=2");
+    EXPECT_EQ(events[2].name, "level_failed");
+    EXPECT_EQ(events[2].level, 9000000000LL);
+
+    EXPECT_EQ(log.All(), (std::vector<std::string>{"# event level_started 3", "# event level_completed 3",
+                                                    "# event level_failed 9000000000"}));
+
+    auto lines = AnalyticsLines();
+    ASSERT_EQ(lines.size(), 3u);
+    const std::regex iso_utc(R"(\d{4}-\d{2}-\d{2}T\d{2}:\d{2}:\d{2}Z)");
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        EXPECT_EQ(lines[i].size(), 4u) << lines[i];
+        EXPECT_EQ(lines[i]["event"], events[i].name);
+        EXPECT_EQ(lines[i]["level"], events[i].level);
+        EXPECT_EQ(lines[i]["custom"], events[i].custom);
+        EXPECT_EQ(lines[i]["time"], events[i].time);
+        EXPECT_TRUE(std::regex_match(events[i].time, iso_utc)) << events[i].time;
+    }
+    EXPECT_EQ(lines[2]["custom"], "time \"out\"");
+    // The event name leads the line, for people reading the file.
+    EXPECT_EQ(FileText(AnalyticsFile()).rfind("{\"event\":\"level_started\",\"level\":3,", 0), 0u);
+}
+
+TEST_F(PublisherTest, EventsAreAppendedToWhatIsAlreadyThere) {
+    std::filesystem::create_directories(_folder / "data");
+    PutFile(AnalyticsFile(), "{\"event\":\"level_started\",\"level\":1,\"custom\":\"\",\"time\":\"x\"}\n");
+
+    Publisher::LevelCompleted(1);
+
+    auto lines = AnalyticsLines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0]["time"], "x");
+    EXPECT_EQ(lines[1]["event"], "level_completed");
+}
+
+TEST_F(PublisherTest, AFailedAppendWarnsOnceAndTheGameGoesOn) {
+    PutFile(_folder / "file", "a regular file, not a folder");
+    DataFolder::SetOverride(_folder / "file/sub");
+    LogCapture log;
+
+    Publisher::LevelStarted(2);
+
+    auto warnings = log.Texts(LogLevel::Warning);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("level_started 2"), std::string::npos) << warnings[0];
+    EXPECT_NE(warnings[0].find("analytics.jsonl"), std::string::npos) << warnings[0];
+    EXPECT_TRUE(log.Contains(LogLevel::Trace, "event level_started 2"));
+    ASSERT_EQ(Publisher::Events().size(), 1u);
+}
+
+TEST(PublisherTime, FormatsUtcToTheSecond) {
+    auto time = std::chrono::system_clock::from_time_t(1738346645) + std::chrono::milliseconds(999);
+    EXPECT_EQ(FormatUtcTime(time), "2025-01-31T18:04:05Z");
+    EXPECT_EQ(FormatUtcTime(std::chrono::system_clock::from_time_t(0)), "1970-01-01T00:00:00Z");
+}
