@@ -1,5 +1,7 @@
 #include "game/audio/music_loop.hpp"
 
+#include <map>
+
 #include "game/audio/sound_parts.hpp"
 
 namespace game::MusicLoop {
@@ -66,8 +68,12 @@ void AddBass(Buffer& loop) {
 }
 
 void AddMelody(Buffer& loop) {
+    // The tune repeats its pitches, so each bell is struck once and reused.
+    std::map<float, Buffer> bells;
     for (const MelodyNote& note : kMelody) {
-        const Buffer bell = Bell(Midi(note.note), 0.9f);
+        auto [found, isNew] = bells.try_emplace(note.note);
+        if (isNew) found->second = Bell(Midi(note.note), 0.9f);
+        const Buffer& bell = found->second;
         AddAt(loop, bell, note.beat, 0.2f);
         // A soft echo three quarters of a beat later, as if played in a small room.
         AddAt(loop, bell, note.beat + 0.75f, 0.07f);
