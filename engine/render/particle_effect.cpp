@@ -1,0 +1,116 @@
+#include "engine/render/particle_effect.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/constants.hpp>
+
+#include "engine/core/random.hpp"
+#include "engine/core/scene_object.hpp"
+#include "engine/core/world.hpp"
+
+namespace engine {
+
+namespace {
+
+// A looping cycle shorter than this would start cycles forever within one frame.
+constexpr float kShortestLoop = 0.01f;
+
+}  // namespace
+
+void ParticleEffect::Play() {
+    if (_emitting) return;
+    _emitting = true;
+    _cycleTime = 0.0f;
+    _rateCarry = 0.0f;
+    Emit(burst);
+}
+
+void ParticleEffect::Stop(bool clear) {
+    _emitting = false;
+    if (clear) Clear();
+}
+
+void ParticleEffect::OnEnable() {
+    if (playOnEnable) Play();
+}
+
+void ParticleEffect::Update() { Simulate(GetWorld().Time().deltaTime); }
+
+void ParticleEffect::OnDisable() { Stop(true); }
+
+void ParticleEffect::Simulate(float dt) {
+    if (dt <= 0.0f) return;
+
+    // Age and move what lives; the ones past their lifetime go.
+    for (Particle& p : _particles) {
+        p.age += dt;
+        p.velocity += gravity * dt;
+        p.position += p.velocity * dt;
+    }
+    std::erase_if(_particles, [](const Particle& p) { return p.age >= p.lifetime; });
+
+    if (!_emitting) return;
+    float left = dt;
+    while (left > 0.0f && _emitting) {
+        const float cycle = loop ? std::max(duration, kShortestLoop) : duration;
+        const float step = std::min(left, std::max(cycle - _cycleTime, 0.0f));
+        _rateCarry += std::max(rate, 0.0f) * step;
+        const int due = static_cast<int>(_rateCarry);
+        _rateCarry -= static_cast<float>(due);
+        Emit(due);
+        _cycleTime += step;
+        left -= step;
+        if (_cycleTime < cycle) break;
+        if (!loop) {
+            _emitting = false;
+        } else {
+            _cycleTime = 0.0f;
+            Emit(burst);
+        }
+    }
+}
+
+void ParticleEffect::Emit(int count) {
+    for (int i = 0; i < count; ++i) {
+        if (static_cast<int>(_particles.size()) >= maxParticles) return;
+        EmitOne();
+    }
+}
+
+void ParticleEffect::EmitOne() {
+    if (startLifetime <= 0.0f) return;
+    Particle p;
+    p.lifetime = startLifetime;
+    p.size = startSize;
+    if (!startColor.empty()) {
+        const int count = static_cast<int>(startColor.size());
+        p.color = startColor[count > 1 ? static_cast<std::size_t>(Random::Range(0, count)) : 0];
+    }
+
+    const float two_pi = glm::two_pi<float>();
+    glm::vec3 local_direction;
+    glm::vec3 local_position;
+    if (shape == ParticleShape::Cone) {
+        const float cos_theta = Random::Range(std::cos(glm::radians(std::clamp(coneAngle, 0.0f, 180.0f))), 1.0f);
+        const float sin_theta = std::sqrt(std::max(0.0f, 1.0f - cos_theta * cos_theta));
+        const float phi = Random::Range(0.0f, two_pi);
+        local_direction = {sin_theta * std::cos(phi), sin_theta * std::sin(phi), cos_theta};
+        const float rho = radius * std::sqrt(Random::Value());
+        const float psi = Random::Range(0.0f, two_pi);
+        local_position = {rho * std::cos(psi), rho * std::sin(psi), 0.0f};
+    } else {
+        const float z = Random::Range(-1.0f, 1.0f);
+        const float phi = Random::Range(0.0f, two_pi);
+        const float ring = std::sqrt(std::max(0.0f, 1.0f - z * z));
+        local_direction = {ring * std::cos(phi), ring * std::sin(phi), z};
+        local_position = local_direction * (radius * std::cbrt(Random::Value()));
+    }
+
+    const Transform& t = GetTransform();
+    p.position = t.TransformPoint(local_position);
+    p.velocity = glm::normalize(t.TransformDirection(local_direction)) * startSpeed;
+    _particles.push_back(p);
+}
+
+}  // namespace engine

@@ -1,0 +1,77 @@
+// Built-in meshes named in scene files: defaults, parameters, sharing, and
+// the errors a bad description gives.
+#include "engine/render/builtin_meshes.hpp"
+
+#include <gtest/gtest.h>
+
+#include "engine/render/mesh_builder.hpp"
+
+using namespace engine;
+
+namespace {
+
+nlohmann::json J(const char* text) { return nlohmann::json::parse(text); }
+
+TEST(BuiltinMeshesTest, EveryShapeBuildsWithItsDefaults) {
+    struct Case {
+        const char* name;
+        glm::vec3 size;  // of the bounds
+    };
+    const Case cases[] = {
+        {"Box", {1, 1, 1}},    {"Sphere", {1, 1, 1}}, {"Cylinder", {1, 2, 1}}, {"Capsule", {1, 2, 1}},
+        {"Torus", {1.3f, 0.3f, 1.3f}}, {"Tube", {0.1f, 0.1f, 1}}, {"Quad", {1, 1, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string error;
+        std::shared_ptr<Mesh> mesh = BuiltinMeshes::Get(c.name, &error);
+        ASSERT_NE(mesh, nullptr) << error;
+        EXPECT_TRUE(mesh->IsValid());
+        const glm::vec3 size = mesh->Bounds().Size();
+        EXPECT_NEAR(size.x, c.size.x, 1e-3f);
+        EXPECT_NEAR(size.y, c.size.y, 1e-3f);
+        EXPECT_NEAR(size.z, c.size.z, 1e-3f);
+    }
+}
+
+TEST(BuiltinMeshesTest, ParametersReachTheBuilder) {
+    std::shared_ptr<Mesh> tube = BuiltinMeshes::Get(J(R"({"shape": "Tube", "radius": 0.2, "length": 3,
+                                                          "radialSegments": 5, "lengthSegments": 10, "capped": false})"));
+    ASSERT_NE(tube, nullptr);
+    EXPECT_EQ(tube->Positions(), MakeTube(0.2f, 3.0f, 5, 10, false).Positions());
+    std::shared_ptr<Mesh> box = BuiltinMeshes::Get(J(R"({"shape": "Box", "size": [2, 3, 4]})"));
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->Bounds().Size(), glm::vec3(2, 3, 4));
+}
+
+TEST(BuiltinMeshesTest, EqualDescriptionsShareOneMesh) {
+    std::shared_ptr<Mesh> a = BuiltinMeshes::Get("Tube");
+    std::shared_ptr<Mesh> b = BuiltinMeshes::Get(J(R"({"shape": "Tube", "length": 1})"));  // the default spelled out
+    std::shared_ptr<Mesh> c = BuiltinMeshes::Get(J(R"({"shape": "Tube", "length": 2})"));
+    EXPECT_EQ(a.get(), b.get());
+    EXPECT_NE(a.get(), c.get());
+}
+
+TEST(BuiltinMeshesTest, BadDescriptionsSayWhatIsWrong) {
+    struct Case {
+        const char* description;
+        const char* error;
+    };
+    const Case cases[] = {
+        {R"("Teapot")", "no built-in mesh is named \"Teapot\" (known: Box, Sphere, Cylinder, Capsule, Torus, Tube, Quad)"},
+        {R"({"shape": "Box", "radius": 1})", "Box has no parameter \"radius\""},
+        {R"({"shape": "Sphere", "segments": 2.5})", "Sphere.segments: expected an integer"},
+        {R"({"shape": "Box", "size": [1, 2]})", "Box.size: expected a list of 3 numbers"},
+        {R"({"shape": "Tube", "capped": 1})", "Tube.capped: expected true or false"},
+        {R"({"radius": 1})", "expected a shape name or {\"shape\": name, ...}"},
+        {R"(7)", "expected a shape name or {\"shape\": name, ...}"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.description);
+        std::string error;
+        EXPECT_EQ(BuiltinMeshes::Get(J(c.description), &error), nullptr);
+        EXPECT_EQ(error, c.error);
+    }
+}
+
+}  // namespace
