@@ -6,6 +6,14 @@
 #include <filesystem>
 
 #include "engine/app/play_script.hpp"
+#include "engine/app/world_pointer.hpp"
+#include "engine/audio/audio_backend.hpp"
+#include "engine/input/input.hpp"
+#include "engine/physics/physics_world.hpp"
+#include "engine/render/camera.hpp"
+#include "engine/tween/tween_system.hpp"
+#include "engine/ui/event_system.hpp"
+#include "engine/ui/rect_transform.hpp"
 #include "engine/core/layers.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/random.hpp"
@@ -94,9 +102,62 @@ public:
 
 private:
     bool RunInput(const ScriptCommand& command, const std::string& file) {
-        Log::Error(file + ":" + std::to_string(command.line) + ": \"" + command.text +
-                   "\" needs pointer and key input, which this build has not got");
-        return false;
+        Input& input = Input::Of(_world);
+        auto fail = [&](const std::string& why) {
+            Log::Error(file + ":" + std::to_string(command.line) + ": " + why);
+            return false;
+        };
+        switch (command.kind) {
+            case ScriptCommand::Kind::Tap: {
+                SceneObject* object = _world.Find(command.name);
+                if (!object) return fail("no active object named \"" + command.name + "\"");
+                std::optional<glm::vec2> point = ScreenPointOf(*object);
+                if (!point) return fail("\"" + command.name + "\" is not on the screen");
+                Tap(input, *point);
+                return true;
+            }
+            case ScriptCommand::Kind::TapXY: Tap(input, {command.x0, command.y0}); return true;
+            case ScriptCommand::Kind::Drag: {
+                const glm::vec2 from{command.x0, command.y0}, to{command.x1, command.y1};
+                input.QueuePointerPress(from);
+                Frame();
+                const int frames = std::max(1, static_cast<int>(std::ceil(command.seconds / _config.frameTime - 1e-6)));
+                for (int i = 1; i <= frames; ++i) {
+                    input.QueuePointerMove(from + (to - from) * (static_cast<float>(i) / static_cast<float>(frames)));
+                    Frame();
+                }
+                input.QueuePointerRelease(to);
+                Frame();
+                return true;
+            }
+            case ScriptCommand::Kind::Key:
+                input.QueueKey(command.name, true);
+                Frame();
+                input.QueueKey(command.name, false);
+                Frame();
+                return true;
+            default: return true;
+        }
+    }
+
+    // Press in one frame, release in the next, as a quick tap of a finger.
+    void Tap(Input& input, glm::vec2 point) {
+        input.QueuePointerPress(point);
+        Frame();
+        input.QueuePointerRelease(point);
+        Frame();
+    }
+
+    // A world object at its projected point; an interface element at its rectangle's centre.
+    std::optional<glm::vec2> ScreenPointOf(SceneObject& object) {
+        if (auto* rect = dynamic_cast<RectTransform*>(&object.GetTransform())) {
+            return rect->ScreenRect().Center();
+        }
+        Camera* camera = Camera::Main(_world);
+        if (!camera) return std::nullopt;
+        glm::vec3 p = camera->WorldToScreenPoint(object.GetTransform().Position());
+        if (p.z <= 0.0f) return std::nullopt;
+        return glm::vec2(p.x, p.y);
     }
 
     const AppConfig& _config;
@@ -139,6 +200,13 @@ int RunApp(const AppConfig& config, const GameSetup& setup) {
     World world;
     world.Time().fixedDeltaTime = 0.02f;
     world.AddSystem<PlatformSystem>();
+    // Input first: the event system reads this frame's pointer, then presses reach the world.
+    Input::Of(world);
+    EventSystem::Of(world);
+    WorldPointer::Install(world);
+    world.AddSystem<PhysicsWorld>();
+    TweenSystem::Of(world);
+    AudioSystem::Of(world);  // silent until the window brings a sound device
     world.SetSceneLoader([](World& w, const std::string& path) { return LoadSceneFile(w, path); });
     if (setup) setup(world);
 

@@ -69,12 +69,9 @@ SceneObject* World::CreateObject(std::string name, Transform* parent) {
 
 SceneObject* World::CreateTemplateObject(std::string name) { return NewObject(std::move(name), true); }
 
-void World::ReplaceTransform(SceneObject& object, std::unique_ptr<Transform> transform) {
+bool World::ReplaceTransform(SceneObject& object, std::unique_ptr<Transform> transform) {
     Transform& old = *object._transform;
-    if (!object._isTemplate || !old._children.empty() || old._parent) {
-        Log::Error("A transform can only be replaced on a new template object: " + object._name, &object);
-        return;
-    }
+    if (!object._isTemplate || !old._children.empty() || old._parent || object._components.size() > 1) return false;
     transform->_object = &object;
     transform->_isTransform = true;
     transform->_sequence = old._sequence;
@@ -84,6 +81,7 @@ void World::ReplaceTransform(SceneObject& object, std::unique_ptr<Transform> tra
     old.ReleaseHandle();
     object._transform = transform.get();
     object._components[0] = std::move(transform);
+    return true;
 }
 
 void World::AttachComponent(SceneObject& object, std::unique_ptr<Component> component) {

@@ -68,7 +68,8 @@ public:
     // Copies a hierarchy without running anything; as_template keeps the copy a template.
     SceneObject* CloneHierarchy(const SceneObject& original, bool as_template);
     // Gives a template object a specialised transform (a user-interface rectangle) before it has children.
-    void ReplaceTransform(SceneObject& object, std::unique_ptr<Transform> transform);
+    // Returns false (and frees the new transform) when the object already has a parent or children.
+    bool ReplaceTransform(SceneObject& object, std::unique_ptr<Transform> transform);
     // Turns a template hierarchy into live roots and runs their activation as one batch.
     void PromoteTemplates(const std::vector<SceneObject*>& roots);
 

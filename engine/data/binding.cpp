@@ -5,12 +5,6 @@
 namespace engine {
 
 namespace {
-Component* FindComponentOfType(SceneObject& object, const ComponentType& type) {
-    for (const auto& component : object.Components())
-        if (std::type_index(typeid(*component)) == type.type && component->Alive()) return component.get();
-    return nullptr;
-}
-
 bool ReadArgument(ArgumentType expected, const nlohmann::json* value, BindingArgument& out, ReadContext& context) {
     if (expected == ArgumentType::None) {
         if (value && !value->is_null()) return context.Fail("this operation takes no argument"), false;
@@ -54,7 +48,7 @@ bool FieldCodec<Binding>::Read(Binding& out, const nlohmann::json& value, ReadCo
 
     Binding* slot = &out;
     context.AddFixup(target, [slot, type](SceneObject& object, std::string& error) {
-        if (!FindComponentOfType(object, *type)) return error = "it has no " + type->name, false;
+        if (!type->FindOn(object)) return error = "it has no " + type->name, false;
         slot->target = &object;
         return true;
     });
@@ -64,7 +58,7 @@ bool FieldCodec<Binding>::Read(Binding& out, const nlohmann::json& value, ReadCo
 bool Binding::Invoke() const {
     SceneObject* object = target.Get();
     const ComponentType* type = ComponentRegistry::Shared().Find(component);
-    Component* c = object && type ? FindComponentOfType(*object, *type) : nullptr;
+    Component* c = object && type ? type->FindOn(*object) : nullptr;
     const OperationInfo* op = type ? type->FindOperation(operation) : nullptr;
     if (!c || !op) {
         Log::Error("Binding to " + component + "." + operation + " has lost its target");

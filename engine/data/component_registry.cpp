@@ -1,5 +1,7 @@
 #include "engine/data/component_registry.hpp"
 
+#include "engine/core/scene_object.hpp"
+
 namespace engine {
 
 const FieldInfo* RecordInfo::FindField(std::string_view name) const {
@@ -47,6 +49,12 @@ void ComponentType::VisitRefs(Component& component, const RefVisitor& visit) con
 const OperationInfo* ComponentType::FindOperation(std::string_view op) const {
     for (const OperationInfo& info : operations)
         if (info.name == op) return &info;
+    return nullptr;
+}
+
+Component* ComponentType::FindOn(const SceneObject& object) const {
+    for (const auto& component : object.Components())
+        if (std::type_index(typeid(*component)) == type && component->Alive()) return component.get();
     return nullptr;
 }
 

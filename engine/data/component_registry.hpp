@@ -69,6 +69,8 @@ struct ComponentType {
     std::unique_ptr<Component> Clone(const Component& source) const;
     void VisitRefs(Component& component, const RefVisitor& visit) const;
     const OperationInfo* FindOperation(std::string_view op) const;
+    // The first live component of exactly this type on the object, or null.
+    Component* FindOn(const SceneObject& object) const;
 };
 
 template <class T> class TypeBuilder;

@@ -1,13 +1,20 @@
 #include "engine/data/engine_components.hpp"
 
+#include "engine/audio/audio_components.hpp"
 #include "engine/core/debug_log.hpp"
 #include "engine/data/component_registry.hpp"
+#include "engine/physics/physics_components.hpp"
+#include "engine/render/render_components.hpp"
+#include "engine/ui/ui_components.hpp"
 
 namespace engine {
 
 void RegisterEngineComponents() {
-    ComponentRegistry& registry = ComponentRegistry::Shared();
-    registry.Register<DebugLog>("DebugLog");
+    ComponentRegistry::Shared().Register<DebugLog>("DebugLog");
+    RegisterPhysicsComponents();
+    RegisterRenderComponents();
+    RegisterUiComponents();
+    RegisterAudioComponents();
 }
 
 }  // namespace engine

@@ -43,6 +43,11 @@ std::string ComponentTypeName(std::type_index type) {
     return "component of the expected type";
 }
 
+Component* FindComponentNamed(SceneObject& object, std::string_view type_name) {
+    const ComponentType* type = ComponentRegistry::Shared().Find(type_name);
+    return type ? type->FindOn(object) : nullptr;
+}
+
 const EnumInfo* FindEnumInfo(std::type_index type) { return EnumRegistry::Shared().Find(type); }
 
 std::optional<int> ReadEnumValue(const EnumInfo* info, const nlohmann::json& value, ReadContext& context) {

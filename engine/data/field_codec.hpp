@@ -186,6 +186,11 @@ template <class V> struct FieldCodec<std::optional<V>> {
     }
 };
 
+// A reference names an object by path ("Canvas/Loadout") or id ("#loadout"); a
+// component reference may add ":Type" to pick a component of that registered
+// type when the object has several of the kind the field holds ("Scissor:CapsuleCollider").
+Component* FindComponentNamed(SceneObject& object, std::string_view type_name);
+
 template <class T> struct FieldCodec<Ref<T>> {
     static constexpr bool kHasRefs = true;
     static bool Read(Ref<T>& out, const nlohmann::json& value, ReadContext& context) {
@@ -193,17 +198,25 @@ template <class T> struct FieldCodec<Ref<T>> {
         if (value.is_null()) return true;
         if (!value.is_string())
             return context.Fail("expected a reference (a path or \"#id\"), found " + std::string(JsonTypeName(value))), false;
+        std::string path = value.get<std::string>();
+        std::string type_name;
+        if (std::size_t colon = path.rfind(':'); colon != std::string::npos) {
+            type_name = path.substr(colon + 1);
+            path.resize(colon);
+        }
         Ref<T>* slot = &out;
-        context.AddFixup(value.get<std::string>(), [slot](SceneObject& target, std::string& error) {
+        context.AddFixup(path, [slot, type_name](SceneObject& target, std::string& error) {
             if constexpr (std::is_same_v<T, SceneObject>) {
+                if (!type_name.empty()) return error = "an object reference can't name a component type", false;
                 *slot = &target;
             } else if constexpr (std::is_base_of_v<Transform, T>) {
                 T* t = dynamic_cast<T*>(&target.GetTransform());
                 if (!t) return error = "it has no " + ComponentTypeName(typeid(T)), false;
                 *slot = t;
             } else {
-                T* c = target.GetComponent<T>();
-                if (!c) return error = "it has no " + ComponentTypeName(typeid(T)), false;
+                T* c = type_name.empty() ? target.GetComponent<T>()
+                                         : dynamic_cast<T*>(FindComponentNamed(target, type_name));
+                if (!c) return error = "it has no " + (type_name.empty() ? ComponentTypeName(typeid(T)) : type_name), false;
                 *slot = c;
             }
             return true;

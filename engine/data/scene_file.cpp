@@ -17,8 +17,8 @@ namespace {
 
 const std::unordered_set<std::string> kObjectKeys = {"name",  "id",       "tag",        "layer",   "active",
                                                      "position", "rotation", "scale", "components", "children"};
-const std::unordered_set<std::string> kInstanceKeys = {"template", "name",     "id",   "tag",
-                                                       "layer",    "position", "rotation", "scale", "active"};
+const std::unordered_set<std::string> kInstanceKeys = {"template", "name",     "id",    "tag",    "layer",
+                                                       "position", "rotation", "scale", "active", "override"};
 
 class FileReader {
 public:
@@ -129,13 +129,18 @@ private:
             if (!kObjectKeys.count(it.key())) return Fail(path, it.key(), "unknown key"), nullptr;
 
         SceneObject* object = _world.CreateTemplateObject(name);
-        if (parent) object->GetTransform().SetParent(parent, false);
-        else _created.push_back(object);
+        _created.push_back(object);  // until it has a parent, a failure must destroy it on its own
 
+        // Components first: a user-interface rectangle replaces the transform, which it can
+        // only do before the object joins a hierarchy.
         if (auto it = j.find("components"); it != j.end()) {
             if (!it->is_array()) return Fail(path, "components", "expected a list"), nullptr;
             for (const nlohmann::json& component : *it)
                 if (!ReadComponent(*object, component, path)) return nullptr;
+        }
+        if (parent) {
+            _created.pop_back();
+            object->GetTransform().SetParent(parent, false);
         }
         if (!ReadCommon(*object, j, path)) return nullptr;
         if (auto it = j.find("children"); it != j.end()) {
@@ -159,7 +164,8 @@ private:
         Component* component = created.get();
         if (auto* transform = dynamic_cast<Transform*>(component)) {
             created.release();
-            _world.ReplaceTransform(object, std::unique_ptr<Transform>(transform));
+            if (!_world.ReplaceTransform(object, std::unique_ptr<Transform>(transform)))
+                return Fail(path, type_name, "a transform can only be given once, before any other component");
         } else {
             object.AddComponent(std::move(created));
         }
@@ -206,7 +212,84 @@ private:
         if (parent) object->GetTransform().SetParent(parent, false);
         else _created.push_back(object);
         if (!ReadCommon(*object, j, path)) return nullptr;
+        if (auto it = j.find("override"); it != j.end() && !ReadOverrides(*object, *it, path)) return nullptr;
         return object;
+    }
+
+    // Values set on one copy of a template:
+    //   "override": {"Scissor.color": "Blue", "Hit/Transform.position": [0, 0, 4], "Hit/Transform.name": "Aim"}
+    // A key is an optional child path (names as in the template), then Component.field;
+    // the pseudo-component Transform sets "position", "rotation", "scale", "name" and "active".
+    bool ReadOverrides(SceneObject& instance, const nlohmann::json& overrides, const std::string& path) {
+        if (!overrides.is_object()) return Fail(path, "override", "expected {\"Component.field\": value}");
+        struct Target {
+            std::string key;
+            Transform* transform;
+            std::string type;
+            std::string field;
+            const nlohmann::json* value;
+        };
+        // Every path is found before anything changes, so a renamed child is still found by its template name.
+        std::vector<Target> targets;
+        for (auto it = overrides.begin(); it != overrides.end(); ++it) {
+            const std::string& key = it.key();
+            const std::size_t slash = key.rfind('/');
+            const std::string child = slash == std::string::npos ? "" : key.substr(0, slash);
+            const std::string member = slash == std::string::npos ? key : key.substr(slash + 1);
+            const std::size_t dot = member.find('.');
+            if (dot == std::string::npos) return Fail(path, "override " + key, "expected Component.field");
+            Transform* target = child.empty() ? &instance.GetTransform() : instance.GetTransform().Find(child);
+            if (!target) return Fail(path, "override " + key, "no child \"" + child + "\"");
+            targets.push_back({key, target, member.substr(0, dot), member.substr(dot + 1), &it.value()});
+        }
+        for (const Target& t : targets)
+            if (!ApplyOverride(t.transform->Object(), t.key, t.type, t.field, *t.value, path)) return false;
+        return true;
+    }
+
+    bool ApplyOverride(SceneObject* object, const std::string& key, const std::string& type_name,
+                       const std::string& field_name, const nlohmann::json& value, const std::string& path) {
+        const std::string where = "override " + key;
+        if (type_name == "Transform") {
+            Transform& t = object->GetTransform();
+            if (field_name == "position") {
+                glm::vec3 v;
+                if (!ReadValue(v, value, path, where.c_str())) return false;
+                t.SetLocalPosition(v);
+            } else if (field_name == "rotation") {
+                glm::quat q;
+                if (!ReadValue(q, value, path, where.c_str())) return false;
+                t.SetLocalRotation(q);
+            } else if (field_name == "scale") {
+                glm::vec3 v;
+                if (value.is_number()) v = glm::vec3(value.get<float>());
+                else if (!ReadValue(v, value, path, where.c_str())) return false;
+                t.SetLocalScale(v);
+            } else if (field_name == "name") {
+                std::string name;
+                if (!ReadValue(name, value, path, where.c_str())) return false;
+                object->SetName(name);
+            } else if (field_name == "active") {
+                bool active = true;
+                if (!ReadValue(active, value, path, where.c_str())) return false;
+                object->SetActive(active);
+            } else {
+                return Fail(path, where, "Transform overrides are position, rotation, scale, name and active");
+            }
+            return true;
+        }
+        const ComponentType* type = ComponentRegistry::Shared().Find(type_name);
+        if (!type) return Fail(path, where, "unknown component \"" + type_name + "\"");
+        Component* component = type->FindOn(*object);
+        if (!component) return Fail(path, where, "no " + type_name + " there");
+        const FieldInfo* field = type->record.FindField(field_name);
+        if (!field) return Fail(path, where, "unknown field");
+        _context.objectPath = path;
+        _context.PushField(where);
+        bool ok = field->read(component, value, _context);
+        _context.PopField();
+        if (!ok) return Fail(path, _context.FailedField(), _context.Message());
+        return true;
     }
 
     SceneObject* FindTarget(const std::string& path) const {

@@ -43,6 +43,7 @@ void GameManager::SwitchState(std::string newState) {
     if (from) from->Exit(to);
     to->Enter(from);
     CurrentState = to;
+    engine::Log::Trace("state " + newState);
     if (!m_StateStack.empty()) m_StateStack.pop_back();
     m_StateStack.emplace_back(to);
 }
@@ -60,6 +61,7 @@ void GameManager::PushState(std::string name) {
         next->Enter(nullptr);
     }
     m_StateStack.emplace_back(next);
+    engine::Log::Trace("state " + name);
 }
 
 void GameManager::PopState() {
@@ -72,6 +74,7 @@ void GameManager::PopState() {
     if (top) top->Exit(below);
     if (below) below->Enter(top);
     m_StateStack.pop_back();
+    if (below) engine::Log::Trace("state " + below->GetName());
 }
 
 bool GameManager::IsGameInProgress() const {

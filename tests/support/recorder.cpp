@@ -23,12 +23,28 @@ void RegisterTestComponents() {
     registry.Register<Linker>("Linker");
 }
 
+namespace {
+// Removes every folder the tests made when the test program ends.
+struct TempDirs {
+    std::vector<std::filesystem::path> made;
+    ~TempDirs() {
+        std::error_code ignored;
+        for (const auto& dir : made) std::filesystem::remove_all(dir, ignored);
+    }
+};
+TempDirs& Made() {
+    static TempDirs dirs;
+    return dirs;
+}
+}  // namespace
+
 std::string MakeTempDir() {
     static std::atomic<int> counter{0};
     auto dir = std::filesystem::temp_directory_path() /
                ("bobbin-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
+    Made().made.push_back(dir);
     return dir.string();
 }
 

@@ -1,0 +1,81 @@
+#include "engine/ui/input_field.hpp"
+
+#include "engine/core/world.hpp"
+#include "engine/ui/event_system.hpp"
+#include "engine/ui/graphic.hpp"
+#include "engine/ui/text_label.hpp"
+#include "engine/ui/utf8.hpp"
+
+namespace engine {
+
+std::string InputField::Limited(std::string value) const {
+    if (characterLimit <= 0) return value;
+    std::u32string codepoints = Utf8::Decode(value);
+    if (codepoints.size() <= static_cast<std::size_t>(characterLimit)) return value;
+    codepoints.resize(static_cast<std::size_t>(characterLimit));
+    return Utf8::Encode(codepoints);
+}
+
+void InputField::Refresh() {
+    if (TextLabel* label = textComponent.Get()) {
+        label->richText = false;
+        label->text = text;
+    }
+    if (Graphic* shown = placeholder.Get()) shown->SetEnabled(text.empty());
+}
+
+void InputField::SetTextWithoutNotify(std::string value) {
+    text = Limited(std::move(value));
+    Refresh();
+}
+
+void InputField::SetText(std::string value) {
+    const std::string before = text;
+    SetTextWithoutNotify(std::move(value));
+    if (text != before) onValueChanged.Invoke(text);
+}
+
+void InputField::ActivateInputField() {
+    if (_focused) return;
+    if (EventSystem* events = GetWorld().GetSystem<EventSystem>()) events->SetFocus(this);
+    else _focused = true;
+}
+
+void InputField::DeactivateInputField() {
+    if (!_focused) return;
+    _focused = false;
+    if (EventSystem* events = GetWorld().GetSystem<EventSystem>()) events->ForgetFocus(this);
+    const std::string value = text;  // a listener may destroy the field
+    onEndEdit.Invoke(value);
+}
+
+void InputField::ProcessTyping(const std::string& typed, bool backspace, bool enter) {
+    if (!_focused) return;
+    std::string value = text;
+    if (backspace) value = Utf8::DropLast(value);
+    std::size_t length = Utf8::Length(value);
+    for (char32_t cp : Utf8::Decode(typed)) {
+        if (cp < 0x20 || cp == 0x7F) continue;  // control characters are keys, not text
+        if (characterLimit > 0 && length >= static_cast<std::size_t>(characterLimit)) break;
+        Utf8::Append(value, cp);
+        ++length;
+    }
+    if (value != text) SetText(std::move(value));
+    if (enter) DeactivateInputField();
+}
+
+void InputField::OnUiPointerDown(const PointerEvent&) { ActivateInputField(); }
+
+void InputField::OnEnable() {
+    text = Limited(text);
+    Refresh();
+}
+
+void InputField::OnDisable() {
+    // Quietly: the field may be going away with its whole scene, listeners' targets and all.
+    if (!_focused) return;
+    _focused = false;
+    if (EventSystem* events = GetWorld().GetSystem<EventSystem>()) events->ForgetFocus(this);
+}
+
+}  // namespace engine

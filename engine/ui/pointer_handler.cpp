@@ -1,0 +1,15 @@
+#include "engine/ui/pointer_handler.hpp"
+
+#include "engine/core/scene_object.hpp"
+#include "engine/ui/canvas_group.hpp"
+#include "engine/ui/rect_transform.hpp"
+
+namespace engine {
+
+bool PointerHandler::AcceptsPointer() const {
+    return interactable && IsActiveAndEnabled() && CanvasGroup::InteractableAt(*Object());
+}
+
+RectTransform* PointerHandler::GetRectTransform() const { return dynamic_cast<RectTransform*>(&GetTransform()); }
+
+}  // namespace engine

@@ -1,0 +1,171 @@
+#include "engine/ui/rect_transform.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "engine/core/world.hpp"
+#include "engine/platform/screen.hpp"
+#include "engine/ui/canvas.hpp"
+
+namespace engine {
+
+void RectTransform::SetAnchors(glm::vec2 min, glm::vec2 max) {
+    anchorMin = min;
+    anchorMax = max;
+    ForceUpdate();
+}
+
+void RectTransform::SetPivot(glm::vec2 value) {
+    pivot = value;
+    ForceUpdate();
+}
+
+void RectTransform::SetAnchoredPosition(glm::vec2 value) {
+    EnsureLayout();  // a pending move through the transform must not overwrite this value later
+    anchoredPosition = value;
+    ForceUpdate();
+}
+
+void RectTransform::SetSizeDelta(glm::vec2 value) {
+    sizeDelta = value;
+    ForceUpdate();
+}
+
+void RectTransform::SetSize(glm::vec2 size) {
+    EnsureLayout();
+    const UiRect parent = ParentLocalRect();
+    sizeDelta = size - (anchorMax - anchorMin) * parent.size;
+    ForceUpdate();
+}
+
+UiRect RectTransform::Rect() {
+    EnsureLayout();
+    return _rect;
+}
+
+UiRect RectTransform::LocalRect() {
+    EnsureLayout();
+    return {-pivot * _rect.size, _rect.size};
+}
+
+glm::vec2 RectTransform::Size() {
+    EnsureLayout();
+    return _rect.size;
+}
+
+std::array<glm::vec3, 4> RectTransform::WorldCorners() {
+    const UiRect local = LocalRect();
+    const glm::vec2 lo = local.min;
+    const glm::vec2 hi = local.Max();
+    return {TransformPoint({lo.x, lo.y, 0.0f}), TransformPoint({lo.x, hi.y, 0.0f}),
+            TransformPoint({hi.x, hi.y, 0.0f}), TransformPoint({hi.x, lo.y, 0.0f})};
+}
+
+UiRect RectTransform::ScreenRect() {
+    const auto corners = WorldCorners();
+    glm::vec2 lo(corners[0]), hi(corners[0]);
+    for (const glm::vec3& c : corners) {
+        lo = glm::min(lo, glm::vec2(c));
+        hi = glm::max(hi, glm::vec2(c));
+    }
+    return {lo, hi - lo};
+}
+
+bool RectTransform::ScreenPointToLocalPoint(glm::vec2 screenPoint, glm::vec2& localPoint) {
+    EnsureLayout();
+    // Cast along +z from the screen point onto the element's plane, so tilted elements work too.
+    const glm::mat4& toWorld = LocalToWorldMatrix();
+    const glm::vec3 origin(toWorld[3]);
+    const glm::vec3 normal = glm::cross(glm::vec3(toWorld[0]), glm::vec3(toWorld[1]));
+    const float length = glm::length(normal);
+    if (length <= 0.0f || std::abs(normal.z) < 1e-6f * length) return false;
+    const glm::vec3 from(screenPoint, 0.0f);
+    const float t = glm::dot(origin - from, normal) / normal.z;
+    const glm::vec3 hit = from + glm::vec3(0.0f, 0.0f, t);
+    localPoint = glm::vec2(glm::inverse(toWorld) * glm::vec4(hit, 1.0f));
+    return true;
+}
+
+bool RectTransform::Contains(glm::vec2 screenPoint) {
+    glm::vec2 local;
+    return ScreenPointToLocalPoint(screenPoint, local) && LocalRect().Contains(local);
+}
+
+void RectTransform::ForceUpdate() {
+    EnsureLayout();
+    LayoutBelow(*this);
+}
+
+void RectTransform::UpdateAll(const World& world) {
+    for (Transform* root : world.Roots()) {
+        if (auto* rect = dynamic_cast<RectTransform*>(root)) rect->ApplyLayout();
+        LayoutBelow(*root);
+    }
+}
+
+void RectTransform::LayoutBelow(Transform& transform) {
+    // Rectangles below plain transforms still follow their own parents.
+    for (Transform* child : transform.Children()) {
+        if (auto* rect = dynamic_cast<RectTransform*>(child)) rect->ApplyLayout();
+        LayoutBelow(*child);
+    }
+}
+
+void RectTransform::EnsureLayout() {
+    // Lay out from the top: each element needs its parent's rectangle.
+    std::vector<RectTransform*> chain;
+    for (Transform* t = this; t; t = t->Parent())
+        if (auto* rect = dynamic_cast<RectTransform*>(t)) chain.push_back(rect);
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) (*it)->ApplyLayout();
+}
+
+RectTransform* RectTransform::ParentRectTransform() const {
+    for (Transform* t = Parent(); t; t = t->Parent())
+        if (auto* rect = dynamic_cast<RectTransform*>(t)) return rect;
+    return nullptr;
+}
+
+UiRect RectTransform::ParentLocalRect() {
+    Transform* parent = Parent();
+    if (!parent) return {{0.0f, 0.0f}, {static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())}};
+    if (auto* rect = dynamic_cast<RectTransform*>(parent)) return {-rect->pivot * rect->_rect.size, rect->_rect.size};
+    return {};
+}
+
+void RectTransform::ApplyLayout() {
+    const glm::vec3 local = LocalPosition();
+    Canvas* canvas = Object() ? Object()->GetComponent<Canvas>() : nullptr;
+    if (canvas && canvas->IsRootCanvas()) {
+        canvas->DriveRect(*this);
+    } else if (_applied && (local.x != _appliedLocal.x || local.y != _appliedLocal.y)) {
+        // Moved through the transform since the last layout: the pivot stays where it was put.
+        const UiRect parent = ParentLocalRect();
+        const glm::vec2 anchorPoint =
+            parent.min + parent.size * (anchorMin + (anchorMax - anchorMin) * pivot);
+        anchoredPosition = glm::vec2(local) - anchorPoint;
+    }
+    const UiRect parent = canvas && canvas->IsRootCanvas()
+                              ? UiRect{{0.0f, 0.0f}, {static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())}}
+                              : ParentLocalRect();
+    const glm::vec2 anchorLow = parent.min + parent.size * anchorMin;
+    const glm::vec2 anchorHigh = parent.min + parent.size * anchorMax;
+    const glm::vec2 size = (anchorMax - anchorMin) * parent.size + sizeDelta;
+    const glm::vec2 pivotPlace = anchorLow + (anchorHigh - anchorLow) * pivot + anchoredPosition;
+    _rect = {pivotPlace - pivot * size, size};
+    if (pivotPlace.x != local.x || pivotPlace.y != local.y) SetLocalPosition({pivotPlace, local.z});
+    _appliedLocal = pivotPlace;
+    _applied = true;
+}
+
+SceneObject* CreateUiObject(World& world, std::string name, Transform* parent) {
+    SceneObject* object = world.CreateTemplateObject(std::move(name));
+    world.ReplaceTransform(*object, std::make_unique<RectTransform>());
+    world.PromoteTemplates({object});
+    if (parent) object->GetTransform().SetParent(parent, false);
+    static_cast<RectTransform&>(object->GetTransform()).ForceUpdate();
+    return object;
+}
+
+}  // namespace engine

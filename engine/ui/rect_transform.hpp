@@ -1,0 +1,113 @@
+// RectTransform: the transform of a user-interface element, a rectangle laid
+// out inside its parent's rectangle by anchors, a pivot, an anchored position
+// and a size delta. Scene files name it "RectTransform"; the loader puts it in
+// place of the object's plain transform.
+//
+// How the layout maps onto the transform:
+//   - The anchors are fractions (0..1) of the parent's rectangle. The element's
+//     size is (anchorMax - anchorMin) * parent size + sizeDelta.
+//   - anchoredPosition is where the pivot sits, measured from the anchor point
+//     (the anchors' corners blended by the pivot). Units are the parent's
+//     local units (canvas units inside a canvas).
+//   - The layout writes the pivot's place into the transform's local x and y,
+//     in the parent's local space whose origin is the parent's pivot. So the
+//     world position of an element is its pivot. Local z, rotation and scale
+//     are the transform's own and are kept; rotation and scale turn and grow
+//     the rectangle about its pivot.
+//   - A root canvas maps canvas units to screen pixels, so the world space of
+//     everything under it is the screen: pixels, origin at the bottom-left.
+//   - Moving the transform another way (SetLocalPosition, SetPosition, a
+//     re-parent that keeps the world pose) is honoured: the next layout turns
+//     the new pivot place into anchoredPosition. Before the first layout the
+//     anchored position wins, so a "position" written for a UI object in a
+//     scene file only sets its z.
+//   - A root without a canvas lays out inside the screen's pixel rectangle;
+//     an element under a plain transform lays out in an empty rectangle at
+//     that transform's origin.
+//
+// The layout runs for every rectangle at the start of each frame (before
+// pointer events are routed) and for each canvas after LateUpdate (before
+// drawing); the queries below bring their own element up to date, and
+// ForceUpdate lays out a whole branch.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/transform.hpp"
+#include "engine/ui/ui_rect.hpp"
+
+namespace engine {
+
+class Canvas;
+
+class RectTransform : public Transform {
+public:
+    glm::vec2 anchorMin{0.5f};          // lower-left anchor, fractions of the parent's rectangle
+    glm::vec2 anchorMax{0.5f};          // upper-right anchor, fractions of the parent's rectangle
+    glm::vec2 pivot{0.5f};              // the point the element turns and scales about, fractions of its own size
+    glm::vec2 anchoredPosition{0.0f};   // pivot relative to the anchor point, parent units
+    glm::vec2 sizeDelta{100.0f};        // size beyond the anchors' span, parent units
+
+    // Setters that lay the element (and its children) out at once.
+    void SetAnchors(glm::vec2 min, glm::vec2 max);
+    void SetPivot(glm::vec2 value);
+    void SetAnchoredPosition(glm::vec2 value);
+    void SetSizeDelta(glm::vec2 value);
+    // Sets sizeDelta so the element gets this size (parent units) with its current anchors.
+    void SetSize(glm::vec2 size);
+
+    // The element's rectangle in its parent's local space (parent units).
+    UiRect Rect();
+    // The element's rectangle in its own local space: the pivot is the origin.
+    UiRect LocalRect();
+    // Width and height in the element's own units.
+    glm::vec2 Size();
+    // The four corners in world space (pixels under a canvas): bottom-left, top-left, top-right, bottom-right.
+    std::array<glm::vec3, 4> WorldCorners();
+    // The screen area the element covers, in pixels (the bounding box of its corners).
+    UiRect ScreenRect();
+
+    // Lays out this element, its ancestors first and its whole branch after.
+    void ForceUpdate();
+    // Lays out every rectangle of a world, active or not.
+    static void UpdateAll(const World& world);
+
+    // The point of the element's plane under a screen point (pixels), in its local space
+    // (pivot at the origin); false when the plane is seen edge-on.
+    bool ScreenPointToLocalPoint(glm::vec2 screenPoint, glm::vec2& localPoint);
+    // Whether a screen point (pixels) falls inside the element's rectangle.
+    bool Contains(glm::vec2 screenPoint);
+
+    // The nearest RectTransform above this one, or null.
+    RectTransform* ParentRectTransform() const;
+
+    template <class B> static void Reflect(B& t) {
+        t.Field("anchorMin", &RectTransform::anchorMin);
+        t.Field("anchorMax", &RectTransform::anchorMax);
+        t.Field("pivot", &RectTransform::pivot);
+        t.Field("anchoredPosition", &RectTransform::anchoredPosition);
+        t.Field("sizeDelta", &RectTransform::sizeDelta);
+    }
+
+private:
+    friend class Canvas;
+    // Lays out this element alone, assuming its parent is up to date.
+    void ApplyLayout();
+    // Lays out every rectangle below a transform, parents before children.
+    static void LayoutBelow(Transform& transform);
+    // Ancestors, then this element.
+    void EnsureLayout();
+    UiRect ParentLocalRect();
+
+    UiRect _rect;                  // last layout, in the parent's space
+    glm::vec2 _appliedLocal{0.0f}; // local x, y the last layout wrote
+    bool _applied = false;
+};
+
+// Creates a live, active object with a RectTransform, under `parent` when given.
+SceneObject* CreateUiObject(World& world, std::string name, Transform* parent = nullptr);
+
+}  // namespace engine

@@ -1,0 +1,60 @@
+// TextLabel: a text drawn inside its rectangle ("LEVEL 7", "Tap to Start"),
+// with inline colour and size tags (see text_layout.hpp) unless richText is
+// off. The layout is worked out here, in the rectangle's local space, and
+// kept until the text, its style or the rectangle's size change; the renderer
+// draws the glyphs it lists.
+//
+// Labels are not raycast targets unless the scene says so: a caption over the
+// game must not swallow the player's taps.
+#pragma once
+
+#include <string>
+
+#include "engine/ui/graphic.hpp"
+#include "engine/ui/text_layout.hpp"
+
+namespace engine {
+
+class TextLabel : public Graphic {
+public:
+    TextLabel() { raycastTarget = false; }
+
+    std::string text;                                     // UTF-8, "\n" breaks lines
+    float fontSize = 36.0f;                               // em size, canvas units
+    TextAlignment alignment = TextAlignment::MiddleCenter;
+    bool wrap = true;                                     // break lines at the rectangle's width
+    bool richText = true;                                 // read colour and size tags
+
+    void SetText(std::string value) { text = std::move(value); }
+    // The glyphs as laid out now, in the rectangle's local space (pivot at the origin).
+    const TextLayout& Layout();
+    // The size the text needs: its widest line without wrapping, and its height as laid out.
+    glm::vec2 PreferredSize();
+
+    template <class B> static void Reflect(B& t) {
+        t.Field("text", &TextLabel::text);
+        t.Field("fontSize", &TextLabel::fontSize);
+        t.Field("color", &TextLabel::color);
+        t.Field("alignment", &TextLabel::alignment);
+        t.Field("wrap", &TextLabel::wrap);
+        t.Field("richText", &TextLabel::richText);
+        t.Field("raycastTarget", &TextLabel::raycastTarget);
+    }
+
+private:
+    struct Key {
+        std::string text;
+        float fontSize = -1.0f;
+        Color color;
+        TextAlignment alignment = TextAlignment::TopLeft;
+        bool wrap = false;
+        bool richText = false;
+        UiRect rect;
+        friend bool operator==(const Key&, const Key&) = default;
+    };
+    Key _key;
+    bool _laidOut = false;
+    TextLayout _layout;
+};
+
+}  // namespace engine

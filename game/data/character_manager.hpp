@@ -1,0 +1,72 @@
+// CharacterManager: which playable character is selected, kept by the
+// character's name in the preferences store under "CURRENT_CHARACTER". Nothing
+// is held in memory but the list of characters: every query reads the store
+// afresh and every change is written to disk at once, so a choice sticks even
+// after a crash.
+//
+// The playable character type comes with character movement (game/framework).
+// Until it exists the manager is written for any character component with a
+// `std::string CharacterName`: CharacterManagerOf<TCharacter>. CharacterManager
+// itself is that manager for Halvane::Scripts::Characters::Character, and
+// appears (with its registration) as soon as game/framework/character.hpp does.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/ref.hpp"
+#include "game/data/persistent_singleton.hpp"
+
+namespace Halvane::Scripts::Managers {
+
+// The stored selection, whatever the character type is.
+struct CharacterSelection {
+    // Preferences key of the selected character's name.
+    static constexpr const char* PpkCharacter = "CURRENT_CHARACTER";
+    // The stored name, or fallback when none is stored.
+    static std::string StoredName(std::string_view fallback);
+    // Stores the name and saves the preferences store (a failed write is logged there).
+    static void StoreName(std::string_view name);
+};
+
+template <class TCharacter>
+class CharacterManagerOf : public PersistentSingleton<CharacterManagerOf<TCharacter>> {
+public:
+    static constexpr const char* PpkCharacter = CharacterSelection::PpkCharacter;
+
+    // The selectable characters; the first is the default. Scene data must give at least one.
+    std::vector<engine::Ref<TCharacter>> Characters;
+
+    // The stored name, or the first character's name when none is stored (empty without characters).
+    std::string CurrentCharacterName() const { return CharacterSelection::StoredName(DefaultName()); }
+    // Stores the name and writes the store to disk at once.
+    void SetCurrentCharacterName(const std::string& name) { CharacterSelection::StoreName(name); }
+    // The first character, in list order, whose name equals the current name exactly; null when none does.
+    TCharacter* CurrentCharacter() const {
+        for (const engine::Ref<TCharacter>& character : Characters)
+            if (character && character->CharacterName == CurrentCharacterName()) return character.Get();
+        return nullptr;
+    }
+
+    template <class B> static void Reflect(B& t) {
+        t.Field("Characters", &CharacterManagerOf::Characters);
+        t.Operation("SetCurrentCharacterName", &CharacterManagerOf::SetCurrentCharacterName);
+    }
+
+private:
+    std::string DefaultName() const {
+        if (Characters.empty() || !Characters.front()) return {};
+        return Characters.front()->CharacterName;
+    }
+};
+
+}  // namespace Halvane::Scripts::Managers
+
+#if __has_include("game/framework/character.hpp")
+#include "game/framework/character.hpp"
+#define HALVANE_HAS_CHARACTER_MANAGER 1
+namespace Halvane::Scripts::Managers {
+using CharacterManager = CharacterManagerOf<Halvane::Scripts::Characters::Character>;
+}  // namespace Halvane::Scripts::Managers
+#endif

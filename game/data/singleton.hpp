@@ -1,0 +1,50 @@
+// Singleton<T>: a manager that exists once per scene. The instance created
+// last wins; nothing is kept across reloads and no copy is destroyed, so after
+// a reload the old reference reads as empty and the accessor finds (or makes)
+// the new scene's one.
+//
+//   class CameraManager : public Singleton<CameraManager> { ... };
+#pragma once
+
+#include <string>
+
+#include "engine/core/component.hpp"
+#include "engine/core/log.hpp"
+#include "engine/core/ref.hpp"
+#include "engine/core/scene_object.hpp"
+#include "engine/core/world.hpp"
+
+namespace Halvane::Scripts::Managers {
+
+template <class T>
+class Singleton : public engine::Component {
+public:
+    // The live instance: the first active T in the scenes, else a new one on a new
+    // empty object (its Awake runs inside). Null only when no world exists.
+    static T* Instance();
+
+protected:
+    // Takes over the instance, replacing any earlier one.
+    void Awake() override { _instance = static_cast<T*>(this); }
+
+    // The instance of the current scene; reads as empty once its object is destroyed.
+    static inline engine::Ref<T> _instance;
+};
+
+template <class T> T* Singleton<T>::Instance() {
+    engine::World* world = engine::World::CurrentOrNull();
+    if (!world) {
+        engine::Log::Error("No world is running; a manager can't be created");
+        return nullptr;
+    }
+    if (!_instance) _instance = world->FindFirstObjectOfType<T>();
+    if (!_instance) {
+        engine::SceneObject* holder = world->CreateObject("Singleton");
+        T* created = holder->template AddComponent<T>();
+        if (!created->TypeName().empty()) holder->SetName(std::string(created->TypeName()));
+        if (!_instance) _instance = created;  // an overriding Awake that skipped the base step
+    }
+    return _instance.Get();
+}
+
+}  // namespace Halvane::Scripts::Managers

@@ -1,0 +1,70 @@
+// ObjectPool: the free copies of one template, handed out and taken back so
+// that pickups, coin icons and effects are not created and destroyed each time.
+//
+// The pool only keeps references. Its copies are ordinary scene objects, so a
+// reload of the main scene (or anyone's Destroy) can take them away: every
+// operation first drops the copies that no longer exist, and a pool that has
+// lost all its copies simply makes new ones from its template.
+#pragma once
+
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/core/ref.hpp"
+#include "engine/core/scene_object.hpp"
+
+class PoolHelper;
+
+namespace Halvane::Scripts::Pooling {
+
+class ObjectPool {
+public:
+    // Keeps `entityToPool` as the template and makes `initialSize` inactive copies
+    // of it (none for 0 or less). A live scene object is kept as a private
+    // template copy, so the pool outlives the scene it came from.
+    ObjectPool(engine::SceneObject* entityToPool, int initialSize);
+    ObjectPool(const ObjectPool&) = delete;
+    ObjectPool& operator=(const ObjectPool&) = delete;
+
+    // Hands out a copy at the world origin, identity rotation.
+    engine::SceneObject* Get();
+    // Hands out a copy at `position` (world units), identity rotation.
+    engine::SceneObject* Get(glm::vec3 position);
+    // Hands out the most recently freed copy (or a new one), active, at a world
+    // position and rotation; null only when no copy is free and the template is gone.
+    engine::SceneObject* Get(glm::vec3 position, glm::quat rotation);
+    // True when at least one free copy is ready.
+    bool HasFreeInstance() const;
+    // Gives a copy back: deactivated, unparented, free. A free copy, a destroyed
+    // object or a template is left alone. An emptied parent named "...Root..."
+    // with a Die component is destroyed.
+    void Free(engine::SceneObject* object);
+    // Gives back every copy this pool ever handed out, in the order first handed out.
+    void FreeAll();
+
+    // Number of free copies.
+    int FreeCount() const;
+    // Whether the object is one of the free copies.
+    bool IsFree(const engine::SceneObject* object) const;
+    // The template new copies are made from; null once it was destroyed.
+    engine::SceneObject* Template() const;
+
+protected:
+    std::vector<engine::Ref<engine::SceneObject>> FreeInstances;  // a stack: the back is handed out first
+    engine::Ref<engine::SceneObject> EntityToPool;
+
+private:
+    friend class ::PoolHelper;
+    // A pool whose template was destroyed takes the next object asked for under its key.
+    void AdoptTemplate(engine::SceneObject* entity);
+    // Makes `count` inactive copies and pushes them onto the free stack.
+    void AddFreeCopies(int count);
+    engine::SceneObject* NewCopy();
+    void DropDestroyed();
+
+    std::vector<engine::Ref<engine::SceneObject>> _instances;  // every copy handed out, each once
+};
+
+}  // namespace Halvane::Scripts::Pooling

@@ -1,0 +1,158 @@
+#include "game/puzzle/scissor.hpp"
+
+#include "engine/core/log.hpp"
+#include "engine/core/world.hpp"
+#include "engine/physics/collider.hpp"
+#include "engine/physics/physics_world.hpp"
+#include "engine/render/animator.hpp"
+#include "engine/tween/tweens.hpp"
+#include "game/puzzle/bend_virtual_extension.hpp"
+#include "game/puzzle/rope.hpp"
+#include "game/puzzle/win_checker.hpp"
+
+namespace {
+constexpr float kSpinTime = 0.25f;
+constexpr float kCloseDelay = 0.35f;
+constexpr float kCloseTime = 0.2f;
+constexpr float kGoneAfter = 0.55f;
+}  // namespace
+
+void Scissor::Awake() {
+    // A scissor lives as a root object from its creation on.
+    GetTransform().SetParent(nullptr, true);
+}
+
+void Scissor::Start() {
+    Extensions::Save(GetTransform(), initialTransform);
+    Object()->SetLayer(0);
+    BendVirtualExtension::Bounce(GetTransform(), 0.1f, true, 0.3f);
+}
+
+void Scissor::OnPointerDown() { Tap(); }
+
+void Scissor::Tap() {
+    if (hasSend || onWrongHitPhase) return;
+    if (tapCollider) tapCollider->SetEnabled(false);
+    ReValidateHit();
+    hasSend = true;
+
+    engine::Transform& t = GetTransform();
+    if (visualize) visualize->SetParent(nullptr, true);
+    const glm::vec3 end = visualize ? visualize->Position() : t.Position();
+    const float travel = moveSpeed > 0.0f ? glm::distance(t.Position(), end) / moveSpeed : 0.0f;
+
+    WinChecker* checker = WinChecker::instance.Get();
+    if (checker && checker->turnAround)
+        rotateTween = engine::Tweens::Rotate(t, {0.0f, 0.0f, 90.0f}, 0.4f * travel, engine::RotateMode::LocalAxisAdd)
+                          .SetDelay(0.6f * travel);
+    moveTween = engine::Tweens::Move(t, end, travel);
+    SetCut(true);
+}
+
+void Scissor::ReValidateHit() {
+    engine::PhysicsWorld* physics = engine::PhysicsWorld::Of(GetWorld());
+    if (!physics || !visualize) return;
+    const engine::Transform& t = GetTransform();
+    if (auto hit = physics->RayCast(t.Position(), t.Forward(), kAimDistance))
+        visualize->SetPosition(hit->point + t.Forward() * kAimPastHit);
+}
+
+void Scissor::OnTriggerEnter(engine::Collider& other) {
+    engine::SceneObject* object = other.Object();
+    if (object->CompareTag("Scissor")) {
+        if (!hasSend) OnGetHit();
+        else if (object->GetComponent<Scissor>()) OnWrongHit();
+    }
+    if (object->CompareTag("Rope")) {
+        if (Rope* rope = object->GetComponent<Rope>()) {
+            if (rope->color != color) {
+                OnWrongHit();
+                rope->GetWrongHit();
+            } else {
+                CutRope(*rope);
+            }
+        }
+    }
+}
+
+void Scissor::CutRope(Rope& rope) {
+    rope.Bend();
+    SetCut(false);
+    std::vector<engine::Transform*> children = GetTransform().Children();
+    for (engine::Transform* child : children) BendVirtualExtension::CloseBounce(*child, kCloseTime, true, kCloseDelay);
+    SetColliders(false);
+    // The slide goes on: the scissor keeps moving toward its end point until it is gone.
+    GetWorld().Destroy(Object(), kGoneAfter);
+}
+
+void Scissor::SetColliders(bool newValue) {
+    for (const auto& collider : colliders)
+        if (collider) collider->SetEnabled(newValue);
+}
+
+void Scissor::SetCut(bool cut) {
+    if (animator) animator->SetBool("Cut", cut);
+}
+
+void Scissor::OnWrongHit() {
+    if (onWrongHitPhase) return;
+    onWrongHitPhase = true;
+    engine::Log::Info("Hit! Turn Back", Object());
+    SetColliders(false);
+    SetCut(false);
+    if (moveTween.IsActive()) moveTween.Kill(false);
+    if (rotateTween.IsActive()) rotateTween.Kill(false);
+
+    engine::Transform& t = GetTransform();
+    const float back = moveSpeed > 0.0f ? glm::distance(t.Position(), initialTransform.initialPosition) / moveSpeed : 0.0f;
+    engine::Ref<Scissor> self(this);
+    engine::Tweens::Rotate(t, {0.0f, 360.0f, 0.0f}, kSpinTime, engine::RotateMode::WorldAxisAdd).OnComplete([self, back] {
+        Scissor* scissor = self.Get();
+        if (!scissor) return;
+        Extensions::ResetTransform(scissor->GetTransform(), scissor->initialTransform, back, [self] {
+            Scissor* s = self.Get();
+            if (!s) return;
+            s->SetColliders(true);
+            s->hasSend = false;
+            s->onWrongHitPhase = false;
+            if (s->tapCollider) s->tapCollider->SetEnabled(true);
+        });
+    });
+}
+
+void Scissor::OnGetHit() {
+    if (onWrongHitPhase) return;
+    onWrongHitPhase = true;
+    if (tapCollider) tapCollider->SetEnabled(false);
+    SetColliders(false);
+    engine::Log::Info("Hit By Another Scissor", Object());
+    engine::Ref<Scissor> self(this);
+    engine::Tweens::ShakeRotation(GetTransform(), 0.5f, 45.0f, 10, 90.0f, true).OnComplete([self] {
+        Scissor* s = self.Get();
+        if (!s) return;
+        s->onWrongHitPhase = false;
+        if (s->tapCollider) s->tapCollider->SetEnabled(true);
+        s->SetColliders(true);
+    });
+}
+
+void Scissor::Rename() {
+    Object()->SetName("Scissor_" + ColorName(color));
+    if (visualize) visualize->Object()->SetName(Object()->Name() + "_Hit");
+}
+
+bool Scissor::Align() {
+    const engine::Transform& t = GetTransform();
+    if (autoDetect) {
+        engine::PhysicsWorld* physics = engine::PhysicsWorld::Of(GetWorld());
+        auto hit = physics ? physics->RayCast(t.Position(), t.Forward(), kAimDistance) : std::nullopt;
+        if (!hit || !visualize) return false;
+        visualize->SetPosition(hit->point + t.Forward() * kAimPastHit);
+        Rename();
+        return true;
+    }
+    if (!visualize) return false;
+    Rename();
+    visualize->SetPosition(t.Position() + t.Forward() * forwardDistance);
+    return true;
+}

@@ -1,0 +1,77 @@
+// Scissor: the piece the player taps. It slides forward to its aim point; on a
+// rope of its colour it cuts it, closes and vanishes; on a rope of another
+// colour or another scissor it spins and flies back; struck while resting, it shakes.
+#pragma once
+
+#include <vector>
+
+#include "engine/core/component.hpp"
+#include "engine/core/ref.hpp"
+#include "engine/physics/collider.hpp"
+#include "engine/render/animator.hpp"
+#include "engine/tween/tween.hpp"
+#include "game/puzzle/in_game_colors.hpp"
+#include "game/puzzle/transform_data.hpp"
+
+namespace engine {
+class Animator;
+class Collider;
+class Transform;
+}  // namespace engine
+
+class Scissor : public engine::Component {
+public:
+    engine::Ref<engine::Collider> tapCollider;
+    bool hasSend = false;
+    InGameColors color = InGameColors::Null;
+    float moveSpeed = 6.0f;  // world units per second, forward and back
+    bool autoDetect = true;
+    engine::Ref<engine::Transform> visualize;  // the aim marker
+    float forwardDistance = 3.0f;
+    engine::Tween moveTween;
+    engine::Tween rotateTween;
+    std::vector<engine::Ref<engine::Collider>> colliders;
+    engine::Ref<engine::Animator> animator;
+    TransformData initialTransform;
+
+    // How far the aim ray reaches, and how far past a hit surface the aim point lies.
+    static constexpr float kAimDistance = 10.0f;
+    static constexpr float kAimPastHit = 0.15f;
+
+    void Awake() override;
+    void Start() override;
+    void OnPointerDown() override;
+    void OnTriggerEnter(engine::Collider& other) override;
+
+    void Tap();
+    void SetColliders(bool newValue);
+    void OnWrongHit();
+    void OnGetHit();
+    void ReValidateHit();
+    void Rename();
+    // Authoring-time alignment: places the aim marker by ray cast or at forwardDistance and renames.
+    // Returns false when nothing was changed (no hit with autoDetect, or no marker).
+    bool Align();
+    bool OnWrongHitPhase() const { return onWrongHitPhase; }
+
+    template <class B> static void Reflect(B& t) {
+        t.Field("tapCollider", &Scissor::tapCollider);
+        t.Field("hasSend", &Scissor::hasSend);
+        t.Field("color", &Scissor::color);
+        t.Field("moveSpeed", &Scissor::moveSpeed);
+        t.Field("autoDetect", &Scissor::autoDetect);
+        t.Field("visualize", &Scissor::visualize);
+        t.Field("forwardDistance", &Scissor::forwardDistance);
+        t.Field("colliders", &Scissor::colliders);
+        t.Field("animator", &Scissor::animator);
+        t.Operation("Tap", &Scissor::Tap);
+        t.Operation("ReValidateHit", &Scissor::ReValidateHit);
+        t.Operation("Rename", &Scissor::Rename);
+    }
+
+private:
+    void SetCut(bool cut);
+    void CutRope(class Rope& rope);
+
+    bool onWrongHitPhase = false;
+};

@@ -1,0 +1,220 @@
+// RectTransform: anchors, pivot and offsets laid out inside the parent's
+// rectangle, the transform they drive, and screen points mapped to local ones.
+#include "engine/ui/rect_transform.hpp"
+
+#include <gtest/gtest.h>
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/data/resources.hpp"
+#include "engine/data/scene_file.hpp"
+#include "engine/math/euler.hpp"
+#include "tests/engine/ui/ui_fixture.hpp"
+#include "tests/support/recorder.hpp"
+
+using namespace engine;
+
+namespace {
+
+void ExpectRect(const UiRect& actual, const UiRect& expected, const char* what = "") {
+    EXPECT_NEAR(actual.min.x, expected.min.x, 1e-3f) << what;
+    EXPECT_NEAR(actual.min.y, expected.min.y, 1e-3f) << what;
+    EXPECT_NEAR(actual.size.x, expected.size.x, 1e-3f) << what;
+    EXPECT_NEAR(actual.size.y, expected.size.y, 1e-3f) << what;
+}
+
+struct LayoutCase {
+    const char* what;
+    glm::vec2 anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta;
+    UiRect rect;    // in the canvas's space: 1080 x 1920 units, origin at its centre
+    UiRect screen;  // pixels on 540 x 960
+};
+
+class RectLayout : public ui_testing::UiTest, public ::testing::WithParamInterface<LayoutCase> {};
+
+TEST_P(RectLayout, PlacesTheRectangleInTheParentAndOnTheScreen) {
+    const LayoutCase& c = GetParam();
+    Canvas* canvas = MakeCanvas();
+    RectTransform& rect = Element("E", RectOf(canvas), c.sizeDelta, c.anchoredPosition, c.anchorMin, c.anchorMax, c.pivot);
+    ExpectRect(rect.Rect(), c.rect, c.what);
+    ExpectRect(rect.ScreenRect(), c.screen, c.what);
+    const glm::vec2 pivotPlace = c.rect.min + c.rect.size * c.pivot;
+    EXPECT_NEAR(rect.LocalPosition().x, pivotPlace.x, 1e-3f) << c.what << ": the local position is the pivot";
+    EXPECT_NEAR(rect.LocalPosition().y, pivotPlace.y, 1e-3f) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RectLayout,
+    ::testing::Values(
+        LayoutCase{"centred fixed size", {.5f, .5f}, {.5f, .5f}, {.5f, .5f}, {0, 0}, {200, 100},
+                   {{-100, -50}, {200, 100}}, {{220, 455}, {100, 50}}},
+        LayoutCase{"centred, moved", {.5f, .5f}, {.5f, .5f}, {.5f, .5f}, {100, -200}, {200, 100},
+                   {{0, -250}, {200, 100}}, {{270, 355}, {100, 50}}},
+        LayoutCase{"bottom-left corner", {0, 0}, {0, 0}, {0, 0}, {20, 30}, {100, 50},
+                   {{-520, -930}, {100, 50}}, {{10, 15}, {50, 25}}},
+        LayoutCase{"top-right corner, pivot top-right", {1, 1}, {1, 1}, {1, 1}, {-10, -10}, {100, 100},
+                   {{430, 850}, {100, 100}}, {{485, 905}, {50, 50}}},
+        LayoutCase{"stretched with margins", {0, 0}, {1, 1}, {.5f, .5f}, {10, 20}, {-100, -200},
+                   {{-480, -840}, {980, 1720}}, {{30, 60}, {490, 860}}},
+        LayoutCase{"stretched with margins, pivot bottom-left", {0, 0}, {1, 1}, {0, 0}, {50, 100}, {-100, -200},
+                   {{-490, -860}, {980, 1720}}, {{25, 50}, {490, 860}}},
+        LayoutCase{"top bar", {0, 1}, {1, 1}, {.5f, 1}, {0, 0}, {0, 200},
+                   {{-540, 760}, {1080, 200}}, {{0, 860}, {540, 100}}},
+        LayoutCase{"left half", {0, 0}, {.5f, 1}, {.5f, .5f}, {0, 0}, {0, 0},
+                   {{-540, -960}, {540, 1920}}, {{0, 0}, {270, 960}}}));
+
+class RectTransformTest : public ui_testing::UiTest {};
+
+TEST_F(RectTransformTest, NestedRectanglesLayOutInTheirParentsSpace) {
+    Canvas* canvas = MakeCanvas();
+    // A 400 x 400 panel whose pivot is its bottom-left corner, placed 100 units right of the centre.
+    RectTransform& panel = Element("Panel", RectOf(canvas), {400, 400}, {100, 0}, {.5f, .5f}, {.5f, .5f}, {0, 0});
+    // Its upper-right quarter, inset by 10 units, centred pivot.
+    RectTransform& quarter = Element("Quarter", panel, {-20, -20}, {0, 0}, {.5f, .5f}, {1, 1});
+    ExpectRect(panel.Rect(), {{100, 0}, {400, 400}});
+    ExpectRect(quarter.Rect(), {{210, 210}, {180, 180}}, "in the panel's space, whose origin is its pivot");
+    ExpectRect(quarter.ScreenRect(), {{270 + 155, 480 + 105}, {90, 90}});
+    EXPECT_NEAR(quarter.Position().x, 270 + (100 + 300) * 0.5f, 1e-3f) << "world position is the pivot, in pixels";
+
+    panel.SetSizeDelta({200, 200});
+    ExpectRect(quarter.ScreenRect(), {{270 + 105, 480 + 55}, {40, 40}}, "children follow their parent's new size");
+}
+
+TEST_F(RectTransformTest, FieldsWrittenDirectlyAreLaidOutByTheNextFrame) {
+    Canvas* canvas = MakeCanvas();
+    RectTransform& rect = Element("E", RectOf(canvas), {100, 100});
+    rect.anchoredPosition = {200, 0};
+    Frame();
+    EXPECT_EQ(rect.Position(), glm::vec3(270 + 100, 480, 0));
+}
+
+TEST_F(RectTransformTest, MovingTheTransformMovesTheAnchoredPosition) {
+    Canvas* canvas = MakeCanvas();
+    RectTransform& rect = Element("E", RectOf(canvas), {100, 100}, {0, 0}, {0, 0}, {0, 0});
+    rect.SetPosition({100, 200, 0});  // pixels
+    rect.ForceUpdate();
+    EXPECT_NEAR(rect.anchoredPosition.x, 200, 1e-3f) << "200 canvas units from the left edge";
+    EXPECT_NEAR(rect.anchoredPosition.y, 400, 1e-3f);
+    EXPECT_NEAR(rect.ScreenRect().Center().x, 100, 1e-3f);
+    EXPECT_NEAR(rect.ScreenRect().Center().y, 200, 1e-3f);
+}
+
+TEST_F(RectTransformTest, ReparentingKeepsTheScreenPlaceOrTheAnchoredPosition) {
+    Canvas* canvas = MakeCanvas();
+    RectTransform& left = Element("Left", RectOf(canvas), {200, 200}, {-300, 0});
+    RectTransform& right = Element("Right", RectOf(canvas), {200, 200}, {300, 0});
+    RectTransform& item = Element("Item", left, {50, 50});
+    const UiRect before = item.ScreenRect();
+    item.SetParent(&right, true);
+    ExpectRect(item.ScreenRect(), before, "world position stays");
+    item.SetParent(&left, false);
+    EXPECT_NEAR(item.ScreenRect().Center().x, left.ScreenRect().Center().x + (item.anchoredPosition.x * 0.5f), 1e-3f);
+    EXPECT_NEAR(item.anchoredPosition.x, -600, 1e-3f) << "the offset it had under Right, kept under Left";
+}
+
+TEST_F(RectTransformTest, ScreenPointsRoundTripThroughLocalPoints) {
+    Canvas* canvas = MakeCanvas();
+    RectTransform& rect = Element("E", RectOf(canvas), {300, 200}, {50, -80}, {.5f, .5f}, {.5f, .5f}, {.2f, .7f});
+    rect.SetLocalEulerAngles({0, 0, 30});
+    rect.SetLocalScale({2, 1.5f, 1});
+    for (glm::vec2 local : {glm::vec2(0, 0), glm::vec2(-60, -140), glm::vec2(240, 60), glm::vec2(-500, 900)}) {
+        const glm::vec3 screen = rect.TransformPoint({local, 0});
+        glm::vec2 back;
+        ASSERT_TRUE(rect.ScreenPointToLocalPoint(glm::vec2(screen), back));
+        EXPECT_NEAR(back.x, local.x, 1e-2f);
+        EXPECT_NEAR(back.y, local.y, 1e-2f);
+    }
+    glm::vec2 pivot;
+    ASSERT_TRUE(rect.ScreenPointToLocalPoint(glm::vec2(rect.Position()), pivot));
+    EXPECT_NEAR(glm::length(pivot), 0.0f, 1e-3f);
+}
+
+TEST_F(RectTransformTest, ContainsCountsTheLowerLeftEdgesButNotTheUpperRightOnes) {
+    Canvas* canvas = MakeCanvas();
+    RectTransform& rect = Element("E", RectOf(canvas), {200, 100});  // pixels (220, 455) to (320, 505)
+    EXPECT_TRUE(rect.Contains({270, 480}));
+    EXPECT_TRUE(rect.Contains({220, 455}));
+    EXPECT_FALSE(rect.Contains({320, 480}));
+    EXPECT_FALSE(rect.Contains({270, 505}));
+    EXPECT_FALSE(rect.Contains({219.9f, 480}));
+}
+
+TEST_F(RectTransformTest, AnElementTurnedEdgeOnHasNoLocalPoint) {
+    Canvas* canvas = MakeCanvas();
+    RectTransform& rect = Element("E", RectOf(canvas), {200, 100});
+    rect.SetLocalEulerAngles({0, 90, 0});
+    glm::vec2 local;
+    EXPECT_FALSE(rect.ScreenPointToLocalPoint({270, 480}, local));
+    EXPECT_FALSE(rect.Contains({270, 480}));
+}
+
+TEST_F(RectTransformTest, SetSizeKeepsTheAnchorsAndSetsTheOffsets) {
+    Canvas* canvas = MakeCanvas();
+    RectTransform& rect = Element("E", RectOf(canvas), {0, 0}, {0, 0}, {.25f, .25f}, {.75f, .75f});
+    rect.SetSize({100, 100});
+    EXPECT_EQ(rect.Size(), glm::vec2(100, 100));
+    EXPECT_EQ(rect.sizeDelta, glm::vec2(100 - 540, 100 - 960));
+}
+
+class RectTransformFileTest : public ui_testing::UiTest {
+protected:
+    void SetUp() override { testing_support::RegisterTestComponents(); }
+};
+
+TEST_F(RectTransformFileTest, SceneFilesGiveObjectsRectanglesWithTheirFields) {
+    auto path = testing_support::WriteTempFile("ui.json", R"({"objects": [
+        {"name": "Canvas", "components": [{"type": "RectTransform"}, {"type": "Canvas", "sortingOrder": 2}]},
+        {"name": "Badge", "position": [500, 500, -3], "scale": 2,
+         "components": [{"type": "RectTransform", "anchorMin": [1, 0], "anchorMax": [1, 0],
+                         "pivot": [1, 0], "anchoredPosition": [-20, 40], "sizeDelta": [100, 60]}]}
+    ]})");
+    ASSERT_TRUE(LoadSceneFile(world, path));
+    auto* canvas = world.FindFirstObjectOfType<Canvas>();
+    ASSERT_NE(canvas, nullptr);
+    EXPECT_EQ(canvas->sortingOrder, 2);
+    ASSERT_NE(canvas->GetRectTransform(), nullptr);
+    SceneObject* badge = world.Find("Badge");
+    ASSERT_NE(badge, nullptr);
+    auto* rect = dynamic_cast<RectTransform*>(&badge->GetTransform());
+    ASSERT_NE(rect, nullptr);
+    Frame();
+    EXPECT_EQ(rect->anchoredPosition, glm::vec2(-20, 40)) << "a file's position does not move a rectangle";
+    EXPECT_EQ(rect->LocalPosition(), glm::vec3(520, 40, -3)) << "but gives it its z";
+    ExpectRect(rect->ScreenRect(), {{520 - 200, 40}, {200, 120}}, "a root without a canvas lays out in screen pixels");
+}
+
+// Off until the scene loader gives a child object its RectTransform before parenting it: today
+// World::ReplaceTransform refuses a parented object and the loader then writes into the freed rectangle.
+TEST_F(RectTransformFileTest, ChildObjectsInSceneFilesGetRectanglesToo) {
+    auto path = testing_support::WriteTempFile("ui.json", R"({"objects": [
+        {"name": "Canvas", "components": [{"type": "RectTransform"}, {"type": "Canvas"}],
+         "children": [{"name": "Badge", "components": [{"type": "RectTransform", "anchorMin": [1, 0],
+                        "anchorMax": [1, 0], "pivot": [1, 0], "anchoredPosition": [-20, 40], "sizeDelta": [100, 60]}]}]}
+    ]})");
+    ASSERT_TRUE(LoadSceneFile(world, path));
+    SceneObject* badge = world.Find("Canvas/Badge");
+    ASSERT_NE(badge, nullptr);
+    auto* rect = dynamic_cast<RectTransform*>(&badge->GetTransform());
+    ASSERT_NE(rect, nullptr);
+    ExpectRect(rect->ScreenRect(), {{530 - 50, 20}, {50, 30}});
+}
+
+TEST_F(RectTransformFileTest, InstantiatedTemplatesKeepTheirLayout) {
+    Canvas* canvas = MakeCanvas();
+    SceneObject* original = CreateUiObject(world, "Cell", &RectOf(canvas));
+    RectTransform& source = RectOf(original);
+    source.anchorMin = source.anchorMax = {0, 1};
+    source.pivot = {0, 1};
+    source.anchoredPosition = {10, -10};
+    source.sizeDelta = {80, 80};
+    source.ForceUpdate();
+    Element("Other", RectOf(canvas), {500, 500}, {-100, 0});
+
+    SceneObject* copy = world.Instantiate(*original, &RectOf(world.Find("Canvas/Other")));
+    RectTransform* rect = dynamic_cast<RectTransform*>(&copy->GetTransform());
+    ASSERT_NE(rect, nullptr);
+    EXPECT_EQ(rect->anchoredPosition, glm::vec2(10, -10));
+    ExpectRect(rect->Rect(), {{-250 + 10, 250 - 10 - 80}, {80, 80}}, "at the top-left of its new parent");
+}
+
+}  // namespace

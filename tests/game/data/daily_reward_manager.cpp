@@ -1,0 +1,159 @@
+// The timed reward: the stored next-reward time, its text form, the interval,
+// the random amount, and a time that survives restarts and time-zone changes.
+#include "game/data/daily_reward_manager.hpp"
+
+#include <cstdlib>
+#include <ctime>
+#include <set>
+
+#include <gtest/gtest.h>
+
+#include "engine/core/log.hpp"
+#include "engine/core/random.hpp"
+#include "engine/platform/preferences.hpp"
+#include "tests/game/data/data_test_support.hpp"
+
+using namespace engine;
+using Halvane::Scripts::Managers::DailyRewardManager;
+using namespace std::chrono_literals;
+
+namespace {
+
+using DateTime = DailyRewardManager::DateTime;
+using Ticks = DailyRewardManager::Ticks;
+
+// 2025-01-31 18:04:05 UTC.
+const DateTime kStart = DateTime(std::chrono::duration_cast<Ticks>(std::chrono::seconds(1738346645)));
+
+class DailyRewardManagerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        DailyRewardManager::SetClock([this] { return now; });
+        manager = DailyRewardManager::Instance();
+    }
+    void TearDown() override { DailyRewardManager::SetClock({}); }
+
+    data_test::TempDataFolder data;
+    World world;
+    DateTime now = kStart;
+    DailyRewardManager* manager = nullptr;
+};
+
+TEST(DailyRewardTimeTest, TheStoredTextIsUtcTicksSinceYearOneMarkedLocal) {
+    // Ticks of 2025-01-31 18:04:05 since 0001-01-01: 638739434450000000; with bit 63 set.
+    EXPECT_EQ(DailyRewardManager::EncodeTime(kStart), -8584632602404775808LL);
+    EXPECT_EQ(DailyRewardManager::DecodeTime(-8584632602404775808LL), kStart);
+    // The UNIX epoch, and a value marked UTC instead of local: the low 62 bits are the instant either way.
+    const DateTime epoch{};
+    EXPECT_EQ(DailyRewardManager::EncodeTime(epoch), static_cast<std::int64_t>(621355968000000000ULL | (1ULL << 63)));
+    EXPECT_EQ(DailyRewardManager::DecodeTime(static_cast<std::int64_t>(638739434450000000ULL | (1ULL << 62))), kStart);
+}
+
+TEST(DailyRewardTimeTest, OnlyAWholeSigned64BitDecimalIsAStoredTime) {
+    EXPECT_EQ(DailyRewardManager::ParseStoredTime("-8584632602404775808"), -8584632602404775808LL);
+    EXPECT_EQ(DailyRewardManager::ParseStoredTime("42"), 42);
+    for (const char* bad : {"", " 42", "42 ", "4 2", "+42", "0x10", "12.5", "tomorrow", "-9223372036854775809"})
+        EXPECT_FALSE(DailyRewardManager::ParseStoredTime(bad)) << '"' << bad << '"';
+}
+
+TEST_F(DailyRewardManagerTest, WithNoTimeStoredTheRewardIsAlwaysAFullIntervalAway) {
+    for (std::chrono::seconds later : {0s, 1s, std::chrono::seconds(6h), std::chrono::seconds(30h)}) {
+        now = kStart + later;
+        EXPECT_EQ(manager->TimeUntilReward(), Ticks(6h));
+        EXPECT_FALSE(manager->CanRewardNow());
+        EXPECT_EQ(manager->NextRewardTime(), now + Ticks(6h));
+    }
+    EXPECT_FALSE(Preferences::Shared().HasKey("DAILY_REWARD")) << "asking stores nothing";
+}
+
+TEST_F(DailyRewardManagerTest, AfterAResetTheRewardComesOnceTheIntervalHasPassedAndStays) {
+    manager->ResetNextRewardTime();
+    EXPECT_EQ(Preferences::Shared().GetString("DAILY_REWARD"),
+              std::to_string(DailyRewardManager::EncodeTime(kStart + Ticks(6h))));
+    struct Moment {
+        std::chrono::seconds after;
+        bool can;
+    };
+    for (Moment moment : {Moment{0s, false}, Moment{6h - 1s, false}, Moment{6h, true}, Moment{6h + 1s, true},
+                          Moment{72h, true}}) {
+        now = kStart + moment.after;
+        EXPECT_EQ(manager->CanRewardNow(), moment.can) << moment.after.count() << " s after the reset";
+        EXPECT_EQ(manager->TimeUntilReward(), Ticks(6h) - Ticks(moment.after));
+    }
+    manager->ResetNextRewardTime();  // the reward was given: the next one is an interval from now
+    EXPECT_FALSE(manager->CanRewardNow());
+    EXPECT_EQ(manager->TimeUntilReward(), Ticks(6h));
+}
+
+TEST_F(DailyRewardManagerTest, TheIntervalIsHoursMinutesAndSecondsTogether) {
+    manager->RewardIntervalHours = 1;
+    manager->RewardIntervalMinutes = 30;
+    manager->RewardIntervalSeconds = 15;
+    EXPECT_EQ(manager->RewardInterval(), Ticks(1h + 30min + 15s));
+    manager->ResetNextRewardTime();
+    EXPECT_EQ(manager->NextRewardTime(), kStart + Ticks(1h + 30min + 15s));
+}
+
+TEST_F(DailyRewardManagerTest, AResetIsOnDiskAtOnceAndSurvivesARestartAndATimeZoneChange) {
+    manager->ResetNextRewardTime();
+    const DateTime next = manager->NextRewardTime();
+
+    Preferences fromDisk(data.Path());
+    ASSERT_TRUE(fromDisk.Load());
+    EXPECT_EQ(fromDisk.GetString("DAILY_REWARD"), std::to_string(DailyRewardManager::EncodeTime(next)));
+
+    // A restart: the shared store is read again from the file.
+    DataFolder::SetOverride(data.Path() / "elsewhere");
+    EXPECT_FALSE(Preferences::Shared().HasKey("DAILY_REWARD"));
+    DataFolder::SetOverride(data.Path());
+    EXPECT_EQ(manager->NextRewardTime(), next);
+
+    const char* oldZone = std::getenv("TZ");
+    const std::string saved = oldZone ? oldZone : "";
+    for (const char* zone : {"Asia/Tokyo", "America/Los_Angeles", "UTC"}) {
+        ::setenv("TZ", zone, 1);
+        ::tzset();
+        EXPECT_EQ(manager->NextRewardTime(), next) << zone;
+        EXPECT_EQ(manager->TimeUntilReward(), Ticks(6h)) << zone;
+    }
+    if (oldZone) ::setenv("TZ", saved.c_str(), 1);
+    else ::unsetenv("TZ");
+    ::tzset();
+}
+
+TEST_F(DailyRewardManagerTest, AnUnreadableStoredTimeCountsAsNoneAndIsReportedOnce) {
+    Preferences::Shared().SetString("DAILY_REWARD", "next tuesday");
+    LogCapture log;
+    EXPECT_EQ(manager->TimeUntilReward(), Ticks(6h));
+    EXPECT_FALSE(manager->CanRewardNow());
+    EXPECT_EQ(log.Texts(LogLevel::Warning).size(), 1u) << "a screen asking every frame doesn't flood the log";
+    manager->ResetNextRewardTime();
+    now = kStart + 6h;
+    EXPECT_TRUE(manager->CanRewardNow()) << "the next reset writes a good time";
+    EXPECT_EQ(log.Texts(LogLevel::Warning).size(), 1u);
+}
+
+TEST_F(DailyRewardManagerTest, TheRandomRewardCoversTwentyToFiftyBothIncluded) {
+    Random::InitState(7);
+    std::set<int> seen;
+    for (int i = 0; i < 3000; ++i) seen.insert(manager->GetRandomReward());
+    EXPECT_EQ(*seen.begin(), 20);
+    EXPECT_EQ(*seen.rbegin(), 50);
+    EXPECT_EQ(seen.size(), 31u) << "every value in between comes up";
+    EXPECT_EQ(manager->GetDefaultReward(), 30);
+}
+
+TEST_F(DailyRewardManagerTest, RandomRewardsAtTheEdgesOfTheRange) {
+    Random::InitState(11);
+    manager->MinRewardValue = manager->MaxRewardValue = 5;
+    EXPECT_EQ(manager->GetRandomReward(), 5);
+    manager->MinRewardValue = INT_MIN;
+    manager->MaxRewardValue = INT_MAX;
+    for (int i = 0; i < 100; ++i) (void)manager->GetRandomReward();  // no overflow on the widest range
+    manager->MinRewardValue = INT_MAX - 1;
+    std::set<int> seen;
+    for (int i = 0; i < 100; ++i) seen.insert(manager->GetRandomReward());
+    EXPECT_EQ(seen, (std::set<int>{INT_MAX - 1, INT_MAX}));
+}
+
+}  // namespace

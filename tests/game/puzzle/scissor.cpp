@@ -1,0 +1,176 @@
+// The scissor's slide, cut, wrong hits and shakes, on real pieces with real physics.
+#include "game/puzzle/scissor.hpp"
+
+#include "tests/game/puzzle/puzzle_fixture.hpp"
+
+using engine::LogCapture;
+using engine::LogLevel;
+using engine::Ref;
+
+namespace {
+
+class ScissorTest : public PuzzleFixture {
+protected:
+    bool Tappable(const Scissor* s) const {
+        return !s->hasSend && !s->OnWrongHitPhase() && s->tapCollider && s->tapCollider->Enabled();
+    }
+};
+
+TEST_F(ScissorTest, AWrongColourTurnsBackToItsSavedPoseAndCanBeTappedAgain) {
+    Rope* rope = MakeRope(InGameColors::Red, {0, 0, 3});
+    Scissor* scissor = MakeScissor(InGameColors::Blue, {0, 0, 0});
+    Settle();
+    const glm::vec3 start = scissor->GetTransform().Position();
+    LogCapture log;
+    scissor->Tap();
+    EXPECT_TRUE(scissor->hasSend);
+    EXPECT_FALSE(scissor->tapCollider->Enabled());
+
+    // Slide until the hit.
+    int frames = 0;
+    while (!log.Contains(LogLevel::Info, "Hit! Turn Back") && frames < 120) {
+        Frames(1);
+        ++frames;
+    }
+    ASSERT_TRUE(log.Contains(LogLevel::Info, "Scissor hit Wrong Rope"));
+    EXPECT_EQ(log.Texts(LogLevel::Info),
+              (std::vector<std::string>{"Hit! Turn Back", "Scissor hit Wrong Rope"}));
+    const float distance = glm::distance(scissor->GetTransform().Position(), start);
+    EXPECT_GT(distance, 1.5f);
+    EXPECT_TRUE(scissor->OnWrongHitPhase());
+    scissor->Tap();  // ignored while turning back
+    EXPECT_TRUE(scissor->OnWrongHitPhase());
+
+    // 0.25 s spin, then distance / moveSpeed seconds home.
+    Seconds(0.25f + distance / scissor->moveSpeed - 0.05f);
+    EXPECT_FALSE(Tappable(scissor));
+    Seconds(0.1f);
+    EXPECT_TRUE(Tappable(scissor));
+    EXPECT_NEAR(glm::distance(scissor->GetTransform().Position(), start), 0.0f, 1e-4f);
+    EXPECT_NEAR(std::abs(glm::dot(scissor->GetTransform().Rotation(), glm::quat(1, 0, 0, 0))), 1.0f, 1e-5f);
+    EXPECT_FALSE(rope->IsCompleted());
+    EXPECT_EQ(log.Count(LogLevel::Info, "Hit! Turn Back"), 1);
+}
+
+TEST_F(ScissorTest, TheSlideTakesDistanceOverSpeedAndTheQuarterTurnEndsWithIt) {
+    checker->turnAround = true;
+    Scissor* scissor = MakeScissor(InGameColors::Blue, {0, 0, 0});
+    scissor->moveSpeed = 6.0f;
+    scissor->autoDetect = false;
+    Settle();
+    scissor->visualize->SetLocalPosition({0, 0, 3});  // nothing to hit: the marker stays 3 units ahead
+    scissor->Tap();
+    Seconds(0.3f);
+    const glm::vec3 forward = scissor->GetTransform().Forward();
+    EXPECT_NEAR(scissor->GetTransform().Right().x, 1.0f, 1e-4f) << "no turn before 0.3 s";
+    EXPECT_LT(scissor->GetTransform().Position().z, 3.0f);
+    Seconds(0.2f);
+    EXPECT_NEAR(scissor->GetTransform().Position().z, 3.0f, 1e-4f);
+    EXPECT_NEAR(scissor->GetTransform().Up().x, -1.0f, 1e-4f) << "a quarter turn about its forward axis";
+    EXPECT_NEAR(glm::dot(forward, scissor->GetTransform().Forward()), 1.0f, 1e-4f);
+    EXPECT_TRUE(scissor->hasSend) << "a scissor that hit nothing stays where it stopped";
+    scissor->Tap();
+    Seconds(0.5f);
+    EXPECT_NEAR(scissor->GetTransform().Position().z, 3.0f, 1e-4f);
+}
+
+TEST_F(ScissorTest, ACutClosesTheScissorAndItCutsNoSecondRope) {
+    Rope* first = MakeRope(InGameColors::Blue, {0, 0, 2});
+    Rope* second = MakeRope(InGameColors::Blue, {0, 0, 2.6f});
+    Scissor* scissor = MakeScissor(InGameColors::Blue, {0, 0, 0});
+    Settle();
+    Ref<engine::SceneObject> object(scissor->Object());
+    LogCapture log;
+    scissor->Tap();
+    // Its parts, now that the aim marker has stayed behind in the scene.
+    std::vector<Ref<engine::Transform>> parts;
+    for (engine::Transform* child : scissor->GetTransform().Children()) parts.emplace_back(child);
+    ASSERT_FALSE(parts.empty());
+    int frames = 0;
+    while (!first->IsCompleted() && frames < 120) {
+        Frames(1);
+        ++frames;
+    }
+    ASSERT_TRUE(first->IsCompleted());
+    for (const auto& c : scissor->colliders) EXPECT_FALSE(c->Enabled()) << "colliders are off from the cut";
+    Seconds(0.3f);
+    for (const auto& part : parts) EXPECT_TRUE(part) << "its parts shrink away from 0.35 s";
+    Seconds(0.3f);
+    EXPECT_FALSE(object) << "gone 0.55 s after the cut";
+    for (const auto& part : parts) EXPECT_FALSE(part);
+    EXPECT_FALSE(second->IsCompleted());
+    EXPECT_FALSE(log.Contains(LogLevel::Info, "Hit! Turn Back"));
+}
+
+TEST_F(ScissorTest, ASlidingScissorStrikingARestingOneTurnsBackAndTheOtherShakes) {
+    Scissor* sliding = MakeScissor(InGameColors::Blue, {0, 0, 0});
+    Scissor* resting = MakeScissor(InGameColors::Red, {0, 0, 3.5f}, 90.0f);
+    Settle();
+    const glm::quat restingPose = resting->GetTransform().Rotation();
+    LogCapture log;
+    sliding->Tap();
+    int frames = 0;
+    while (!log.Contains(LogLevel::Info, "Hit By Another Scissor") && frames < 120) {
+        Frames(1);
+        ++frames;
+    }
+    EXPECT_TRUE(log.Contains(LogLevel::Info, "Hit! Turn Back"));
+    EXPECT_EQ(log.Count(LogLevel::Info, "Hit By Another Scissor"), 1);
+    EXPECT_FALSE(Tappable(resting));
+    EXPECT_FALSE(resting->hasSend);
+    Seconds(0.5f);
+    EXPECT_TRUE(Tappable(resting)) << "the shake lasts 0.5 s";
+    EXPECT_NEAR(std::abs(glm::dot(resting->GetTransform().Rotation(), restingPose)), 1.0f, 1e-4f);
+    Seconds(1.0f);
+    EXPECT_TRUE(Tappable(sliding));
+}
+
+TEST_F(ScissorTest, TwoSlidingScissorsMeetingBothTurnBack) {
+    Scissor* a = MakeScissor(InGameColors::Blue, {0, 0, 0});
+    Scissor* b = MakeScissor(InGameColors::Red, {0, 0, 6}, 180.0f);
+    a->autoDetect = b->autoDetect = false;
+    Settle();
+    LogCapture log;
+    a->Tap();
+    b->Tap();
+    Seconds(1.0f);
+    EXPECT_EQ(log.Count(LogLevel::Info, "Hit! Turn Back"), 2);
+    EXPECT_FALSE(log.Contains(LogLevel::Info, "Hit By Another Scissor"));
+    Seconds(1.5f);
+    EXPECT_TRUE(Tappable(a));
+    EXPECT_TRUE(Tappable(b));
+}
+
+TEST_F(ScissorTest, TheAimRayMovesTheMarkerJustPastWhatItHits) {
+    MakeRope(InGameColors::Red, {0, 0, 4});
+    Scissor* scissor = MakeScissor(InGameColors::Blue, {0, 0, 0});
+    Settle();
+    scissor->ReValidateHit();
+    // The rope's collider is 0.3 deep: its near face is at z = 3.85.
+    EXPECT_NEAR(scissor->visualize->Position().z, 3.85f + Scissor::kAimPastHit, 1e-3f);
+    world.DestroyImmediate(world.Find("Rope(Clone)"));
+    scissor->ReValidateHit();
+    EXPECT_NEAR(scissor->visualize->Position().z, 4.0f, 1e-3f) << "no hit: the marker keeps its position";
+}
+
+TEST(ScissorNames, RenameFollowsTheColour) {
+    struct Case {
+        InGameColors color;
+        const char* name;
+    };
+    for (Case c : {Case{InGameColors::Green, "Scissor_Green"}, Case{InGameColors::Null, "Scissor_Null"},
+                   Case{InGameColors::Red, "Scissor_Red"}}) {
+        engine::World world;
+        engine::SceneObject* object = world.CreateObject("Scissor");
+        engine::SceneObject* marker = world.CreateObject("Marker", &object->GetTransform());
+        object->SetActive(false);
+        auto* scissor = object->AddComponent<Scissor>();
+        scissor->visualize = &marker->GetTransform();
+        scissor->color = c.color;
+        scissor->Rename();
+        EXPECT_EQ(object->Name(), c.name);
+        EXPECT_EQ(marker->Name(), std::string(c.name) + "_Hit");
+    }
+}
+
+}  // namespace
