@@ -3,14 +3,19 @@
 #include "engine/core/world.hpp"
 #include "engine/data/component_registry.hpp"
 #include "engine/data/engine_components.hpp"
+#include "game/audio/audio_components.hpp"
+#include "game/audio/game_sounds.hpp"
 #include "game/data/data_components.hpp"
 #include "game/flow/game_in_progress_state.hpp"
 #include "game/framework/framework_components.hpp"
 #include "game/flow/game_manager.hpp"
+#include "game/flow/level_loader.hpp"
+#include "game/flow/level_manager.hpp"
 #include "game/flow/game_over_state.hpp"
 #include "game/flow/loadout_state.hpp"
 #include "game/flow/win_state.hpp"
 #include "game/puzzle/in_game_colors.hpp"
+#include "game/puzzle/props_components.hpp"
 #include "game/puzzle/rope.hpp"
 #include "game/puzzle/scissor.hpp"
 #include "game/puzzle/win_checker.hpp"
@@ -26,11 +31,16 @@ void RegisterGameComponents() {
     r.Register<WinState>("WinState");
     r.Register<GameOverState>("GameOverState");
     r.Register<WinChecker>("WinChecker");
+    r.Register<LevelLoader>("LevelLoader");
+    r.Register<LevelManager>("LevelManager");
     RegisterInGameColors();
     r.Register<Rope>("Rope");
     r.Register<Scissor>("Scissor");
     RegisterFrameworkComponents();
     Halvane::Scripts::Managers::RegisterDataComponents();
+    RegisterGameAudioComponents();
+    RegisterGameSounds();
+    RegisterPropComponents();
 }
 
 void SetUpWorld(engine::World& world) { (void)world; }

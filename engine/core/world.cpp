@@ -174,10 +174,8 @@ SceneObject* World::CloneHierarchy(const SceneObject& original, bool as_template
     return root;
 }
 
-SceneObject* World::Instantiate(const SceneObject& original, Transform* parent, bool world_position_stays) {
-    const Transform& source = original.GetTransform();
-    const glm::vec3 position = source.Position();
-    const glm::quat rotation = source.Rotation();
+// A named copy placed under `parent` (or as a root), not yet run.
+SceneObject* World::PlaceCopy(const SceneObject& original, Transform* parent) {
     SceneObject* copy = CloneHierarchy(original, false);
     copy->_name += "(Clone)";
     Transform& t = copy->GetTransform();
@@ -187,24 +185,24 @@ SceneObject* World::Instantiate(const SceneObject& original, Transform* parent, 
     } else {
         AddRoot(t);
     }
-    if (world_position_stays && !original.IsTemplate()) t.SetPositionAndRotation(position, rotation);
     t.MarkDirty();
+    return copy;
+}
+
+SceneObject* World::Instantiate(const SceneObject& original, Transform* parent, bool world_position_stays) {
+    const Transform& source = original.GetTransform();
+    const glm::vec3 position = source.Position();
+    const glm::quat rotation = source.Rotation();
+    SceneObject* copy = PlaceCopy(original, parent);
+    if (world_position_stays && !original.IsTemplate()) copy->GetTransform().SetPositionAndRotation(position, rotation);
     if (copy->ActiveInHierarchy()) ActivateHierarchy(*copy);
     return copy;
 }
 
 SceneObject* World::Instantiate(const SceneObject& original, glm::vec3 position, glm::quat rotation,
                                 Transform* parent) {
-    SceneObject* copy = CloneHierarchy(original, false);
-    copy->_name += "(Clone)";
-    Transform& t = copy->GetTransform();
-    if (parent) {
-        t._parent = parent;
-        parent->_children.push_back(&t);
-    } else {
-        AddRoot(t);
-    }
-    t.SetPositionAndRotation(position, rotation);
+    SceneObject* copy = PlaceCopy(original, parent);
+    copy->GetTransform().SetPositionAndRotation(position, rotation);
     if (copy->ActiveInHierarchy()) ActivateHierarchy(*copy);
     return copy;
 }
@@ -397,16 +395,7 @@ SceneObject* World::Find(std::string_view name_or_path) const {
                     if (found->Object()->ActiveInHierarchy()) return found->Object();
         return nullptr;
     }
-    std::vector<const Transform*> stack(_roots.rbegin(), _roots.rend());
-    while (!stack.empty()) {
-        const Transform* t = stack.back();
-        stack.pop_back();
-        SceneObject* object = t->Object();
-        if (!object->ActiveInHierarchy()) continue;
-        if (object->Name() == name_or_path) return object;
-        for (auto it = t->Children().rbegin(); it != t->Children().rend(); ++it) stack.push_back(*it);
-    }
-    return nullptr;
+    return FindObject([&](const SceneObject& o) { return o.Name() == name_or_path; });
 }
 
 // ---------------------------------------------------------------- scenes

@@ -85,6 +85,8 @@ public:
     SceneObject* Find(std::string_view name_or_path) const;
     // The first component of type T on an active object, depth first over the roots.
     template <class T> T* FindFirstObjectOfType() const;
+    // The first active object, depth first over the roots, for which predicate(object) is true.
+    template <class F> SceneObject* FindObject(F&& predicate) const;
     template <class T> std::vector<T*> FindObjectsOfType() const;
     std::size_t ObjectCount() const { return _objects.size(); }
 
@@ -119,6 +121,7 @@ private:
     friend class Transform;
 
     SceneObject* NewObject(std::string name, bool is_template);
+    SceneObject* PlaceCopy(const SceneObject& original, Transform* parent);
     void AttachComponent(SceneObject& object, std::unique_ptr<Component> component);
     void ActivateHierarchy(SceneObject& root);
     void DeactivateHierarchy(SceneObject& root);
@@ -163,17 +166,22 @@ private:
     World* _previous = nullptr;
 };
 
-template <class T> T* World::FindFirstObjectOfType() const {
+template <class F> SceneObject* World::FindObject(F&& predicate) const {
     std::vector<const Transform*> stack(_roots.rbegin(), _roots.rend());
     while (!stack.empty()) {
         const Transform* t = stack.back();
         stack.pop_back();
         SceneObject* object = t->Object();
         if (!object->ActiveInHierarchy()) continue;
-        if (T* found = object->GetComponent<T>()) return found;
+        if (predicate(*object)) return object;
         for (auto it = t->Children().rbegin(); it != t->Children().rend(); ++it) stack.push_back(*it);
     }
     return nullptr;
+}
+
+template <class T> T* World::FindFirstObjectOfType() const {
+    SceneObject* found = FindObject([](const SceneObject& o) { return o.GetComponent<T>() != nullptr; });
+    return found ? found->GetComponent<T>() : nullptr;
 }
 
 template <class T> std::vector<T*> World::FindObjectsOfType() const {

@@ -1,6 +1,7 @@
 #include "engine/data/binding.hpp"
 
 #include "engine/core/log.hpp"
+#include "engine/core/world.hpp"
 
 namespace engine {
 
@@ -59,6 +60,11 @@ bool Binding::Invoke() const {
     SceneObject* object = target.Get();
     const ComponentType* type = ComponentRegistry::Shared().Find(component);
     Component* c = object && type ? type->FindOn(*object) : nullptr;
+    // A manager that outlives scene reloads destroys the copy each reload brings, so a
+    // control of the reloaded scene that names the copy reaches the live manager instead.
+    if (!c && type && World::CurrentOrNull())
+        if (SceneObject* live = World::Current().FindObject([&](const SceneObject& o) { return type->FindOn(o); }))
+            c = type->FindOn(*live);
     const OperationInfo* op = type ? type->FindOperation(operation) : nullptr;
     if (!c || !op) {
         Log::Error("Binding to " + component + "." + operation + " has lost its target");

@@ -2,6 +2,9 @@
 
 #include "engine/core/log.hpp"
 #include "engine/core/time.hpp"
+#include "game/data/data_manager.hpp"
+#include "game/flow/level_manager.hpp"
+#include "game/framework/pool_helper.hpp"
 
 engine::Ref<GameManager> GameManager::Instance;
 
@@ -81,7 +84,14 @@ bool GameManager::IsGameInProgress() const {
     return CurrentState && CurrentState->GetName() == GameStateName::GameInProgress;
 }
 
-void GameManager::Save() {}
-void GameManager::Load() {}
-void GameManager::StartGame() {}
-void GameManager::StopGame() {}
+void GameManager::Save() {
+    if (auto* data = Halvane::Scripts::Managers::DataManager::Instance()) data->SaveData();
+}
+
+void GameManager::Load() {
+    if (auto* data = Halvane::Scripts::Managers::DataManager::Instance()) data->LoadData();
+}
+
+void GameManager::StartGame() { LevelManager::Instance()->Reset(); }
+
+void GameManager::StopGame() { PoolHelper::Instance()->FreePools(); }

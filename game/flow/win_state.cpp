@@ -1,7 +1,46 @@
 #include "game/flow/win_state.hpp"
 
-#include "engine/core/scene_object.hpp"
+#include "engine/core/log.hpp"
+#include "engine/core/time.hpp"
+#include "engine/core/world.hpp"
+#include "engine/platform/publisher.hpp"
+#include "game/audio/sound_manager.hpp"
+#include "game/data/data_manager.hpp"
+#include "game/flow/level_manager.hpp"
 
-void WinState::Enter(GameState*) { Object()->SetActive(true); }
+using Halvane::Scripts::Managers::DataManager;
 
-void WinState::Exit(GameState*) { Object()->SetActive(false); }
+void WinState::Enter(GameState*) {
+    if (Particle) Particle->SetActive(true);
+    SoundManager::Instance()->PlayWinSound();
+    if (NextLevelButton) NextLevelButton->Object()->SetActive(true);
+    // The level just completed: the counter has not advanced yet.
+    if (LevelComplate) {
+        LevelComplate->SetText("LEVEL " + std::to_string(DataManager::Instance()->Level) + "\nCOMPLETED!");
+        engine::Log::Trace("caption LEVEL " + std::to_string(DataManager::Instance()->Level) + "\\nCOMPLETED!");
+    }
+    Object()->SetActive(true);
+}
+
+void WinState::Exit(GameState*) {
+    if (Particle) Particle->SetActive(false);
+    Object()->SetActive(false);
+}
+
+void WinState::ShowLeaderboard(bool) {
+    DataManager* data = DataManager::Instance();
+    engine::Publisher::LevelCompleted(data->Level);
+    data->Level += 1;
+    data->SaveData();
+    SoundManager::Instance()->LastLevel = -1;
+    if (NextLevelButton) NextLevelButton->Object()->SetActive(false);
+    GetWorld().ReloadMainScene();
+}
+
+void WinState::Restart() { GetWorld().ReloadMainScene(); }
+
+void WinState::NextLevel() {
+    engine::Time::SetTimeScale(1.0f);
+    if (LevelManager* levels = LevelManager::Instance()) levels->NextLevel();
+    if (GameManager* owner = manager.Get()) owner->SwitchState(GameStateName::GameInProgress);
+}

@@ -179,3 +179,46 @@ TEST_F(SceneFileTest, TemplateNamesCannotLeaveTheResourcesFolder) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SceneFileTest, ABindingWhoseTargetIsGoneReachesTheLiveComponentOfItsType) {
+    // A manager that survives reloads destroys the copy each reload brings; the
+    // reloaded scene's controls name that copy.
+    auto path = testing_support::WriteTempFile("bind.json", R"({"objects": [
+        {"name": "Copy", "components": [{"type": "Recorder", "label": "copy"}]},
+        {"name": "Button", "components": [{"type": "Linker",
+          "onPress": {"target": "Copy", "component": "Recorder", "operation": "Poke"}}]}]})");
+    SceneObject* survivor = world.CreateObject("Survivor");
+    survivor->SetActive(false);
+    survivor->AddComponent<Recorder>()->label = "live";
+    survivor->SetActive(true);
+    ASSERT_TRUE(LoadSceneFile(world, path));
+    world.DestroyImmediate(world.Find("Copy"));
+    Journal().clear();
+    EXPECT_TRUE(world.Find("Button")->GetComponent<Linker>()->onPress.Invoke());
+    EXPECT_EQ(Journal(), std::vector<std::string>{"live:Poke"});
+}
+
+TEST_F(SceneFileTest, OverridesSetFieldsAndTransformsOfOneCopyByTheTemplatesNames) {
+    auto dir = testing_support::MakeTempDir();
+    std::filesystem::create_directories(dir + "/resources");
+    std::ofstream(dir + "/resources/Part.json") << R"({"objects": [
+        {"name": "Part", "components": [{"type": "Recorder", "label": "plain"}], "children": [{"name": "Tip"}]}]})";
+    const std::filesystem::path previous = Resources::AssetsRoot();
+    Resources::SetAssetsRoot(dir);
+    auto path = testing_support::WriteTempFile("level.json", R"({"objects": [
+        {"template": "Part", "name": "Blue", "override": {"Recorder.label": "blue",
+          "Tip/Transform.name": "Blue_Tip", "Tip/Transform.position": [0, 0, 3]}},
+        {"template": "Part", "name": "Red"}]})");
+    ASSERT_TRUE(LoadSceneFile(world, path));
+    Resources::SetAssetsRoot(previous);
+    EXPECT_EQ(world.Find("Blue")->GetComponent<Recorder>()->label, "blue");
+    EXPECT_EQ(world.Find("Red")->GetComponent<Recorder>()->label, "plain") << "one copy's override is its own";
+    SceneObject* tip = world.Find("Blue/Blue_Tip");
+    ASSERT_NE(tip, nullptr);
+    EXPECT_EQ(tip->GetTransform().LocalPosition(), glm::vec3(0, 0, 3));
+    EXPECT_NE(world.Find("Red/Tip"), nullptr);
+}
+
+}  // namespace

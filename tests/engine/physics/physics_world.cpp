@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/core/layers.hpp"
 #include "engine/math/euler.hpp"
 #include "tests/engine/physics/physics_test_support.hpp"
@@ -311,6 +313,19 @@ TEST_F(PhysicsWorldTest, SwitchingOffAColliderWhoseEnterIsStillPendingSilencesIt
     Steps(1);
     const std::string back = heard == "First" ? "Second" : "First";
     EXPECT_EQ(Take(), (Lines{"Blade:enter " + back, back + ":enter Blade"}));
+}
+
+TEST_F(PhysicsWorldTest, BothSidesHearAnEnterEvenWhenTheFirstSwitchesItsColliderOff) {
+    // A sliding scissor that meets a resting one switches its colliders off at once;
+    // the resting one must still hear that it was struck.
+    BoxCollider* blade = Make<BoxCollider>("Blade", {0, 0, 0}, true);
+    Make<BoxCollider>("Resting", {0.2f, 0, 0});
+    blade->Object()->GetComponent<Listener>()->onTriggerEnter = [blade](Listener&, Collider&) { blade->SetEnabled(false); };
+    Steps(1);
+    // Both sides hear the enter, and the exit the switch-off causes (the journal comes sorted).
+    EXPECT_EQ(Take(), (Lines{"Blade:enter Resting", "Blade:exit Resting", "Resting:enter Blade", "Resting:exit Blade"}));
+    Steps(2);
+    EXPECT_TRUE(Take().empty());
 }
 
 TEST_F(PhysicsWorldTest, DestroyingTheOtherSideFromItsOwnEnterCallbackDoesNotCrashOrRepeat) {

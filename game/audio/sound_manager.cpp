@@ -1,0 +1,212 @@
+#include "game/audio/sound_manager.hpp"
+
+#include <utility>
+
+#include "engine/core/random.hpp"
+#include "engine/platform/preferences.hpp"
+
+namespace {
+
+// A missing key reads as on: a new player hears and feels everything.
+bool IsOff(const char* key) { return engine::Preferences::Shared().GetInt(key, 1) == 0; }
+
+// Settings change rarely and must outlive a crash, so a change is written at once.
+void Store(const char* key, bool isOn) {
+    engine::Preferences& preferences = engine::Preferences::Shared();
+    const int value = isOn ? 1 : 0;
+    if (preferences.HasKey(key) && preferences.GetInt(key, -1) == value) return;
+    preferences.SetInt(key, value);
+    preferences.Save();  // logs its own error line when the write fails
+}
+
+void MuteSource(const engine::Ref<engine::AudioSource>& source, bool muted) {
+    if (engine::AudioSource* s = source.Get()) s->SetMute(muted);
+}
+
+// Gives a copy's count back however its routine ends: after its wait, or cut short
+// because the manager went away, so a sound is never throttled for good.
+class CountedCopy {
+public:
+    explicit CountedCopy(SoundPtr sound) : _sound(std::move(sound)) { ++_sound->SimultaneousPlayCount; }
+    ~CountedCopy() { --_sound->SimultaneousPlayCount; }
+    CountedCopy(const CountedCopy&) = delete;
+    CountedCopy& operator=(const CountedCopy&) = delete;
+
+private:
+    SoundPtr _sound;
+};
+
+}  // namespace
+
+void SoundManager::Start() {
+    // A copy brought by a reload is on its way out; the settings belong to the instance.
+    if (_instance.Get() != this) return;
+    SetMusicOn(!IsMusicOff());
+    SetSoundOn(!IsSoundOff());
+    SetHapticsOn(!IsHapticsOff());
+    SetNotificationsOn(!IsNotificationsOff());
+}
+
+// ---------------------------------------------------------------- settings
+
+bool SoundManager::IsMusicOff() const { return IsOff(PpkMusic); }
+bool SoundManager::IsSoundOff() const { return IsOff(PpkSound); }
+bool SoundManager::IsHapticsOff() const { return IsOff(PpkHaptics); }
+bool SoundManager::IsNotificationsOff() const { return IsOff(PpkNotifications); }
+
+void SoundManager::SetMusicOn(bool isOn) {
+    Store(PpkMusic, isOn);
+    MuteSource(_bgmSource, !isOn || !MusicEnabled);
+}
+
+void SoundManager::SetSoundOn(bool isOn) {
+    Store(PpkSound, isOn);
+    SoundEnabled = isOn;
+    MuteSource(_sfxSource, !isOn);
+    MuteSource(_specialSfxSource, !isOn);
+    if (MusicUsedAsSound) {
+        MusicEnabled = SoundEnabled;
+        MuteSource(_bgmSource, !isOn);
+    }
+}
+
+void SoundManager::SetHapticsOn(bool isOn) {
+    HapticsEnabled = isOn;
+    Store(PpkHaptics, isOn);
+    engine::Haptics::SetEnabled(isOn);
+}
+
+void SoundManager::SetNotificationsOn(bool isOn) {
+    NotificationsEnabled = isOn;
+    Store(PpkNotifications, isOn);
+}
+
+void SoundManager::ToggleMusic() {
+    if (IsMusicOff()) {
+        SetMusicOn(true);
+        if (_musicState == PlayingState::Paused) ResumeMusic();
+    } else {
+        SetMusicOn(false);
+        if (_musicState == PlayingState::Playing) PauseMusic();
+    }
+}
+
+void SoundManager::ToggleSound() { SetSoundOn(IsSoundOff()); }
+void SoundManager::ToggleHaptics() { SetHapticsOn(IsHapticsOff()); }
+void SoundManager::ToggleNotifications() { SetNotificationsOn(IsNotificationsOff()); }
+
+// ---------------------------------------------------------------- sound effects
+
+void SoundManager::PlayFootstepSound(bool isSpecialSound, bool autoScaleVolume, float maxVolumeScale) {
+    PlaySound(RandomOf(_footsteps), isSpecialSound, autoScaleVolume, maxVolumeScale);
+}
+void SoundManager::PlayDeathSound(bool isSpecialSound, bool autoScaleVolume, float maxVolumeScale) {
+    PlaySound(_death, isSpecialSound, autoScaleVolume, maxVolumeScale);
+}
+void SoundManager::PlayCountdownSound(bool isSpecialSound, bool autoScaleVolume, float maxVolumeScale) {
+    PlaySound(_countdown, isSpecialSound, autoScaleVolume, maxVolumeScale);
+}
+void SoundManager::PlayTeleportSound(bool isSpecialSound, bool autoScaleVolume, float maxVolumeScale) {
+    PlaySound(_teleport, isSpecialSound, autoScaleVolume, maxVolumeScale);
+}
+void SoundManager::PlayLoseSound(bool isSpecialSound, bool autoScaleVolume, float maxVolumeScale) {
+    PlaySound(_gameOver, isSpecialSound, autoScaleVolume, maxVolumeScale);
+}
+void SoundManager::PlayCameraSound(bool isSpecialSound, bool autoScaleVolume, float maxVolumeScale) {
+    PlaySound(_camera, isSpecialSound, autoScaleVolume, maxVolumeScale);
+}
+void SoundManager::PlayWarningSound(bool isSpecialSound, bool autoScaleVolume, float maxVolumeScale) {
+    PlaySound(_warning, isSpecialSound, autoScaleVolume, maxVolumeScale);
+}
+void SoundManager::PlayWinSound(bool isSpecialSound, bool autoScaleVolume, float maxVolumeScale) {
+    PlaySound(_win, isSpecialSound, autoScaleVolume, maxVolumeScale);
+}
+void SoundManager::PlayGlassSound(bool isSpecialSound, bool autoScaleVolume, float maxVolumeScale) {
+    PlaySound(RandomOf(_glass), isSpecialSound, autoScaleVolume, maxVolumeScale);
+}
+void SoundManager::PlayHitSound(bool isSpecialSound, bool autoScaleVolume, float maxVolumeScale) {
+    PlaySound(RandomOf(_hits), isSpecialSound, autoScaleVolume, maxVolumeScale);
+}
+void SoundManager::PlayCoinSound(bool isSpecialSound, bool autoScaleVolume, float maxVolumeScale) {
+    PlaySound(_coin, isSpecialSound, autoScaleVolume, maxVolumeScale);
+}
+void SoundManager::PlayDizzySound(bool isSpecialSound, bool autoScaleVolume, float maxVolumeScale) {
+    PlaySound(_dizzySound, isSpecialSound, autoScaleVolume, maxVolumeScale);
+}
+void SoundManager::PlayWearSound(bool isSpecialSound, bool autoScaleVolume, float maxVolumeScale) {
+    PlaySound(_wearSound, isSpecialSound, autoScaleVolume, maxVolumeScale);
+}
+
+void SoundManager::PlaySound(SoundPtr sound, bool isSpecialSound, bool autoScaleVolume, float maxVolumeScale) {
+    StartRoutine(CrPlaySound(std::move(sound), isSpecialSound, autoScaleVolume, maxVolumeScale));
+}
+
+void SoundManager::PlaySound(engine::AudioClipPtr clip) {
+    // A record of its own: nobody else counts against it.
+    PlaySound(std::make_shared<Sound>(std::move(clip)), false, true, 1.0f);
+}
+
+void SoundManager::MuteSound() { MuteSource(_specialSfxSource, true); }
+void SoundManager::UnmuteSound() { MuteSource(_specialSfxSource, false); }
+
+engine::Routine SoundManager::CrPlaySound(SoundPtr sound, bool isSpecialSound, bool autoScaleVolume,
+                                          float maxVolumeScale) {
+    if (!SoundEnabled || !sound || !sound->Clip) co_return;
+    const int playing = sound->SimultaneousPlayCount;
+    if (playing >= _maxSimultaneousSounds) co_return;  // enough copies already: this one is skipped
+    CountedCopy counted(sound);
+
+    float volumeScale = maxVolumeScale;
+    if (autoScaleVolume) volumeScale /= static_cast<float>(playing + 1);
+    engine::AudioSource* source = isSpecialSound && _specialSfxSource ? _specialSfxSource.Get() : _sfxSource.Get();
+    if (source) source->PlayOneShot(sound->Clip, volumeScale);
+
+    // Half the clip is where a copy stops covering the next one.
+    co_await engine::Wait{sound->Clip->Length() * 0.5f};
+}
+
+SoundPtr SoundManager::RandomOf(const std::vector<SoundPtr>& sounds) {
+    if (sounds.empty()) return nullptr;  // an unset list plays nothing, like a sound without a clip
+    return sounds[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(sounds.size())))];
+}
+
+// ---------------------------------------------------------------- music
+
+void SoundManager::PlayMusic(SoundPtr music, bool loop) {
+    if (!MusicAllowed()) return;
+    engine::AudioSource* source = _bgmSource.Get();
+    if (!source || !music) return;
+    source->clip = music->Clip;
+    source->loop = loop;
+    source->Play();
+    _musicState = PlayingState::Playing;
+}
+
+void SoundManager::PauseMusic() {
+    if (!MusicAllowed() || _musicState != PlayingState::Playing) return;
+    if (engine::AudioSource* source = _bgmSource.Get()) source->Pause();
+    _musicState = PlayingState::Paused;
+}
+
+void SoundManager::ResumeMusic() {
+    if (!MusicAllowed()) return;
+    if (_musicState == PlayingState::Stopped) {
+        PlayMusic(_backgroundMusic, true);
+    } else if (_musicState == PlayingState::Paused) {
+        if (engine::AudioSource* source = _bgmSource.Get()) source->UnPause();
+    }
+    _musicState = PlayingState::Playing;
+}
+
+void SoundManager::StopMusic() {
+    if (!MusicAllowed()) return;
+    if (engine::AudioSource* source = _bgmSource.Get()) source->Stop();
+    _musicState = PlayingState::Stopped;
+}
+
+void SoundManager::MuteMusic() { MuteSource(_bgmSource, true); }
+void SoundManager::UnmuteMusic() { MuteSource(_bgmSource, false); }
+
+// ---------------------------------------------------------------- haptics
+
+void SoundManager::Vibrate(engine::HapticType type) { engine::Haptics::Play(type); }

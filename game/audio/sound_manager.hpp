@@ -1,0 +1,193 @@
+// SoundManager: the background music, the sound effects, the haptics and the
+// four player settings (music, sound, haptics, notifications), kept as 0/1 in
+// the preferences store. One instance for the whole run (a persistent
+// singleton), so it also carries LastLevel, the level loader's cached level
+// index, across reloads of the main scene.
+//
+// Each effect is a shared Sound record. At most _maxSimultaneousSounds copies
+// of one record play together, each further copy more quietly (1, 1/2, 1/3...
+// of its volume scale), and a copy counts as playing for half its clip's
+// length. When MusicUsedAsSound is set the music follows the sound setting
+// instead of its own.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/audio/audio_clip.hpp"
+#include "engine/audio/audio_source.hpp"
+#include "engine/core/ref.hpp"
+#include "engine/core/routine.hpp"
+#include "engine/platform/haptics.hpp"
+#include "game/audio/sound.hpp"
+#include "game/data/persistent_singleton.hpp"
+
+// State of the background music.
+enum class PlayingState : std::int32_t { Playing = 0, Paused = 1, Stopped = 2 };
+
+class SoundManager : public Halvane::Scripts::Managers::PersistentSingleton<SoundManager> {
+public:
+    // Preference keys of the settings: integers, 1 on, 0 off, 1 when absent.
+    static constexpr const char* PpkMusic = "MusicPreference";
+    static constexpr const char* PpkSound = "SoundPreference";
+    static constexpr const char* PpkHaptics = "HapticsPreference";
+    static constexpr const char* PpkNotifications = "NotificationsPreference";
+
+    std::int32_t LastLevel = -1;        // the level loader's cached level index; -1 for none
+    bool MusicUsedAsSound = true;       // the music follows the sound setting instead of the music setting
+    bool MusicEnabled = true;           // music allowed (when MusicUsedAsSound is off)
+    bool SoundEnabled = true;           // effects allowed; also the music when MusicUsedAsSound is on
+    bool HapticsEnabled = true;         // mirror of the haptics setting
+    bool NotificationsEnabled = true;   // mirror of the notifications setting
+    // Optional source for special sounds (unlocks, rewards); the scene's mixing ducks the rest under it.
+    engine::Ref<engine::AudioSource> _specialSfxSource;
+
+    // Applies the stored settings before the first frame: music, sound, haptics, notifications.
+    void Start() override;
+
+    // ---- Settings
+    // True when the setting's stored value is 0 (absent counts as 1).
+    bool IsMusicOff() const;
+    bool IsSoundOff() const;
+    bool IsHapticsOff() const;
+    bool IsNotificationsOff() const;
+    // Stores 1 under "MusicPreference" (0 when off); mutes the music source when off or MusicEnabled is off.
+    void SetMusicOn(bool isOn);
+    // Stores the sound setting, sets SoundEnabled and mutes both effect sources when off;
+    // with MusicUsedAsSound also sets MusicEnabled and mutes the music source when off.
+    void SetSoundOn(bool isOn);
+    // Stores the haptics setting and switches the haptics service on or off.
+    void SetHapticsOn(bool isOn);
+    // Stores the notifications setting (nothing else acts on it).
+    void SetNotificationsOn(bool isOn);
+    // Flips the music setting, pausing the music when it is turned off and resuming it when turned back on.
+    void ToggleMusic();
+    // Flip their setting: off becomes on, on becomes off.
+    void ToggleSound();
+    void ToggleHaptics();
+    void ToggleNotifications();
+
+    // ---- Sound effects (volume scales are fractions of the source's volume)
+    // A random footstep, on the special source when there is one.
+    void PlayFootstepSound(bool isSpecialSound = true, bool autoScaleVolume = true, float maxVolumeScale = 1.0f);
+    void PlayDeathSound(bool isSpecialSound = false, bool autoScaleVolume = true, float maxVolumeScale = 1.0f);
+    void PlayCountdownSound(bool isSpecialSound = false, bool autoScaleVolume = true, float maxVolumeScale = 1.0f);
+    void PlayTeleportSound(bool isSpecialSound = false, bool autoScaleVolume = true, float maxVolumeScale = 1.0f);
+    // The level-failed sound.
+    void PlayLoseSound(bool isSpecialSound = false, bool autoScaleVolume = true, float maxVolumeScale = 1.0f);
+    void PlayCameraSound(bool isSpecialSound = false, bool autoScaleVolume = true, float maxVolumeScale = 1.0f);
+    void PlayWarningSound(bool isSpecialSound = false, bool autoScaleVolume = true, float maxVolumeScale = 1.0f);
+    // The level-complete sound.
+    void PlayWinSound(bool isSpecialSound = false, bool autoScaleVolume = true, float maxVolumeScale = 1.0f);
+    // A random glass sound, at half scale by default.
+    void PlayGlassSound(bool isSpecialSound = false, bool autoScaleVolume = true, float maxVolumeScale = 0.5f);
+    // A random hit sound, at 0.3 scale by default.
+    void PlayHitSound(bool isSpecialSound = false, bool autoScaleVolume = true, float maxVolumeScale = 0.3f);
+    void PlayCoinSound(bool isSpecialSound = false, bool autoScaleVolume = true, float maxVolumeScale = 1.0f);
+    void PlayDizzySound(bool isSpecialSound = false, bool autoScaleVolume = true, float maxVolumeScale = 1.0f);
+    // The sound of putting on an item.
+    void PlayWearSound(bool isSpecialSound = false, bool autoScaleVolume = true, float maxVolumeScale = 1.0f);
+    // Plays one copy of sound unless sound is off, it has no clip or its limit is reached
+    // (at maxVolumeScale / copies playing when autoScaleVolume is set).
+    void PlaySound(SoundPtr sound, bool isSpecialSound = false, bool autoScaleVolume = true,
+                   float maxVolumeScale = 1.0f);
+    // Plays clip as a fresh sound of its own: never limited, always at full scale.
+    void PlaySound(engine::AudioClipPtr clip);
+    // Mute or unmute the special source only.
+    void MuteSound();
+    void UnmuteSound();
+
+    // ---- Music (PlayMusic, PauseMusic, ResumeMusic and StopMusic do nothing while music is not allowed)
+    // Puts music's clip on the music source, loops it or not, plays it.
+    void PlayMusic(SoundPtr music, bool loop = true);
+    // Pauses the music when it is playing.
+    void PauseMusic();
+    // Unpauses the music, or starts the background music looping when it was stopped.
+    void ResumeMusic();
+    void StopMusic();
+    // Mute or unmute the music source, whatever the settings.
+    void MuteMusic();
+    void UnmuteMusic();
+    PlayingState MusicState() const { return _musicState; }
+    // Whether the music may be started, paused, resumed or stopped now.
+    bool MusicAllowed() const { return MusicUsedAsSound ? SoundEnabled : MusicEnabled; }
+
+    // ---- Haptics
+    // Plays that impact at once; the haptics service's own switch (SetHapticsOn) decides whether it is felt.
+    void Vibrate(engine::HapticType type);
+
+    // The largest number of copies of one sound that may play together.
+    int MaxSimultaneousSounds() const { return _maxSimultaneousSounds; }
+
+    template <class B> static void Reflect(B& t) {
+        t.Field("LastLevel", &SoundManager::LastLevel);
+        t.Field("MusicUsedAsSound", &SoundManager::MusicUsedAsSound);
+        t.Field("MusicEnabled", &SoundManager::MusicEnabled);
+        t.Field("SoundEnabled", &SoundManager::SoundEnabled);
+        t.Field("HapticsEnabled", &SoundManager::HapticsEnabled);
+        t.Field("NotificationsEnabled", &SoundManager::NotificationsEnabled);
+        t.Field("_maxSimultaneousSounds", &SoundManager::_maxSimultaneousSounds);
+        t.Field("_backgroundMusic", &SoundManager::_backgroundMusic);
+        t.Field("_button", &SoundManager::_button);
+        t.Field("_coin", &SoundManager::_coin);
+        t.Field("_gameOver", &SoundManager::_gameOver);
+        t.Field("_win", &SoundManager::_win);
+        t.Field("_rewarded", &SoundManager::_rewarded);
+        t.Field("_countdown", &SoundManager::_countdown);
+        t.Field("_teleport", &SoundManager::_teleport);
+        t.Field("_death", &SoundManager::_death);
+        t.Field("_glass", &SoundManager::_glass);
+        t.Field("_camera", &SoundManager::_camera);
+        t.Field("_warning", &SoundManager::_warning);
+        t.Field("_footsteps", &SoundManager::_footsteps);
+        t.Field("_hits", &SoundManager::_hits);
+        t.Field("_dizzySound", &SoundManager::_dizzySound);
+        t.Field("_wearSound", &SoundManager::_wearSound);
+        t.Field("_bgmSource", &SoundManager::_bgmSource);
+        t.Field("_sfxSource", &SoundManager::_sfxSource);
+        t.Field("_specialSfxSource", &SoundManager::_specialSfxSource);
+        t.Operation("SetMusicOn", &SoundManager::SetMusicOn);
+        t.Operation("SetSoundOn", &SoundManager::SetSoundOn);
+        t.Operation("SetHapticsOn", &SoundManager::SetHapticsOn);
+        t.Operation("SetNotificationsOn", &SoundManager::SetNotificationsOn);
+        t.Operation("ToggleMusic", &SoundManager::ToggleMusic);
+        t.Operation("ToggleSound", &SoundManager::ToggleSound);
+        t.Operation("ToggleHaptics", &SoundManager::ToggleHaptics);
+        t.Operation("ToggleNotifications", &SoundManager::ToggleNotifications);
+        t.Operation("MuteSound", &SoundManager::MuteSound);
+        t.Operation("UnmuteSound", &SoundManager::UnmuteSound);
+        t.Operation("PauseMusic", &SoundManager::PauseMusic);
+        t.Operation("ResumeMusic", &SoundManager::ResumeMusic);
+        t.Operation("StopMusic", &SoundManager::StopMusic);
+        t.Operation("MuteMusic", &SoundManager::MuteMusic);
+        t.Operation("UnmuteMusic", &SoundManager::UnmuteMusic);
+    }
+
+private:
+    // One copy of sound: counted at once, played, released after half its clip's length.
+    engine::Routine CrPlaySound(SoundPtr sound, bool isSpecialSound, bool autoScaleVolume, float maxVolumeScale);
+    // A random entry of the list (uniform, anew each time); null for an empty list.
+    static SoundPtr RandomOf(const std::vector<SoundPtr>& sounds);
+
+    // "Max number allowed of same sounds playing together"
+    std::int32_t _maxSimultaneousSounds = 7;
+    SoundPtr _backgroundMusic;
+    SoundPtr _button;                 // no operation plays it
+    SoundPtr _coin;
+    SoundPtr _gameOver;               // level failed
+    SoundPtr _win;                    // level complete
+    SoundPtr _rewarded;               // no operation plays it
+    SoundPtr _countdown;
+    SoundPtr _teleport;
+    SoundPtr _death;
+    std::vector<SoundPtr> _glass;     // one picked at random per play
+    SoundPtr _camera;
+    SoundPtr _warning;
+    std::vector<SoundPtr> _footsteps; // one picked at random per play
+    std::vector<SoundPtr> _hits;      // one picked at random per play
+    SoundPtr _dizzySound;
+    SoundPtr _wearSound;
+    engine::Ref<engine::AudioSource> _bgmSource;
+    engine::Ref<engine::AudioSource> _sfxSource;
+    PlayingState _musicState = PlayingState::Stopped;
+};

@@ -1,0 +1,93 @@
+#include "game/flow/level_loader.hpp"
+
+#include "engine/core/log.hpp"
+#include "engine/core/random.hpp"
+#include "engine/core/world.hpp"
+#include "engine/data/resources.hpp"
+#include "engine/platform/clock.hpp"
+#include "engine/platform/publisher.hpp"
+#include "game/audio/sound_manager.hpp"
+#include "game/data/data_manager.hpp"
+
+using Halvane::Scripts::Managers::DataManager;
+
+void LevelLoader::Awake() {
+    engine::Ref<LevelLoader> self(this);
+    _readyListener = engine::Publisher::AddReadyListener([self] {
+        if (LevelLoader* loader = self.Get()) loader->OnTandrelReady();
+    });
+    if (!engine::Publisher::IsReady()) engine::Publisher::Initialize();
+}
+
+void LevelLoader::OnEnable() {
+    // On later loads the SDK is ready already and its listener is not called again,
+    // so the level opens here, once per load.
+    if (engine::Publisher::IsReady() && !testMode) OpenCurrentLevel();
+}
+
+void LevelLoader::OnDestroy() {
+    if (_readyListener) engine::Publisher::RemoveReadyListener(_readyListener);
+}
+
+void LevelLoader::OnTandrelReady() {
+    if (!testMode) OpenCurrentLevel();
+}
+
+void LevelLoader::ShowBackground(int level) {
+    for (const auto& background : _backgrounds)
+        if (background) background->SetActive(false);
+    if (_backgrounds.empty()) {
+        engine::Log::Error("The level loader has no backgrounds to show", Object());
+        return;
+    }
+    const int count = static_cast<int>(_backgrounds.size());
+    const int index = (((level - 1) / 5) % count + count) % count;
+    if (const auto& background = _backgrounds[static_cast<std::size_t>(index)]) background->SetActive(true);
+}
+
+void LevelLoader::OpenCurrentLevel() {
+    DataManager* data = DataManager::Instance();
+    data->LoadData();
+    ShowBackground(data->Level);
+
+    SoundManager* sound = SoundManager::Instance();
+    int index;
+    if (sound->LastLevel < 0) {
+        currentLevel = data->Level - 1;
+        engine::Publisher::LevelStarted(currentLevel + 1);
+        if (currentLevel > levelCount) {
+            engine::Random::InitState(engine::Clock::LocalMilliseconds());
+            currentLevel = engine::Random::Range(randomMin, randomMax);
+        }
+        sound->LastLevel = currentLevel;
+        index = currentLevel;
+    } else {
+        index = sound->LastLevel;
+    }
+
+    const std::string name = "Level" + std::to_string(index);
+    std::string error;
+    engine::SceneObject* original = engine::Resources::LoadTemplate(GetWorld(), name, &error);
+    if (!original) {
+        // A missing level would leave an empty board: play the first one instead.
+        engine::Log::Error(error + "; playing Level0 instead", Object());
+        original = engine::Resources::LoadTemplate(GetWorld(), "Level0", &error);
+        if (!original) return;
+    }
+    _opened = GetWorld().Instantiate(*original);
+}
+
+// The reports name the player's level. After level 10 `currentLevel` holds the random
+// template's index, and currentLevel + 1 would report a level the player is not on.
+void LevelLoader::LoseButton() {
+    engine::Publisher::LevelFailed(DataManager::Instance()->Level);
+    GetWorld().ReloadMainScene();
+}
+
+void LevelLoader::WinButton() {
+    DataManager* data = DataManager::Instance();
+    engine::Publisher::LevelCompleted(data->Level);
+    data->Level += 1;
+    data->SaveData();
+    GetWorld().ReloadMainScene();
+}

@@ -1,0 +1,52 @@
+// LevelLoader: at each load of the main scene, turns the player's level into
+// the level to play: shows its background, picks a template by index and
+// instantiates it. No level opens before the publisher SDK is ready.
+#pragma once
+
+#include <vector>
+
+#include "engine/core/component.hpp"
+#include "engine/core/ref.hpp"
+#include "engine/core/scene_object.hpp"
+
+class LevelLoader : public engine::Component {
+public:
+    bool testMode = false;  // never open a level: the level placed in the scene by hand is played
+    int levelCount = 9;     // highest template index played in order
+    int randomMin = 5;      // random range after that, inclusive
+    int randomMax = 10;     // ... exclusive
+    int currentLevel = 0;   // index of the template this loader opened
+    std::vector<engine::Ref<engine::SceneObject>> _backgrounds;
+
+    int ExecutionOrder() const override { return -1000; }
+    void Awake() override;
+    void OnEnable() override;
+    void OnDestroy() override;
+
+    void OnTandrelReady();
+    void OpenCurrentLevel();
+    // Reports the level as failed and reloads the main scene (the same template is replayed).
+    void LoseButton();
+    // Reports the level as completed, advances and saves the level, reloads the main scene.
+    void WinButton();
+
+    // The level object this loader instantiated (empty before a level opens).
+    engine::SceneObject* OpenedLevel() const { return _opened.Get(); }
+
+    template <class B> static void Reflect(B& t) {
+        t.Field("testMode", &LevelLoader::testMode);
+        t.Field("levelCount", &LevelLoader::levelCount);
+        t.Field("randomMin", &LevelLoader::randomMin);
+        t.Field("randomMax", &LevelLoader::randomMax);
+        t.Field("currentLevel", &LevelLoader::currentLevel);
+        t.Field("_backgrounds", &LevelLoader::_backgrounds);
+        t.Operation("LoseButton", &LevelLoader::LoseButton);
+        t.Operation("WinButton", &LevelLoader::WinButton);
+        t.Operation("OpenCurrentLevel", &LevelLoader::OpenCurrentLevel);
+    }
+
+private:
+    void ShowBackground(int level);
+    std::uint64_t _readyListener = 0;
+    engine::Ref<engine::SceneObject> _opened;
+};
