@@ -1,5 +1,6 @@
 // bobbin-author: the level author's tools.
 //   bobbin-author align FILE...   aligns every scissor's aim marker and name, and writes the file back
+//   bobbin-author save FILE       prints the player record a save file holds
 #include <CLI/CLI.hpp>
 
 #include <iostream>
@@ -7,8 +8,32 @@
 #include "engine/core/layers.hpp"
 #include "engine/core/log.hpp"
 #include "engine/data/resources.hpp"
+#include "engine/platform/file_io.hpp"
+#include "game/data/nrbf_codec.hpp"
 #include "game/game_setup.hpp"
 #include "game/puzzle/level_alignment.hpp"
+
+namespace {
+int PrintSave(const std::string& path) {
+    std::string error;
+    auto bytes = engine::ReadFileBytes(path, &error);
+    if (!bytes) {
+        engine::Log::Error(error);
+        return 1;
+    }
+    const auto* data = reinterpret_cast<const std::uint8_t*>(bytes->data());
+    auto decoded = Halvane::Scripts::Managers::DecodeGameData({data, bytes->size()});
+    if (!decoded.data) {
+        engine::Log::Error(path + ": " + decoded.error);
+        return 1;
+    }
+    const auto& d = *decoded.data;
+    std::cout << "Version " << d.Version << "\nLevel " << d.Level << "\nCoins " << d.Coins << "\nHighScore "
+              << d.HighScore << "\nDayCount " << d.DayCount << "\nLastLogin " << (d.LastLogin ? *d.LastLogin : "(none)")
+              << "\n";
+    return 0;
+}
+}  // namespace
 
 int main(int argc, char** argv) {
     CLI::App cli{"bobbin-author: tools for Bobbin's level files"};
@@ -18,6 +43,9 @@ int main(int argc, char** argv) {
     CLI::App* align = cli.add_subcommand("align", "Place every scissor's aim marker and name it from its colour");
     align->add_option("files", files, "Level or template files")->required()->check(CLI::ExistingFile);
     align->add_flag("--dry-run", dry_run, "Report what would change without writing");
+    std::string save_file;
+    CLI::App* save = cli.add_subcommand("save", "Print the player record a save file (RV.dat) holds");
+    save->add_option("file", save_file, "The save file")->required()->check(CLI::ExistingFile);
     try {
         cli.parse(argc, argv);
     } catch (const CLI::Success& e) {
@@ -26,6 +54,8 @@ int main(int argc, char** argv) {
         cli.exit(e);
         return 2;
     }
+
+    if (*save) return PrintSave(save_file);
 
     game::RegisterGameComponents();
     engine::Layers::LoadNames(engine::Resources::AssetsRoot() / "layers.json");

@@ -75,6 +75,7 @@ void LevelLoader::OpenCurrentLevel() {
         if (!original) return;
     }
     _opened = GetWorld().Instantiate(*original);
+    engine::Log::Trace("level " + original->Name());
 }
 
 // The reports name the player's level. After level 10 `currentLevel` holds the random

@@ -6,8 +6,9 @@ out="$DATA/out.txt"
   || fail "exit status $?"
 expect_order "$out" "# caption LEVEL 1" "# state Loadout" "# event level_started 1" "# state GameInProgress" \
   "Win" "# caption LEVEL 1\\nCOMPLETED!" "# state Win" "# event level_completed 1" "# caption LEVEL 2" \
-  "# state Loadout" "# event level_started 2"
+  "# state Loadout" "# event level_started 2" "# level Level1"
 [ -f "$DATA/GD/RV.dat" ] || fail "no save file"
+"$BUILD/bobbin-author" save "$DATA/GD/RV.dat" | grep -qx "Level 2" || fail "RV.dat does not hold level 2"
 
 printf 'wait 0.5\nquit\n' >"$DATA/again.play"
 "$BOBBIN" --headless --data-dir "$DATA" --script "$DATA/again.play" >"$out" 2>&1 || fail "second run: exit status $?"

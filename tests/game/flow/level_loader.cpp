@@ -127,7 +127,7 @@ TEST_P(LevelLoaderLevels, TheLevelPicksItsTemplateAndBackground) {
 INSTANTIATE_TEST_SUITE_P(Table, LevelLoaderLevels,
                          ::testing::Values(Case{1, 0, "Level0"}, Case{2, 0, "Level1"}, Case{5, 0, "Level4"},
                                            Case{6, 1, "Level5"}, Case{10, 1, "Level9"}, Case{11, 2, ""},
-                                           Case{16, 0, ""}, Case{40, 1, ""}));
+                                           Case{16, 0, ""}, Case{25, 1, ""}, Case{40, 1, ""}));
 
 TEST_F(LevelLoaderTest, ALostLevelReplaysTheSameRandomTemplateWithoutASecondStart) {
     SavePlayerLevel(12);

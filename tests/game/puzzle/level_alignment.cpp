@@ -24,7 +24,8 @@ protected:
 };
 
 TEST_F(LevelAlignmentTest, EveryShippedLevelIsAligned) {
-    for (const char* name : {"Level0"}) {
+    for (int i = 0; i <= 9; ++i) {
+        const std::string name = "Level" + std::to_string(i);
         LevelAlignment result = AlignLevelDocument(ReadAsset(name), name);
         ASSERT_TRUE(result.ok) << result.error;
         EXPECT_GT(result.scissors, 0);
@@ -33,10 +34,11 @@ TEST_F(LevelAlignmentTest, EveryShippedLevelIsAligned) {
 }
 
 TEST_F(LevelAlignmentTest, AMovedScissorGetsItsMarkerAndNameBack) {
-    nlohmann::ordered_json level = ReadAsset("Level0");
+    nlohmann::ordered_json level = ReadAsset("Level2");
     nlohmann::ordered_json& red = level["objects"][0]["children"][3];
     ASSERT_EQ(red["name"], "Scissor_Red");
     red["name"] = "Scissor";
+    ASSERT_EQ(red["position"], nlohmann::ordered_json({-1.0, 0, -3}));
     red["position"] = {-1.0, 0, -5};  // two units further back: the red rope is 5 ahead now
     LevelAlignment result = AlignLevelDocument(level, "moved");
     ASSERT_TRUE(result.ok) << result.error;
