@@ -15,6 +15,7 @@
 #include "game/flow/loadout_state.hpp"
 #include "game/flow/win_state.hpp"
 #include "game/puzzle/in_game_colors.hpp"
+#include "game/puzzle/piece_color.hpp"
 #include "game/puzzle/props_components.hpp"
 #include "game/puzzle/rope.hpp"
 #include "game/puzzle/scissor.hpp"
@@ -36,6 +37,7 @@ void RegisterGameComponents() {
     RegisterInGameColors();
     r.Register<Rope>("Rope");
     r.Register<Scissor>("Scissor");
+    r.Register<PieceColor>("PieceColor");
     RegisterFrameworkComponents();
     Halvane::Scripts::Managers::RegisterDataComponents();
     RegisterGameAudioComponents();
