@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "engine/app/play_script.hpp"
+#include "engine/app/window.hpp"
 #include "engine/app/world_pointer.hpp"
 #include "engine/audio/audio_backend.hpp"
 #include "engine/input/input.hpp"
@@ -20,6 +21,7 @@
 #include "engine/core/world.hpp"
 #include "engine/data/resources.hpp"
 #include "engine/data/scene_file.hpp"
+#include "engine/platform/clock.hpp"
 #include "engine/platform/data_folder.hpp"
 #include "engine/platform/preferences.hpp"
 #include "engine/platform/publisher.hpp"
@@ -39,10 +41,13 @@ public:
 
 class Session {
 public:
-    Session(const AppConfig& config, World& world) : _config(config), _world(world) {}
+    Session(const AppConfig& config, World& world, Window* window) : _config(config), _world(world), _window(window) {}
 
-    // Runs one frame of the fixed frame time.
-    void Frame() { _world.Step(_config.frameTime); }
+    // Runs one frame: of the fixed frame time headless, through the window otherwise.
+    void Frame() {
+        if (_window) _window->Frame(_world);
+        else _world.Step(_config.frameTime);
+    }
 
     // Advances game time by `seconds`, in whole frames.
     void AdvanceSeconds(double seconds) {
@@ -57,7 +62,7 @@ public:
         while (time.time + 1e-9 < target && !QuitRequested()) Frame();
     }
 
-    bool QuitRequested() const { return g_quitSignal != 0; }
+    bool QuitRequested() const { return g_quitSignal != 0 || (_window && _window->QuitRequested()); }
 
     // Saves and ends the run, as closing the app on a phone does.
     void Quit() {
@@ -162,6 +167,7 @@ private:
 
     const AppConfig& _config;
     World& _world;
+    Window* _window;
 };
 
 }  // namespace
@@ -170,9 +176,6 @@ int RunApp(const AppConfig& config, const GameSetup& setup) {
     std::signal(SIGINT, OnQuitSignal);
     std::signal(SIGTERM, OnQuitSignal);
 
-    if (!config.headless) {
-        Log::Info("This build has no window yet: playing headless");
-    }
     Log::SetTracing(true);
 
     if (!config.dataDir.empty()) DataFolder::SetOverride(config.dataDir);
@@ -180,6 +183,16 @@ int RunApp(const AppConfig& config, const GameSetup& setup) {
                                            : static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
     Random::InitState(static_cast<std::int32_t>(seed));
     RandomKeys::Seed(seed * 0x9E3779B97F4A7C15ull + 1);
+    if (config.seed) {
+        // A seeded run replays the same: the wall clock the game reads starts at a fixed
+        // moment (derived from the seed) and advances with the frames.
+        Clock::SetFixed(std::chrono::system_clock::time_point(std::chrono::seconds(1798761600)) +
+                            std::chrono::milliseconds(seed % 1000),
+                        [] {
+                            World* world = World::CurrentOrNull();
+                            return world ? world->Time().unscaledTime : 0.0;
+                        });
+    }
 
     std::optional<PlayScript> script;
     if (!config.script.empty()) {
@@ -197,6 +210,12 @@ int RunApp(const AppConfig& config, const GameSetup& setup) {
     Preferences::Shared().Load();
     Publisher::Reset();
 
+    // Declared before the world, so the world (its renderer, its sound device) goes first.
+    std::unique_ptr<Window> window = config.headless ? nullptr : Window::Open(config);
+    if (window && !script) Log::SetTracing(false);  // trace lines are for headless and scripted runs
+    if (!window && !config.screenshot.empty())
+        Log::Info("A screenshot needs a window: " + config.screenshot + " is not written");
+
     World world;
     world.Time().fixedDeltaTime = 0.02f;
     world.AddSystem<PlatformSystem>();
@@ -207,6 +226,7 @@ int RunApp(const AppConfig& config, const GameSetup& setup) {
     world.AddSystem<PhysicsWorld>();
     TweenSystem::Of(world);
     AudioSystem::Of(world);  // silent until the window brings a sound device
+    if (window) window->Attach(world);
     world.SetSceneLoader([](World& w, const std::string& path) { return LoadSceneFile(w, path); });
     if (setup) setup(world);
 
@@ -214,7 +234,7 @@ int RunApp(const AppConfig& config, const GameSetup& setup) {
         config.scene.empty() ? (Resources::AssetsRoot() / "scenes" / "Main.json").string() : config.scene;
     if (!world.LoadMainScene(scene)) return kExitRefused;
 
-    Session session(config, world);
+    Session session(config, world, window.get());
     return script ? session.RunScript(*script) : session.RunForever();
 }
 

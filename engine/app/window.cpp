@@ -1,0 +1,263 @@
+#include "engine/app/window.hpp"
+
+#include <algorithm>
+#include <thread>
+
+#include <epoxy/gl.h>
+#include <SDL.h>
+
+#include "engine/app/window_events.hpp"
+#include "engine/audio/audio_backend.hpp"
+#include "engine/audio/mixer_backend.hpp"
+#include "engine/core/log.hpp"
+#include "engine/core/world.hpp"
+#include "engine/input/input.hpp"
+#include "engine/platform/screen.hpp"
+#include "engine/render/capture.hpp"
+#include "engine/render/gl_renderer.hpp"
+
+namespace engine {
+
+namespace {
+
+// Without vsync and with an unlimited target frame rate, frames still wait for this rate.
+constexpr int kFallbackFrameRate = 60;
+// A real-time frame never advances the world by more than this (a debugger stop, a dragged window).
+constexpr float kLongestFrame = 0.25f;
+
+// Draws the world in its frame's render phase through the window's renderer.
+class RenderPhase : public WorldSystem {
+public:
+    explicit RenderPhase(GlRenderer& renderer) : _renderer(renderer) {}
+    void Render(World& world) override { _renderer.Draw(world); }
+
+private:
+    GlRenderer& _renderer;
+};
+
+// A window with a GL 3.3 core context's pixel format, multisampled when `samples` > 0.
+SDL_Window* CreateGlWindow(bool fullscreen, int samples) {
+    SDL_GL_ResetAttributes();
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    return SDL_CreateWindow("Bobbin", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, Window::kDefaultWidth,
+                            Window::kDefaultHeight, flags);
+}
+
+double SteadySeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+}  // namespace
+
+Window::Window(const AppConfig& config)
+    : _scripted(!config.script.empty()),
+      _fixedFrameTime(config.frameTime),
+      _screenshot(config.screenshot),
+      _screenshotAt(std::max(0.0, config.screenshotAt)) {}
+
+std::unique_ptr<Window> Window::Open(const AppConfig& config) {
+    // A click that brings the window to the front also plays, as a tap on a phone does.
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        Log::Info("No display: playing headless");
+        SDL_Quit();
+        return nullptr;
+    }
+    std::unique_ptr<Window> window(new Window(config));
+    auto noGl = [&] {
+        window.reset();  // closes whatever was opened, and SDL
+        Log::Info("No OpenGL 3.3 context: playing headless");
+        return nullptr;
+    };
+    // 4x multisampling when the display has it; a plain window otherwise.
+    for (int samples : {4, 0}) {
+        window->_window = CreateGlWindow(config.fullscreen, samples);
+        if (!window->_window) continue;
+        window->_context = SDL_GL_CreateContext(window->_window);
+        if (window->_context) break;
+        SDL_DestroyWindow(window->_window);
+        window->_window = nullptr;
+    }
+    if (!window->_context) return noGl();
+    SDL_GL_MakeCurrent(window->_window, window->_context);
+    if (!epoxy_is_desktop_gl() || epoxy_gl_version() < 33) return noGl();
+
+    window->_vsync = SDL_GL_SetSwapInterval(1) == 0;
+    int samples = 0;
+    SDL_GL_GetAttribute(SDL_GL_MULTISAMPLESAMPLES, &samples);
+    if (samples > 0) glEnable(GL_MULTISAMPLE);
+
+    std::string error;
+    window->_renderer = GlRenderer::Create(error);
+    if (!window->_renderer) {
+        Log::Error(error);
+        return noGl();
+    }
+    Capture::SetWindowOpen(true);
+    window->UpdateScreenSize();
+    return window;
+}
+
+Window::~Window() {
+    if (_renderer && !_screenshot.empty() && !_screenshotDone)
+        Log::Warning("The run ended before " + std::to_string(_screenshotAt) + " s of game time: " + _screenshot +
+                     " is not written");
+    Capture::SetWindowOpen(false);
+    _renderer.reset();  // its GPU objects go while their context is still current
+    if (_context) SDL_GL_DeleteContext(_context);
+    if (_window) SDL_DestroyWindow(_window);
+    SDL_Quit();
+}
+
+void Window::Attach(World& world) {
+    AudioSystem::Of(world).SetBackend(MixerBackend::Open());
+    world.AddSystem<RenderPhase>(*_renderer);
+    UpdateScreenSize();
+}
+
+void Window::Frame(World& world) {
+    PumpEvents(world);
+    UpdateScreenSize();
+    world.Step(FrameSeconds());
+    WriteScreenshots(world);
+    SDL_GL_SwapWindow(_window);
+    Pace(world);
+}
+
+float Window::FrameSeconds() {
+    const auto now = std::chrono::steady_clock::now();
+    const bool first = !_started;
+    const float real = first ? 0.0f : std::chrono::duration<float>(now - _lastFrameStart).count();
+    _lastFrameStart = now;
+    _started = true;
+    if (_scripted) return _fixedFrameTime;
+    if (first) return _fixedFrameTime;
+    return std::clamp(real, 0.0f, kLongestFrame);
+}
+
+void Window::WriteScreenshots(const World& world) {
+    if (!_screenshot.empty() && !_screenshotDone && world.Time().time + 1e-6 >= _screenshotAt) {
+        _screenshotDone = true;
+        if (Capture::WriteBackBufferPng(_screenshot)) Log::Info("Screenshot written to " + _screenshot);
+    }
+    for (const std::string& path : Capture::TakeRequests())
+        if (Capture::WriteBackBufferPng(path)) Log::Info("Screenshot written to " + path);
+}
+
+void Window::Pace(const World& world) {
+    double period = FramePacer::PeriodFor(world.Time().targetFrameRate);
+    if (period <= 0.0 && !_vsync) period = FramePacer::PeriodFor(kFallbackFrameRate);
+    const double wait = _pacer.WaitAfterFrame(SteadySeconds(), period);
+    if (wait > 0.0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+}
+
+void Window::UpdateScreenSize() {
+    const glm::ivec2 drawable = DrawableSize();
+    int points = 0, pointsHigh = 0;
+    SDL_GetWindowSize(_window, &points, &pointsHigh);
+    Screen::SetSize(drawable.x, drawable.y);
+    if (points > 0) Screen::SetDpiScale(static_cast<float>(drawable.x) / static_cast<float>(points));
+}
+
+glm::ivec2 Window::DrawableSize() const {
+    int width = 0, height = 0;
+    SDL_GL_GetDrawableSize(_window, &width, &height);
+    return {width, height};
+}
+
+void Window::SetFullscreen(bool fullscreen) {
+    SDL_SetWindowFullscreen(_window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
+bool Window::Fullscreen() const { return (SDL_GetWindowFlags(_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }
+
+void Window::PumpEvents(World& world) {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) OnEvent(event, world);
+}
+
+void Window::OnEvent(const SDL_Event& event, World& world) {
+    Input& input = Input::Of(world);
+    int pointsWide = 0, pointsHigh = 0;
+    SDL_GetWindowSize(_window, &pointsWide, &pointsHigh);
+    const glm::ivec2 points{pointsWide, pointsHigh}, drawable = DrawableSize();
+    switch (event.type) {
+        case SDL_QUIT:
+        case SDL_APP_TERMINATING: _quitRequested = true; return;
+        case SDL_KEYDOWN:
+            if (event.key.keysym.sym == SDLK_ESCAPE) {
+                _quitRequested = true;  // like closing the app on a phone: it saves and ends
+                return;
+            }
+            if (event.key.repeat) return;
+            if (event.key.keysym.sym == SDLK_F11) SetFullscreen(!Fullscreen());
+            break;
+        default: break;
+    }
+    if (_scripted) return;  // the script alone plays a scripted run
+    switch (event.type) {
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            if (event.key.repeat) return;
+            const std::string name = WindowEvents::KeyName(event.key.keysym.sym);
+            if (!name.empty()) input.QueueKey(name, event.type == SDL_KEYDOWN);
+            return;
+        }
+        case SDL_TEXTINPUT: input.QueueText(event.text.text); return;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            // Touches come as finger events; SDL's mouse copies of them would press twice.
+            if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) return;
+            const glm::vec2 at = WindowEvents::WindowPointToScreen({event.button.x, event.button.y}, points, drawable);
+            if (event.type == SDL_MOUSEBUTTONDOWN) input.QueuePointerPress(at);
+            else input.QueuePointerRelease(at);
+            return;
+        }
+        case SDL_MOUSEMOTION:
+            if (event.motion.which == SDL_TOUCH_MOUSEID) return;
+            input.QueuePointerMove(WindowEvents::WindowPointToScreen({event.motion.x, event.motion.y}, points, drawable));
+            return;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            // The first finger down is the primary pointer until it lifts; other fingers are ignored.
+            if (event.type == SDL_FINGERDOWN && _finger < 0) _finger = static_cast<std::int64_t>(event.tfinger.fingerId);
+            if (static_cast<std::int64_t>(event.tfinger.fingerId) != _finger) return;
+            const glm::vec2 at = WindowEvents::TouchPointToScreen({event.tfinger.x, event.tfinger.y}, drawable);
+            if (event.type == SDL_FINGERDOWN) input.QueuePointerPress(at);
+            else if (event.type == SDL_FINGERMOTION) input.QueuePointerMove(at);
+            else {
+                input.QueuePointerRelease(at);
+                _finger = -1;
+            }
+            return;
+        }
+        case SDL_WINDOWEVENT:
+            switch (event.window.event) {
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                case SDL_WINDOWEVENT_MINIMIZED: SetPaused(world, true); return;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                case SDL_WINDOWEVENT_RESTORED: SetPaused(world, false); return;
+                default: return;
+            }
+        case SDL_APP_WILLENTERBACKGROUND: SetPaused(world, true); return;
+        case SDL_APP_DIDENTERFOREGROUND: SetPaused(world, false); return;
+        default: return;
+    }
+}
+
+void Window::SetPaused(World& world, bool paused) {
+    if (paused == _paused) return;
+    _paused = paused;
+    world.SendApplicationPause(paused);
+}
+
+}  // namespace engine

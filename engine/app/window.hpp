@@ -1,0 +1,98 @@
+// Window: the game's SDL2 window with its OpenGL 3.3 core context, and the
+// windowed frame loop: one Frame() is
+//   1. the window's events: pointer, touch, keys and text into Input; closing
+//      the window or Escape asks to quit; F11 switches full screen; losing
+//      focus or being minimised pauses the app, coming back resumes it;
+//   2. the screen size: the drawable's pixels (twice the window's points on a HiDPI display);
+//   3. the world's frame, which draws through the GlRenderer in its render phase;
+//      on real time, or on the fixed frame time when a play script drives the
+//      run, so a scripted run looks the same every time;
+//   4. the screenshots due: --screenshot at --at game seconds, and those game
+//      code asked for (Capture::SaveFramePng), read before the frame is shown;
+//   5. the swap to the screen (vsync when the display has it), then a wait so
+//      frames never come faster than the world's target frame rate.
+// A scripted run takes no pointer, key or focus events from the window (only
+// closing it or Escape), so nothing the desktop does changes what it shows.
+//
+// The window must outlive the world it is attached to: the world's renderer
+// and sound device go first, then the GL context and SDL.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include <glm/glm.hpp>
+
+#include "engine/app/app.hpp"
+#include "engine/app/frame_pacer.hpp"
+
+struct SDL_Window;
+union SDL_Event;
+
+namespace engine {
+
+class GlRenderer;
+class World;
+
+class Window {
+public:
+    // The window's size in points when it opens (a phone in portrait).
+    static constexpr int kDefaultWidth = 540;
+    static constexpr int kDefaultHeight = 960;
+
+    // Opens the window and its GL context for a run. Null, after one line
+    // ("No display: playing headless" or "No OpenGL 3.3 context: playing headless"),
+    // when there is no display or no OpenGL 3.3 to be had.
+    static std::unique_ptr<Window> Open(const AppConfig& config);
+    ~Window();  // closes the GL context, the window and SDL
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    // Gives a world its sound device, its renderer and the screen's size; call it
+    // before the world's main scene loads.
+    void Attach(World& world);
+    // Runs one windowed frame (see the top of this file).
+    void Frame(World& world);
+    // True once the player closed the window or pressed Escape.
+    bool QuitRequested() const { return _quitRequested; }
+
+    // Full screen (at the desktop's resolution) or back to the window.
+    void SetFullscreen(bool fullscreen);
+    bool Fullscreen() const;
+    // The drawable's size in pixels.
+    glm::ivec2 DrawableSize() const;
+    // Whether the display synchronises swaps with its refresh.
+    bool HasVsync() const { return _vsync; }
+
+private:
+    explicit Window(const AppConfig& config);
+    void PumpEvents(World& world);
+    void OnEvent(const SDL_Event& event, World& world);
+    void SetPaused(World& world, bool paused);
+    void UpdateScreenSize();
+    float FrameSeconds();
+    void WriteScreenshots(const World& world);
+    void Pace(const World& world);
+
+    SDL_Window* _window = nullptr;
+    void* _context = nullptr;  // SDL_GLContext
+    std::unique_ptr<GlRenderer> _renderer;
+    FramePacer _pacer;
+    bool _vsync = false;
+
+    bool _scripted = false;
+    float _fixedFrameTime = 1.0f / 60.0f;
+    std::string _screenshot;
+    double _screenshotAt = 0.0;
+    bool _screenshotDone = false;
+
+    bool _quitRequested = false;
+    bool _paused = false;
+    std::int64_t _finger = -1;  // the touch that is the primary pointer; -1 for none
+    std::chrono::steady_clock::time_point _lastFrameStart{};
+    bool _started = false;
+};
+
+}  // namespace engine

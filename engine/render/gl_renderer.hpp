@@ -1,0 +1,61 @@
+// GlRenderer: draws a world's frame with OpenGL 3.3 core (shaders that GLSL ES
+// 3.0 also accepts), into the current framebuffer at the screen's drawable size
+// (Screen::Width() x Screen::Height() pixels). One frame, in order:
+//   1. clear to the main camera's background colour (black without a camera);
+//   2. every enabled mesh renderer on an active object, seen by the main camera,
+//      with depth test and back faces culled (front faces wind clockwise):
+//      the material colour times the vertex colours, lit by a soft light from
+//      above and in front, a sky/ground ambient, the material's rim highlight
+//      at grazing angles and its emission; see-through materials after the rest;
+//   3. live particles as squares facing the camera, blended, not writing depth;
+//   4. the user interface on top, in screen pixels (see UiDrawList).
+// When the global "_CurveStrength" (ShaderGlobals) is not 0, the world bends
+// down with distance from the camera: a point d world units away across the
+// ground (x and z) is drawn curve * d * d world units lower.
+// Meshes go to the GPU once per Mesh::Version(); see GpuMeshCache.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include <glm/glm.hpp>
+
+namespace engine {
+
+class World;
+
+class GlRenderer {
+public:
+    // What the last frame drew.
+    struct Stats {
+        int meshDraws = 0;
+        int triangles = 0;
+        int particles = 0;
+        int uiQuads = 0;
+        int uiBatches = 0;
+        std::int64_t meshUploads = 0;  // since the renderer was made
+    };
+
+    // Compiles the shaders and makes the GPU objects; needs a current GL 3.3 context.
+    // Null, with the reason in `error`, when the GL refuses a shader.
+    static std::unique_ptr<GlRenderer> Create(std::string& error);
+    ~GlRenderer();  // frees the GPU objects; the GL context must still be current
+    GlRenderer(const GlRenderer&) = delete;
+    GlRenderer& operator=(const GlRenderer&) = delete;
+
+    // Draws the world's frame (see the top of this file).
+    void Draw(World& world);
+    const Stats& LastFrame() const { return _stats; }
+
+    // Towards the light, world space, unit length: above, in front (towards a camera looking along +z), a little right.
+    static glm::vec3 LightDirection();
+
+private:
+    struct Impl;
+    GlRenderer();
+    std::unique_ptr<Impl> _impl;
+    Stats _stats;
+};
+
+}  // namespace engine
