@@ -2,6 +2,8 @@
 // screen, play with its hand, the win screen's steps and the game-over restart.
 #include <gtest/gtest.h>
 
+#include "engine/audio/audio_backend.hpp"
+#include "engine/audio/silent_backend.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/world.hpp"
 #include "engine/data/resources.hpp"
@@ -78,6 +80,33 @@ TEST_F(ScreensTest, ANewPlayerSeesLevelOneTapToStartAndEverySwitchOn) {
     EXPECT_TRUE(loadout.NotificationButton->IsOn());
     EXPECT_FLOAT_EQ(loadout._mainCanvasImage->color.a, 0.33f);
     EXPECT_FALSE(Manager().IsGameInProgress());
+}
+
+TEST_F(ScreensTest, TheMusicLoopsFromTheStartAndTheSoundSettingSilencesIt) {
+    Start();
+    auto heard = [&] {
+        std::vector<std::string> clips;
+        for (const auto& voice : engine::AudioSystem::Of(world).Silent()->Audible())
+            if (voice.loop) clips.push_back(voice.clip);
+        return clips;
+    };
+    EXPECT_EQ(heard(), std::vector<std::string>{"Music"});
+    // The start screen's sound switch, tapped: the music follows the sound setting.
+    world.Find("Canvas/Loadout/Settings/SoundSwitch")->GetComponent<engine::Button>()->Click();
+    Frames(2);
+    EXPECT_TRUE(heard().empty());
+    EXPECT_EQ(engine::Preferences::Shared().GetInt("SoundPreference", 1), 0);
+
+    // After a reload the switch names the scene's own copy of the manager, which is gone:
+    // the tap still reaches the manager that lives on.
+    world.ReloadMainScene();
+    Frames(3);
+    EXPECT_FALSE(Loadout().SoundButton->IsOn());
+    Frames(10);
+    world.Find("Canvas/Loadout/Settings/SoundSwitch")->GetComponent<engine::Button>()->Click();
+    Frames(2);
+    EXPECT_EQ(engine::Preferences::Shared().GetInt("SoundPreference", 1), 1);
+    EXPECT_EQ(heard(), std::vector<std::string>{"Music"});
 }
 
 TEST_F(ScreensTest, OnlyAStoredOneShowsASwitchOn) {
