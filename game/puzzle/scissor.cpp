@@ -49,12 +49,18 @@ void Scissor::Tap() {
     SetCut(true);
 }
 
-void Scissor::ReValidateHit() {
+std::optional<glm::vec3> Scissor::AimPoint() const {
     engine::PhysicsWorld* physics = engine::PhysicsWorld::Of(GetWorld());
-    if (!physics || !visualize) return;
+    if (!physics) return std::nullopt;
     const engine::Transform& t = GetTransform();
-    if (auto hit = physics->RayCast(t.Position(), t.Forward(), kAimDistance))
-        visualize->SetPosition(hit->point + t.Forward() * kAimPastHit);
+    auto hit = physics->RayCast(t.Position(), t.Forward(), kAimDistance);
+    if (!hit) return std::nullopt;
+    return hit->point + t.Forward() * kAimPastHit;  // just past the surface that was hit
+}
+
+void Scissor::ReValidateHit() {
+    if (!visualize) return;
+    if (auto aim = AimPoint()) visualize->SetPosition(*aim);
 }
 
 void Scissor::OnTriggerEnter(engine::Collider& other) {
@@ -144,10 +150,9 @@ void Scissor::Rename() {
 bool Scissor::Align() {
     const engine::Transform& t = GetTransform();
     if (autoDetect) {
-        engine::PhysicsWorld* physics = engine::PhysicsWorld::Of(GetWorld());
-        auto hit = physics ? physics->RayCast(t.Position(), t.Forward(), kAimDistance) : std::nullopt;
-        if (!hit || !visualize) return false;
-        visualize->SetPosition(hit->point + t.Forward() * kAimPastHit);
+        auto aim = AimPoint();
+        if (!aim || !visualize) return false;
+        visualize->SetPosition(*aim);
         Rename();
         return true;
     }

@@ -3,6 +3,7 @@
 // colour or another scissor it spins and flies back; struck while resting, it shakes.
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "engine/core/component.hpp"
@@ -53,6 +54,8 @@ public:
     // Returns false when nothing was changed (no hit with autoDetect, or no marker).
     bool Align();
     bool OnWrongHitPhase() const { return onWrongHitPhase; }
+    // Where the aim ray (kAimDistance ahead) says the slide should end; nothing when it hits nothing.
+    std::optional<glm::vec3> AimPoint() const;
 
     template <class B> static void Reflect(B& t) {
         t.Field("tapCollider", &Scissor::tapCollider);
