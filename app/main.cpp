@@ -4,6 +4,7 @@
 
 #include "engine/app/app.hpp"
 #include "engine/core/world.hpp"
+#include "game/flow/autopilot.hpp"
 #include "game/game_setup.hpp"
 
 int main(int argc, char** argv) {
@@ -23,6 +24,10 @@ int main(int argc, char** argv) {
         ->check(CLI::ExistingFile);
     auto* shot = cli.add_option("--screenshot", config.screenshot, "Write the frame at --at seconds to this PNG");
     cli.add_option("--at", config.screenshotAt, "Game time of the screenshot, in seconds")->needs(shot);
+    int autoplay = 0;
+    cli.add_option("--autoplay", autoplay, "A bot plays the next N levels from the save, as a player would")
+        ->check(CLI::PositiveNumber)
+        ->excludes("--script");
     cli.get_option("--windowed")->excludes("--fullscreen");
 
     try {
@@ -37,5 +42,8 @@ int main(int argc, char** argv) {
     if (windowed) config.headless = false;
 
     game::RegisterGameComponents();
-    return engine::RunApp(config, [](engine::World& world) { game::SetUpWorld(world); });
+    return engine::RunApp(config, [autoplay](engine::World& world) {
+        game::SetUpWorld(world);
+        if (autoplay > 0) world.AddSystem<Autopilot>(autoplay);
+    });
 }

@@ -1,9 +1,13 @@
 // bobbin-author: the level author's tools.
 //   bobbin-author align FILE...   aligns every scissor's aim marker and name, and writes the file back
 //   bobbin-author save FILE       prints the player record a save file holds
+//   bobbin-author check TEMPLATE... checks markers aligned, names from colours, every scissor aimed at
+//                                 something and the level solvable; one line per problem
 #include <CLI/CLI.hpp>
 
+#include <fstream>
 #include <iostream>
+#include <sstream>
 
 #include "engine/core/layers.hpp"
 #include "engine/core/log.hpp"
@@ -11,7 +15,14 @@
 #include "engine/platform/file_io.hpp"
 #include "game/data/nrbf_codec.hpp"
 #include "game/game_setup.hpp"
+#include "engine/core/world.hpp"
+#include "engine/data/scene_file.hpp"
+#include "engine/physics/physics_world.hpp"
+#include "engine/tween/tween_system.hpp"
 #include "game/puzzle/level_alignment.hpp"
+#include "game/puzzle/level_solver.hpp"
+#include "game/puzzle/scissor.hpp"
+#include "game/puzzle/win_checker.hpp"
 
 namespace {
 int PrintSave(const std::string& path) {
@@ -33,6 +44,52 @@ int PrintSave(const std::string& path) {
               << "\n";
     return 0;
 }
+// The problems of one level, each a line naming the level; none when it is fit to ship.
+std::vector<std::string> CheckLevel(const std::string& name) {
+    std::vector<std::string> problems;
+    std::string error;
+    const nlohmann::json document = ReadLevelDocument(name, &error);
+    if (document.is_null()) return {error};
+
+    LevelAlignment aligned = AlignLevelDocument(nlohmann::ordered_json::parse(document.dump()), name);
+    if (!aligned.ok) return {aligned.error};
+    if (aligned.changed != 0)
+        problems.push_back(name + ": " + std::to_string(aligned.changed) +
+                           " scissors are not aligned (run bobbin-author align on the file)");
+
+    {
+        engine::World world;
+        world.AddSystem<engine::PhysicsWorld>();
+        engine::TweenSystem::Of(world);
+        world.CreateObject("WinChecker")->AddComponent<WinChecker>();
+        engine::FileLoadResult loaded = engine::LoadDocumentAsTemplates(world, document, name);
+        if (!loaded.Ok()) return {loaded.error};
+        world.PromoteTemplates(loaded.roots);
+        engine::PhysicsWorld* physics = engine::PhysicsWorld::Of(world);
+        physics->SyncTransforms();
+        for (Scissor* scissor : world.FindObjectsOfType<Scissor>()) {
+            const std::string at = name + ": " + scissor->Object()->Name() + ": ";
+            const std::string expected = "Scissor_" + ColorName(scissor->color);
+            if (scissor->Object()->Name() != expected) problems.push_back(at + "should be named " + expected);
+            if (scissor->visualize && scissor->visualize->Object()->Name() != expected + "_Hit")
+                problems.push_back(at + "its aim marker should be named " + expected + "_Hit");
+            const engine::Transform& t = scissor->GetTransform();
+            bool reaches = physics->RayCast(t.Position(), t.Forward(), Scissor::kAimDistance).has_value();
+            if (!reaches && scissor->visualize) {
+                const glm::vec3 toMarker = scissor->visualize->Position() - t.Position();
+                const float distance = glm::length(toMarker);
+                reaches = distance > 0.0f && physics->RayCast(t.Position(), toMarker / distance, distance).has_value();
+            }
+            if (!reaches) problems.push_back(at + "its aim reaches nothing");
+        }
+    }
+
+    LevelSolution solution = SolveLevel(document, name);
+    if (!solution.ok) problems.push_back(solution.error);
+    else if (!solution.winnable) problems.push_back(name + ": no order of taps wins the level");
+    return problems;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -46,6 +103,9 @@ int main(int argc, char** argv) {
     std::string save_file;
     CLI::App* save = cli.add_subcommand("save", "Print the player record a save file (RV.dat) holds");
     save->add_option("file", save_file, "The save file")->required()->check(CLI::ExistingFile);
+    std::vector<std::string> checked;
+    CLI::App* check = cli.add_subcommand("check", "Check levels: aligned, named, aimed at something, solvable");
+    check->add_option("templates", checked, "Level template names (Level3) or file paths")->required();
     try {
         cli.parse(argc, argv);
     } catch (const CLI::Success& e) {
@@ -60,6 +120,15 @@ int main(int argc, char** argv) {
     game::RegisterGameComponents();
     engine::Layers::LoadNames(engine::Resources::AssetsRoot() / "layers.json");
     int status = 0;
+    if (*check) {
+        for (const std::string& name : checked) {
+            const std::vector<std::string> problems = CheckLevel(name);
+            for (const std::string& problem : problems) engine::Log::Error(problem);
+            if (!problems.empty()) status = 1;
+            else std::cout << name << ": ok\n";
+        }
+        return status;
+    }
     for (const std::string& file : files) {
         LevelAlignment result = AlignLevelFile(file, dry_run);
         if (!result.ok) {

@@ -62,7 +62,9 @@ public:
         while (time.time + 1e-9 < target && !QuitRequested()) Frame();
     }
 
-    bool QuitRequested() const { return g_quitSignal != 0 || (_window && _window->QuitRequested()); }
+    bool QuitRequested() const {
+        return g_quitSignal != 0 || (_window && _window->QuitRequested()) || _world.QuitRequested();
+    }
 
     // Saves and ends the run, as closing the app on a phone does.
     void Quit() {
@@ -96,13 +98,13 @@ public:
             Log::Trace("done " + command.text);
         }
         Quit();
-        return kExitOk;
+        return _world.QuitStatus();
     }
 
     int RunForever() {
         while (!QuitRequested()) Frame();
         Quit();
-        return kExitOk;
+        return _world.QuitStatus();
     }
 
 private:

@@ -111,6 +111,14 @@ public:
     template <class T, class... Args> T& AddSystem(Args&&... args);
     template <class T> T* GetSystem() const;
 
+    // ---- Ending the run: the app saves and quits after the frame (status 0, or 1 for a failure).
+    void RequestQuit(int status = 0) {
+        _quitRequested = true;
+        _quitStatus = status;
+    }
+    bool QuitRequested() const { return _quitRequested; }
+    int QuitStatus() const { return _quitStatus; }
+
     // ---- App notifications, to every active and enabled component
     void SendApplicationPause(bool paused);
     void SendApplicationQuit();
@@ -163,6 +171,8 @@ private:
     bool _sceneLoadPending = false;
     int _sceneLoads = 0;
     bool _tearingDown = false;
+    bool _quitRequested = false;
+    int _quitStatus = 0;
     World* _previous = nullptr;
 };
 

@@ -14,5 +14,7 @@ void WinChecker::IncreaseCutCount() {
 engine::Routine WinChecker::WinAsync() {
     engine::Log::Warning("Win", Object());
     co_await engine::Wait{1.0f};
-    if (GameManager* manager = GameManager::Instance.Get()) manager->SwitchState(GameStateName::Win);
+    // Only this scene's game manager: a level solved in a world of its own must not end the game's.
+    GameManager* manager = GameManager::Instance.Get();
+    if (manager && &manager->GetWorld() == &GetWorld()) manager->SwitchState(GameStateName::Win);
 }

@@ -27,9 +27,13 @@ TEST_F(PieceColorTest, TheRopeAndTheScissorHandlesTakeTheirColourAndTheRestKeeps
 TEST(PieceColorPalette, EveryColourIsDistinctAndNullIsGrey) {
     const InGameColors all[] = {InGameColors::Null, InGameColors::Blue, InGameColors::Green, InGameColors::Yellow,
                                 InGameColors::Red};
-    for (InGameColors a : all)
-        for (InGameColors b : all)
-            if (a != b) EXPECT_FALSE(PieceColor::Of(a) == PieceColor::Of(b));
+    for (InGameColors a : all) {
+        for (InGameColors b : all) {
+            if (a != b) {
+                EXPECT_FALSE(PieceColor::Of(a) == PieceColor::Of(b));
+            }
+        }
+    }
     const engine::Color grey = PieceColor::Of(InGameColors::Null);
     EXPECT_TRUE(grey.r == grey.g && grey.g == grey.b);
 }

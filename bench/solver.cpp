@@ -1,0 +1,29 @@
+// The level solver on the hardest shipped level: how many seconds of game time the
+// real headless game simulates per second of wall time on one core.
+#include <benchmark/benchmark.h>
+
+#include "game/game_setup.hpp"
+#include "game/puzzle/level_solver.hpp"
+
+namespace {
+
+// Level8 has the most states and the most simulated time of the shipped levels.
+void BM_SolveHardestLevel(benchmark::State& state) {
+    game::RegisterGameComponents();
+    std::string error;
+    const nlohmann::json document = ReadLevelDocument("Level8", &error);
+    if (document.is_null()) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    double simulated = 0.0;
+    for (auto _ : state) {
+        LevelSolution solution = SolveLevel(document, "Level8");
+        benchmark::DoNotOptimize(solution.fewestTaps);
+        simulated += solution.simulatedSeconds;
+    }
+    state.counters["game_s_per_s"] = benchmark::Counter(simulated, benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_SolveHardestLevel)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,121 @@
+#include "game/flow/autopilot.hpp"
+
+#include <cstdio>
+
+#include "engine/core/log.hpp"
+#include "engine/input/input.hpp"
+#include "engine/render/camera.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "game/data/data_manager.hpp"
+#include "game/flow/game_manager.hpp"
+#include "game/flow/level_loader.hpp"
+#include "game/puzzle/autoplay.hpp"
+
+namespace {
+std::string StateName() {
+    GameManager* manager = GameManager::Instance.Get();
+    return manager && manager->CurrentState ? manager->CurrentState->GetName() : "";
+}
+}  // namespace
+
+Autopilot::Autopilot(int levels) : _levelsToPlay(levels) {
+    // The solver plays each level in worlds of its own, which must not live beside the
+    // game's scene: every template the level cycle can open is solved before it loads.
+    for (int index = 0; index <= 9; ++index) AutoplayTaps(index);
+}
+
+void Autopilot::Press(engine::World& world, glm::vec2 point) {
+    engine::Input::Of(world).QueuePointerPress(point);
+    _releasePending = true;
+    _pressedAt = point;
+}
+
+bool Autopilot::PressObject(engine::World& world, const std::string& name) {
+    engine::SceneObject* object = world.Find(name);
+    if (!object) return false;
+    if (auto* rect = dynamic_cast<engine::RectTransform*>(&object->GetTransform())) {
+        Press(world, rect->ScreenRect().Center());
+        return true;
+    }
+    engine::Camera* camera = engine::Camera::Main(world);
+    if (!camera) return false;
+    const glm::vec3 p = camera->WorldToScreenPoint(object->GetTransform().Position());
+    if (p.z <= 0.0f) return false;
+    Press(world, {p.x, p.y});
+    return true;
+}
+
+void Autopilot::Finish(engine::World& world, bool failed, const std::string& why) {
+    _done = true;
+    _failed = failed;
+    if (failed) engine::Log::Error("autoplay: " + why);
+    char line[160];
+    std::snprintf(line, sizeof line, "autoplay: %d of %d levels won in %.1f game seconds", _levelsWon, _levelsToPlay,
+                  _totalSeconds);
+    engine::Log::Info(line);
+    world.RequestQuit(failed ? 1 : 0);
+}
+
+void Autopilot::BeginFrame(engine::World& world) {
+    if (_done) return;
+    const double now = world.Time().time;
+    if (_releasePending) {  // a tap: pressed in one frame, released in the next
+        engine::Input::Of(world).QueuePointerRelease(_pressedAt);
+        _releasePending = false;
+        return;
+    }
+    if (now < _nextAction) return;
+    const std::string state = StateName();
+
+    switch (_step) {
+        case Step::WaitForStart: {
+            auto* loader = world.FindFirstObjectOfType<LevelLoader>();
+            if (state != "Loadout" || !loader || !loader->OpenedLevel()) return;
+            // The last level's win has been saved and the next level is on the start screen.
+            if (_levelsWon >= _levelsToPlay) return Finish(world, false);
+            std::string name = loader->OpenedLevel()->Name();
+            if (auto clone = name.find("(Clone)"); clone != std::string::npos) name.resize(clone);
+            _template = name;
+            _levelNumber = Halvane::Scripts::Managers::DataManager::Instance()->Level;
+            _taps = AutoplayTaps(_template);
+            if (_taps.empty()) return Finish(world, true, _template + " has no winning order");
+            _nextTap = 0;
+            _levelStart = now;
+            if (!PressObject(world, "StartButton")) return Finish(world, true, "no start button");
+            _step = Step::Play;
+            _nextAction = now + 0.6;
+            return;
+        }
+        case Step::Play:
+            if (_nextTap >= _taps.size()) {
+                _step = Step::WaitForWin;
+                return;
+            }
+            if (!PressObject(world, _taps[_nextTap]))
+                return Finish(world, true, _template + ": no " + _taps[_nextTap] + " to tap");
+            ++_nextTap;
+            _nextAction = now + kTapInterval;
+            return;
+        case Step::WaitForWin: {
+            if (state != "Win") {
+                if (now - _levelStart > kLevelTimeout) Finish(world, true, _template + " was not won");
+                return;
+            }
+            const double seconds = now - _levelStart;
+            _totalSeconds += seconds;
+            ++_levelsWon;
+            char line[160];
+            std::snprintf(line, sizeof line, "level %d  %s  taps %zu  %.1f s", _levelNumber, _template.c_str(),
+                          _taps.size(), seconds);
+            engine::Log::Info(line);
+            _step = Step::Next;
+            _nextAction = now + 0.5;
+            return;
+        }
+        case Step::Next:
+            if (!PressObject(world, "NextButton")) return Finish(world, true, "no next button on the win screen");
+            _step = Step::WaitForStart;
+            _nextAction = now + 0.5;
+            return;
+    }
+}

@@ -1,0 +1,48 @@
+// Autopilot: a bot that plays the next levels from the player's save the way a
+// player would: the start button, the solver's taps on the scissors, the win
+// screen's button. It presses through the real pointer input, so what it does
+// is what a finger on the screen would do. One line per level, and a summary.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/world.hpp"
+
+class Autopilot : public engine::WorldSystem {
+public:
+    // Solves the level templates up front; `levels` is how many levels to win.
+    explicit Autopilot(int levels);
+
+    void BeginFrame(engine::World& world) override;
+    bool Done() const { return _done; }
+    bool Failed() const { return _failed; }
+
+    // Seconds between taps: long enough for the longest slide, a cut or a turn back to settle.
+    static constexpr float kTapInterval = 1.6f;
+    // How long a level may take before the bot gives up on it.
+    static constexpr float kLevelTimeout = 60.0f;
+
+private:
+    enum class Step { WaitForStart, Play, WaitForWin, Next };
+    void Press(engine::World& world, glm::vec2 point);
+    bool PressObject(engine::World& world, const std::string& name);
+    void Finish(engine::World& world, bool failed, const std::string& why = "");
+
+    int _levelsToPlay;
+    int _levelsWon = 0;
+    Step _step = Step::WaitForStart;
+    double _nextAction = 1.0;  // a player looks at the start screen for a moment
+    double _levelStart = 0.0;
+    double _totalSeconds = 0.0;
+    int _levelNumber = 0;
+    std::string _template;
+    std::vector<std::string> _taps;
+    std::size_t _nextTap = 0;
+    bool _releasePending = false;
+    glm::vec2 _pressedAt{0.0f};
+    bool _done = false;
+    bool _failed = false;
+};

@@ -1,0 +1,13 @@
+// Autoplay: the taps a bot makes to win a level, found by the level solver in the
+// real headless game and kept for the rest of the run.
+#pragma once
+
+#include <string>
+#include <vector>
+
+// The fewest winning order of scissor names ("Scissor_Red", ...) for a level template
+// ("Level3"); empty when the level cannot be won or fails to load. Solved once per template per run;
+// the first call for a template restarts the shared random sequence, so make it before the level loads.
+std::vector<std::string> AutoplayTaps(const std::string& templateName);
+// The same for a template index (3 is "Level3").
+std::vector<std::string> AutoplayTaps(int templateIndex);

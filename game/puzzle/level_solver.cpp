@@ -1,0 +1,343 @@
+#include "game/puzzle/level_solver.hpp"
+
+#include <cmath>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <unordered_map>
+
+#include "engine/core/log.hpp"
+#include "engine/core/random.hpp"
+#include "engine/core/world.hpp"
+#include "engine/data/resources.hpp"
+#include "engine/data/scene_file.hpp"
+#include "engine/physics/physics_world.hpp"
+#include "engine/tween/tween_system.hpp"
+#include "game/puzzle/rope.hpp"
+#include "game/puzzle/scissor.hpp"
+#include "game/puzzle/win_checker.hpp"
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+constexpr float kPopIn = 0.5f;  // the pieces' pop-in waits up to 0.3 s, then grows for 0.1 s
+
+// Silences the game's own lines ("Hit! Turn Back", "Win") while thousands of replays run, and
+// gives the running game its win checker back: each replay's checker takes the static instance.
+class QuietLog {
+public:
+    QuietLog() : _checker(WinChecker::instance) { engine::Log::SetPrinting(false); }
+    ~QuietLog() {
+        engine::Log::SetPrinting(true);
+        WinChecker::instance = _checker;
+    }
+    QuietLog(const QuietLog&) = delete;
+    QuietLog& operator=(const QuietLog&) = delete;
+
+private:
+    engine::Ref<WinChecker> _checker;
+};
+
+bool CollidersOn(const Scissor& scissor) {
+    for (const auto& collider : scissor.colliders)
+        if (collider && collider->Enabled()) return true;
+    return false;
+}
+
+// One fresh headless load of a level, played tap by tap.
+class Session {
+public:
+    Session(const nlohmann::json& document, const std::string& file, const SolveOptions& options) : _options(options) {
+        engine::Random::InitState(options.seed);
+        world.AddSystem<engine::PhysicsWorld>();
+        engine::TweenSystem::Of(world);
+        checker = world.CreateObject("WinChecker")->AddComponent<WinChecker>();
+        checker->turnAround = options.turnAround;
+
+        engine::FileLoadResult loaded = engine::LoadDocumentAsTemplates(world, document, file);
+        if (!loaded.Ok()) {
+            error = loaded.error;
+            return;
+        }
+        // The level loader instantiates the level's template; so do we.
+        for (engine::SceneObject* root : loaded.roots) world.Instantiate(*root);
+        for (Scissor* scissor : world.FindObjectsOfType<Scissor>()) {
+            scissors.emplace_back(scissor);
+            names.push_back(scissor->Object()->Name());
+        }
+        for (Rope* rope : world.FindObjectsOfType<Rope>()) ropes.emplace_back(rope);
+        Run(kPopIn);
+        ok = true;
+    }
+
+    // Present, resting and not already sent: a player's tap would start it.
+    bool Tappable(int index) const {
+        const Scissor* s = scissors[index].Get();
+        return s && !s->hasSend && !s->OnWrongHitPhase();
+    }
+
+    std::vector<int> TappableIndices() const {
+        std::vector<int> out;
+        for (int i = 0; i < static_cast<int>(scissors.size()); ++i)
+            if (Tappable(i)) out.push_back(i);
+        return out;
+    }
+
+    // Taps a scissor as the player does, then steps frames until the board is at rest.
+    TapOutcome Tap(int index) {
+        if (!Tappable(index)) return TapOutcome::Ignored;
+        engine::Ref<Scissor> tapped = scissors[index];
+        tapped->Tap();
+        bool turnedBack = false;
+        const int cap = static_cast<int>(_options.restCap / kFrame + 0.5f);
+        int waited = 0;
+        for (; waited < cap; ++waited) {
+            Step();
+            if (Scissor* s = tapped.Get(); s && s->hasSend && s->OnWrongHitPhase()) turnedBack = true;
+            if (AtRest()) break;
+        }
+        if (waited >= cap) restCapHit = true;
+        if (!tapped) return TapOutcome::Cut;
+        if (turnedBack || !tapped->hasSend) return TapOutcome::TurnedBack;
+        return TapOutcome::Stuck;
+    }
+
+    bool Won() const { return checker->ropeCount > 0 && checker->cutCount == checker->ropeCount; }
+
+    // Which ropes are cut and which scissors are gone or stuck: enough to tell board states apart,
+    // since a scissor that turns back returns to its saved pose and a wobble changes nothing.
+    std::string Key() const {
+        std::string key;
+        for (const auto& rope : ropes) key += (!rope || rope->IsCompleted()) ? 'x' : '-';
+        key += '|';
+        for (const auto& ref : scissors) {
+            const Scissor* s = ref.Get();
+            key += !s ? 'x' : (s->hasSend ? 's' : '-');
+        }
+        return key;
+    }
+
+    // FNV-1a over the counts and every active object's name and position rounded to a thousandth.
+    std::uint64_t Hash() const {
+        std::uint64_t h = 1469598103934665603ull;
+        auto mix = [&h](std::uint64_t v) {
+            for (int i = 0; i < 8; ++i) {
+                h ^= (v >> (8 * i)) & 0xffu;
+                h *= 1099511628211ull;
+            }
+        };
+        mix(checker->ropeCount);
+        mix(checker->cutCount);
+        std::uint64_t objects = 0;
+        world.FindObject([&](const engine::SceneObject& object) {
+            ++objects;
+            for (char c : object.Name()) mix(static_cast<unsigned char>(c));
+            const glm::vec3 p = object.GetTransform().Position();
+            for (int i = 0; i < 3; ++i) mix(static_cast<std::uint64_t>(static_cast<std::int64_t>(std::lround(p[i] * 1000.0f))));
+            return false;
+        });
+        mix(objects);
+        return h;
+    }
+
+    double Seconds() const { return _frames * static_cast<double>(kFrame); }
+
+    engine::World world;
+    WinChecker* checker = nullptr;
+    std::vector<engine::Ref<Scissor>> scissors;  // in load order; empty once gone
+    std::vector<std::string> names;
+    std::vector<engine::Ref<Rope>> ropes;
+    bool ok = false;
+    std::string error;
+    bool restCapHit = false;
+
+private:
+    void Step() {
+        world.Step(kFrame);
+        ++_frames;
+    }
+    void Run(float seconds) {
+        const int frames = static_cast<int>(seconds / kFrame + 0.5f);
+        for (int i = 0; i < frames; ++i) Step();
+    }
+
+    // No scissor sliding, turning, returning, shaking or closing, and no rope in its cut.
+    bool AtRest() const {
+        for (const auto& ref : scissors) {
+            const Scissor* s = ref.Get();
+            if (!s) continue;
+            if (s->moveTween.IsActive() || s->rotateTween.IsActive() || s->OnWrongHitPhase()) return false;
+            if (s->hasSend && !CollidersOn(*s)) return false;  // closing after a cut, until destroyed
+        }
+        for (const auto& rope : ropes)
+            if (rope && rope->IsCompleted()) return false;  // falling away, until destroyed
+        return true;
+    }
+
+    SolveOptions _options;
+    long _frames = 0;
+};
+
+struct Node {
+    std::vector<int> prefix;
+    bool won = false;
+    std::vector<int> tappable;  // scissors a player could tap in this state
+    bool truncated = false;     // some next state was dropped by the state bound
+    std::vector<int> next;      // states reached by one more tap (indices into the node list)
+};
+
+}  // namespace
+
+nlohmann::json ReadLevelDocument(const std::string& templateNameOrPath, std::string* error) {
+    std::filesystem::path path = templateNameOrPath;
+    if (path.extension() != ".json" || !std::filesystem::exists(path)) {
+        std::filesystem::path named = engine::Resources::TemplatePath(templateNameOrPath);
+        if (!named.empty()) path = named;
+    }
+    std::ifstream in(path);
+    if (!in) {
+        if (error) *error = templateNameOrPath + ": no such template or file";
+        return nullptr;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    nlohmann::json document = nlohmann::json::parse(text.str(), nullptr, false);
+    if (document.is_discarded()) {
+        if (error) *error = path.string() + ": (file): not valid JSON";
+        return nullptr;
+    }
+    return document;
+}
+
+LevelReplay ReplayTaps(const nlohmann::json& document, const std::string& file, const std::vector<std::string>& taps,
+                       const SolveOptions& options) {
+    LevelReplay result;
+    QuietLog quiet;
+    Session session(document, file, options);
+    if (!session.ok) {
+        result.error = session.error;
+        return result;
+    }
+    for (const std::string& name : taps) {
+        // A name stands for the first scissor of that name a player could still tap.
+        int index = -1;
+        for (int i = 0; i < static_cast<int>(session.names.size()) && index < 0; ++i)
+            if (session.names[i] == name && session.Tappable(i)) index = i;
+        result.outcomes.push_back(index < 0 ? TapOutcome::Ignored : session.Tap(index));
+    }
+    result.ok = true;
+    result.won = session.Won();
+    result.ropeCount = session.checker->ropeCount;
+    result.cutCount = session.checker->cutCount;
+    result.restCapHit = session.restCapHit;
+    result.hash = session.Hash();
+    result.simulatedSeconds = session.Seconds();
+    return result;
+}
+
+LevelSolution SolveLevel(const std::string& templateName, const SolveOptions& options) {
+    LevelSolution solution;
+    nlohmann::json document = ReadLevelDocument(templateName, &solution.error);
+    if (document.is_null()) return solution;
+    return SolveLevel(document, templateName, options);
+}
+
+LevelSolution SolveLevel(const nlohmann::json& document, const std::string& file, const SolveOptions& options) {
+    LevelSolution solution;
+    QuietLog quiet;
+    std::vector<Node> nodes;
+    std::unordered_map<std::string, int> seen;
+    std::vector<std::string> names;
+    std::deque<int> queue;
+
+    {
+        Session start(document, file, options);
+        solution.simulatedSeconds += start.Seconds();
+        if (!start.ok) {
+            solution.error = start.error;
+            return solution;
+        }
+        names = start.names;
+        nodes.push_back({{}, start.Won(), start.TappableIndices(), false, {}});
+        seen.emplace(start.Key(), 0);
+        solution.firstTaps = static_cast<int>(nodes[0].tappable.size());
+    }
+    solution.ok = true;
+    queue.push_back(0);
+
+    // Breadth first over distinct states: the first won state found is reached in the fewest taps.
+    while (!queue.empty()) {
+        const int current = queue.front();
+        queue.pop_front();
+        if (nodes[current].won) continue;
+        const std::vector<int> candidates = nodes[current].tappable;
+        for (int index : candidates) {
+            std::vector<int> prefix = nodes[current].prefix;
+            prefix.push_back(index);
+            Session replay(document, file, options);
+            TapOutcome outcome = TapOutcome::Ignored;
+            for (int tap : prefix) outcome = replay.Tap(tap);
+            solution.simulatedSeconds += replay.Seconds();
+            solution.restCapHit |= replay.restCapHit;
+            if (current == 0 && (outcome == TapOutcome::TurnedBack || outcome == TapOutcome::Stuck))
+                ++solution.wrongFirstTaps;
+            const std::string key = replay.Key();
+            auto found = seen.find(key);
+            int target = 0;
+            if (found != seen.end()) {
+                target = found->second;
+            } else {
+                if (static_cast<int>(nodes.size()) >= options.maxStates) {
+                    solution.complete = false;
+                    nodes[current].truncated = true;
+                    continue;
+                }
+                target = static_cast<int>(nodes.size());
+                seen.emplace(key, target);
+                nodes.push_back({prefix, replay.Won(), replay.TappableIndices(), false, {}});
+                queue.push_back(target);
+            }
+            if (target != current) nodes[current].next.push_back(target);
+        }
+    }
+    solution.states = static_cast<int>(nodes.size());
+
+    // A state can be won when it is won or leads to one that can; the rest are dead ends.
+    std::vector<char> canWin(nodes.size(), 0);
+    // A state whose next states were cut off by the bound is given the benefit of the doubt.
+    for (std::size_t i = 0; i < nodes.size(); ++i) canWin[i] = nodes[i].won || nodes[i].truncated;
+    for (bool changed = true; changed;) {
+        changed = false;
+        for (std::size_t i = 0; i < nodes.size(); ++i) {
+            if (canWin[i]) continue;
+            for (int n : nodes[i].next)
+                if (canWin[n]) {
+                    canWin[i] = 1;
+                    changed = true;
+                    break;
+                }
+        }
+    }
+    auto toNames = [&names](const std::vector<int>& prefix) {
+        std::vector<std::string> out;
+        for (int i : prefix) out.push_back(names[i]);
+        return out;
+    };
+    // Nodes were added in breadth-first order, so the first match is the shallowest.
+    for (const Node& node : nodes)
+        if (node.won) {
+            solution.winnable = true;
+            solution.fewestTaps = static_cast<int>(node.prefix.size());
+            solution.fewestOrder = toNames(node.prefix);
+            break;
+        }
+    // A dead end is reached by some order of taps, so the start itself is not one.
+    for (std::size_t i = 1; i < nodes.size(); ++i)
+        if (!canWin[i]) {
+            solution.hasDeadEnd = true;
+            solution.deadEndOrder = toNames(nodes[i].prefix);
+            break;
+        }
+    return solution;
+}

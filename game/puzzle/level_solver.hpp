@@ -1,0 +1,69 @@
+// Level solver: plays a level template's taps in the real headless game (the
+// same pieces, physics and tweens) and searches the orders of taps breadth
+// first, so a level's designer learns whether it can be won, in how few taps,
+// which first taps are wrong and whether some order leaves it unwinnable.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+// How a replay and the search run.
+struct SolveOptions {
+    std::int32_t seed = 1;        // the shared random sequence restarts from it for every replay
+    int maxStates = 512;          // distinct states explored before the search gives up
+    float restCap = 6.0f;         // the longest wait after one tap for the board to come to rest, in game seconds
+    bool turnAround = false;      // the win checker's quarter-turn option (off in the main scene)
+};
+
+// What one tap did once the board came to rest.
+enum class TapOutcome {
+    Cut,         // the scissor cut a rope and is gone
+    TurnedBack,  // it hit a rope of another colour or a scissor and flew back
+    Stuck,       // it slid to its end point without touching anything and stays there
+    Ignored,     // no present, tappable scissor had that name
+};
+
+// One played order of taps.
+struct LevelReplay {
+    bool ok = false;                  // false when the level could not be loaded
+    std::string error;
+    bool won = false;                 // every rope is cut
+    int ropeCount = 0;
+    int cutCount = 0;
+    std::vector<TapOutcome> outcomes; // one per tap
+    bool restCapHit = false;          // some wait ended at the cap instead of at rest
+    std::uint64_t hash = 0;           // the final state: counts and rounded positions of the remaining objects
+    double simulatedSeconds = 0.0;    // game seconds stepped, pop-in included
+};
+
+// The search's findings for one level.
+struct LevelSolution {
+    bool ok = false;                       // false when the level could not be loaded
+    std::string error;
+    bool winnable = false;
+    int fewestTaps = -1;                   // -1 when not winnable
+    std::vector<std::string> fewestOrder;  // scissor names, e.g. "Scissor_Red"
+    int firstTaps = 0;                     // scissors tappable at the start
+    int wrongFirstTaps = 0;                // of those, taps that turn back or get stuck
+    bool hasDeadEnd = false;               // some order reaches a state no order can win from
+    std::vector<std::string> deadEndOrder; // the shortest such order
+    bool complete = true;                  // false when the state bound cut the search short
+    int states = 0;                        // distinct states reached
+    bool restCapHit = false;               // some wait after a tap ended at the cap instead of at rest
+    double simulatedSeconds = 0.0;         // game seconds stepped over every replay
+};
+
+// The level file a template name stands for, parsed; `error` set (and null returned) on failure.
+nlohmann::json ReadLevelDocument(const std::string& templateNameOrPath, std::string* error);
+
+// Plays `taps` (scissor names) on a fresh load of the level document; `file` names it in messages.
+LevelReplay ReplayTaps(const nlohmann::json& document, const std::string& file, const std::vector<std::string>& taps,
+                       const SolveOptions& options = {});
+
+// Searches a level given by template name ("Level3") or file path.
+LevelSolution SolveLevel(const std::string& templateName, const SolveOptions& options = {});
+// Searches a level document; `file` names it in messages.
+LevelSolution SolveLevel(const nlohmann::json& document, const std::string& file, const SolveOptions& options = {});

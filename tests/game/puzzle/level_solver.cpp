@@ -1,0 +1,145 @@
+// The level solver plays levels in the real headless game: fewest taps, wrong first
+// taps and dead ends of small levels built here, and deterministic replays of the shipped ones.
+#include "game/puzzle/level_solver.hpp"
+
+#include <gtest/gtest.h>
+
+#include "game/game_setup.hpp"
+
+namespace {
+
+nlohmann::json RopeAt(const std::string& color, float x, float z) {
+    return {{"template", "Pieces/Rope"}, {"name", "Rope_" + color}, {"position", {x, 0, z}},
+            {"override", {{"Rope.color", color}}}};
+}
+
+// A scissor facing +z; its aim marker is `reach` units ahead until a tap re-aims it.
+nlohmann::json ScissorAt(const std::string& name, const std::string& color, float x, float z, float reach) {
+    return {{"template", "Pieces/Scissor"},
+            {"name", name},
+            {"position", {x, 0, z}},
+            {"override",
+             {{"Scissor.color", color},
+              {"Scissor_Hit/Transform.position", {0, 0, reach}},
+              {"Scissor_Hit/Transform.name", name + "_Hit"}}}};
+}
+
+nlohmann::json Level(const std::vector<nlohmann::json>& pieces) {
+    return {{"objects", {{{"name", "TestLevel"}, {"children", pieces}}}}};
+}
+
+class LevelSolverTest : public ::testing::Test {
+protected:
+    void SetUp() override { game::RegisterGameComponents(); }
+};
+
+TEST_F(LevelSolverTest, TheFirstLevelIsWonWithItsOneScissor) {
+    LevelSolution s = SolveLevel("Level0");
+    ASSERT_TRUE(s.ok) << s.error;
+    EXPECT_TRUE(s.winnable);
+    EXPECT_EQ(s.fewestTaps, 1);
+    EXPECT_EQ(s.fewestOrder, std::vector<std::string>{"Scissor_Red"});
+    EXPECT_EQ(s.firstTaps, 1);
+    EXPECT_EQ(s.wrongFirstTaps, 0);
+    EXPECT_FALSE(s.hasDeadEnd);
+    EXPECT_TRUE(s.complete);
+    EXPECT_FALSE(s.restCapHit);
+    EXPECT_GT(s.simulatedSeconds, 0.5);
+}
+
+// The blue scissor's lane first meets the red rope: tapped first, it turns back.
+TEST_F(LevelSolverTest, AScissorBlockedByARopeOfAnotherColourIsAWrongFirstTap) {
+    const nlohmann::json level = Level({RopeAt("Red", 0, 1), RopeAt("Blue", 0, 3),
+                                        ScissorAt("Scissor_Red", "Red", -0.8f, -3, 4),
+                                        ScissorAt("Scissor_Blue", "Blue", 0.8f, -3, 4)});
+    LevelSolution s = SolveLevel(level, "blocked");
+    ASSERT_TRUE(s.ok) << s.error;
+    EXPECT_TRUE(s.winnable);
+    EXPECT_EQ(s.fewestOrder, (std::vector<std::string>{"Scissor_Red", "Scissor_Blue"}));
+    EXPECT_EQ(s.firstTaps, 2);
+    EXPECT_EQ(s.wrongFirstTaps, 1);
+    EXPECT_FALSE(s.hasDeadEnd) << "a turned-back scissor can be tapped again";
+
+    LevelReplay wrong = ReplayTaps(level, "blocked", {"Scissor_Blue"});
+    ASSERT_TRUE(wrong.ok) << wrong.error;
+    EXPECT_EQ(wrong.outcomes, std::vector<TapOutcome>{TapOutcome::TurnedBack});
+    EXPECT_EQ(wrong.cutCount, 0);
+}
+
+// Both red scissors can cut the near rope, but only the right one reaches the far rope:
+// spending the right one on the near rope leaves the left one sliding past everything.
+TEST_F(LevelSolverTest, SpendingTheOnlyScissorThatReachesARopeIsADeadEnd) {
+    const nlohmann::json level = Level({RopeAt("Red", 0, 1), RopeAt("Red", 2.2f, 3),
+                                        ScissorAt("Scissor_RedLeft", "Red", -0.8f, -3, 4),
+                                        ScissorAt("Scissor_RedRight", "Red", 0.8f, -3, 4)});
+    LevelSolution s = SolveLevel(level, "spent");
+    ASSERT_TRUE(s.ok) << s.error;
+    EXPECT_TRUE(s.winnable);
+    EXPECT_EQ(s.fewestOrder, (std::vector<std::string>{"Scissor_RedLeft", "Scissor_RedRight"}));
+    EXPECT_EQ(s.wrongFirstTaps, 0);
+    EXPECT_TRUE(s.hasDeadEnd);
+    EXPECT_EQ(s.deadEndOrder, std::vector<std::string>{"Scissor_RedRight"});
+
+    LevelReplay stuck = ReplayTaps(level, "spent", {"Scissor_RedRight", "Scissor_RedLeft", "Scissor_RedLeft"});
+    ASSERT_TRUE(stuck.ok) << stuck.error;
+    EXPECT_EQ(stuck.outcomes, (std::vector<TapOutcome>{TapOutcome::Cut, TapOutcome::Stuck, TapOutcome::Ignored}))
+        << "a scissor stuck at its end point cannot be tapped again";
+    EXPECT_FALSE(stuck.won);
+    EXPECT_EQ(stuck.cutCount, 1);
+}
+
+TEST_F(LevelSolverTest, ALevelWithoutAScissorForItsColourCannotBeWon) {
+    LevelSolution s = SolveLevel(Level({RopeAt("Green", 0, 1), ScissorAt("Scissor_Red", "Red", 0, -3, 4)}), "unfit");
+    ASSERT_TRUE(s.ok) << s.error;
+    EXPECT_FALSE(s.winnable);
+    EXPECT_EQ(s.fewestTaps, -1);
+    EXPECT_EQ(s.wrongFirstTaps, 1);
+}
+
+TEST_F(LevelSolverTest, AMissingTemplateIsReportedNotSolved) {
+    LevelSolution s = SolveLevel("NoSuchLevel");
+    EXPECT_FALSE(s.ok);
+    EXPECT_NE(s.error.find("NoSuchLevel"), std::string::npos) << s.error;
+}
+
+// Each shipped level's fewest order (as the solver finds it) wins, and two runs with
+// the same seed end in the same state.
+TEST_F(LevelSolverTest, EveryShippedLevelReplaysToTheSameWonState) {
+    const std::vector<std::pair<std::string, std::vector<std::string>>> orders = {
+        {"Level0", {"Scissor_Red"}},
+        {"Level1", {"Scissor_Blue", "Scissor_Yellow"}},
+        {"Level2", {"Scissor_Red", "Scissor_Blue", "Scissor_Green"}},
+        {"Level3", {"Scissor_Red", "Scissor_Green"}},
+        {"Level4", {"Scissor_Yellow", "Scissor_Blue", "Scissor_Red"}},
+        {"Level5", {"Scissor_Blue", "Scissor_Yellow", "Scissor_Red", "Scissor_Green"}},
+        {"Level6", {"Scissor_Green", "Scissor_Red", "Scissor_Yellow", "Scissor_Blue"}},
+        {"Level7", {"Scissor_Red", "Scissor_Blue", "Scissor_Yellow", "Scissor_Green"}},
+        {"Level8", {"Scissor_Green", "Scissor_Red", "Scissor_Yellow", "Scissor_Blue", "Scissor_Null"}},
+        {"Level9", {"Scissor_Red", "Scissor_Blue", "Scissor_Yellow", "Scissor_Green", "Scissor_Null"}},
+    };
+    for (const auto& [name, taps] : orders) {
+        std::string error;
+        const nlohmann::json document = ReadLevelDocument(name, &error);
+        ASSERT_FALSE(document.is_null()) << error;
+        LevelReplay first = ReplayTaps(document, name, taps);
+        LevelReplay second = ReplayTaps(document, name, taps);
+        ASSERT_TRUE(first.ok) << first.error;
+        EXPECT_TRUE(first.won) << name;
+        EXPECT_FALSE(first.restCapHit) << name;
+        EXPECT_EQ(first.outcomes, std::vector<TapOutcome>(taps.size(), TapOutcome::Cut)) << name;
+        EXPECT_EQ(first.hash, second.hash) << name;
+        EXPECT_EQ(first.simulatedSeconds, second.simulatedSeconds) << name;
+    }
+}
+
+TEST_F(LevelSolverTest, AnotherSeedStillWinsTheSameOrder) {
+    SolveOptions options;
+    options.seed = 12345;
+    std::string error;
+    const nlohmann::json document = ReadLevelDocument("Level3", &error);
+    LevelReplay replay = ReplayTaps(document, "Level3", {"Scissor_Red", "Scissor_Green"}, options);
+    ASSERT_TRUE(replay.ok) << replay.error;
+    EXPECT_TRUE(replay.won);
+}
+
+}  // namespace
