@@ -109,7 +109,7 @@ TEST_F(LevelSolverTest, EveryShippedLevelReplaysToTheSameWonState) {
         {"Level0", {"Scissor_Red"}},
         {"Level1", {"Scissor_Blue", "Scissor_Yellow"}},
         {"Level2", {"Scissor_Red", "Scissor_Blue", "Scissor_Green"}},
-        {"Level3", {"Scissor_Red", "Scissor_Green"}},
+        {"Level3", {"Scissor_Red", "Scissor_Green", "Scissor_Yellow"}},
         {"Level4", {"Scissor_Yellow", "Scissor_Blue", "Scissor_Red"}},
         {"Level5", {"Scissor_Blue", "Scissor_Yellow", "Scissor_Red", "Scissor_Green"}},
         {"Level6", {"Scissor_Green", "Scissor_Red", "Scissor_Yellow", "Scissor_Blue"}},
@@ -137,7 +137,7 @@ TEST_F(LevelSolverTest, AnotherSeedStillWinsTheSameOrder) {
     options.seed = 12345;
     std::string error;
     const nlohmann::json document = ReadLevelDocument("Level3", &error);
-    LevelReplay replay = ReplayTaps(document, "Level3", {"Scissor_Red", "Scissor_Green"}, options);
+    LevelReplay replay = ReplayTaps(document, "Level3", {"Scissor_Red", "Scissor_Green", "Scissor_Yellow"}, options);
     ASSERT_TRUE(replay.ok) << replay.error;
     EXPECT_TRUE(replay.won);
 }
