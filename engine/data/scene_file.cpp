@@ -66,6 +66,31 @@ private:
         return ok;
     }
 
+    // One of an object's "active", "position", "rotation" (Euler or quaternion) or "scale" (vector or number).
+    bool ReadPose(SceneObject& object, const std::string& key, const nlohmann::json& value, const std::string& path,
+                  const char* where) {
+        Transform& t = object.GetTransform();
+        if (key == "active") {
+            bool active = true;
+            if (!ReadValue(active, value, path, where)) return false;
+            object.SetActive(active);
+        } else if (key == "position") {
+            glm::vec3 p;
+            if (!ReadValue(p, value, path, where)) return false;
+            t.SetLocalPosition(p);
+        } else if (key == "rotation") {
+            glm::quat q;
+            if (!ReadValue(q, value, path, where)) return false;
+            t.SetLocalRotation(q);
+        } else {
+            glm::vec3 v;
+            if (value.is_number()) v = glm::vec3(value.get<float>());
+            else if (!ReadValue(v, value, path, where)) return false;
+            t.SetLocalScale(v);
+        }
+        return true;
+    }
+
     bool ReadCommon(SceneObject& object, const nlohmann::json& j, const std::string& path) {
         if (auto it = j.find("id"); it != j.end()) {
             if (!it->is_string() || it->get<std::string>().empty()) return Fail(path, "id", "expected a text");
@@ -90,28 +115,8 @@ private:
             }
             object.SetLayer(layer);
         }
-        if (auto it = j.find("active"); it != j.end()) {
-            bool active = true;
-            if (!ReadValue(active, *it, path, "active")) return false;
-            object.SetActive(active);
-        }
-        Transform& t = object.GetTransform();
-        if (auto it = j.find("position"); it != j.end()) {
-            glm::vec3 p;
-            if (!ReadValue(p, *it, path, "position")) return false;
-            t.SetLocalPosition(p);
-        }
-        if (auto it = j.find("rotation"); it != j.end()) {
-            glm::quat q;
-            if (!ReadValue(q, *it, path, "rotation")) return false;
-            t.SetLocalRotation(q);
-        }
-        if (auto it = j.find("scale"); it != j.end()) {
-            glm::vec3 s;
-            if (it->is_number()) s = glm::vec3(it->get<float>());
-            else if (!ReadValue(s, *it, path, "scale")) return false;
-            t.SetLocalScale(s);
-        }
+        for (const char* key : {"active", "position", "rotation", "scale"})
+            if (auto it = j.find(key); it != j.end() && !ReadPose(object, key, *it, path, key)) return false;
         return true;
     }
 
@@ -251,32 +256,15 @@ private:
                        const std::string& field_name, const nlohmann::json& value, const std::string& path) {
         const std::string where = "override " + key;
         if (type_name == "Transform") {
-            Transform& t = object->GetTransform();
-            if (field_name == "position") {
-                glm::vec3 v;
-                if (!ReadValue(v, value, path, where.c_str())) return false;
-                t.SetLocalPosition(v);
-            } else if (field_name == "rotation") {
-                glm::quat q;
-                if (!ReadValue(q, value, path, where.c_str())) return false;
-                t.SetLocalRotation(q);
-            } else if (field_name == "scale") {
-                glm::vec3 v;
-                if (value.is_number()) v = glm::vec3(value.get<float>());
-                else if (!ReadValue(v, value, path, where.c_str())) return false;
-                t.SetLocalScale(v);
-            } else if (field_name == "name") {
+            if (field_name == "name") {
                 std::string name;
                 if (!ReadValue(name, value, path, where.c_str())) return false;
                 object->SetName(name);
-            } else if (field_name == "active") {
-                bool active = true;
-                if (!ReadValue(active, value, path, where.c_str())) return false;
-                object->SetActive(active);
-            } else {
-                return Fail(path, where, "Transform overrides are position, rotation, scale, name and active");
+                return true;
             }
-            return true;
+            if (field_name != "position" && field_name != "rotation" && field_name != "scale" && field_name != "active")
+                return Fail(path, where, "Transform overrides are position, rotation, scale, name and active");
+            return ReadPose(*object, field_name, value, path, where.c_str());
         }
         const ComponentType* type = ComponentRegistry::Shared().Find(type_name);
         if (!type) return Fail(path, where, "unknown component \"" + type_name + "\"");

@@ -104,7 +104,7 @@ struct BodyRecord {
     };
     Rigidbody* rigidbody = nullptr;
     std::unique_ptr<btRigidBody> body;
-    std::unique_ptr<btCollisionShape> shape;  // compound of the children, or a placeholder ball
+    std::unique_ptr<btCollisionShape> shape;  // compound of the children, or a small stand-in ball
     std::vector<std::unique_ptr<btCollisionShape>> childShapes;
     std::vector<Child> layout;
     std::vector<Child> scratch;
