@@ -118,7 +118,7 @@ private:
             case ScriptCommand::Kind::Tap: {
                 SceneObject* object = _world.Find(command.name);
                 if (!object) return fail("no active object named \"" + command.name + "\"");
-                std::optional<glm::vec2> point = ScreenPointOf(*object);
+                std::optional<glm::vec2> point = WorldPointer::ScreenPointOf(_world, *object);
                 if (!point) return fail("\"" + command.name + "\" is not on the screen");
                 Tap(input, *point);
                 return true;
@@ -155,17 +155,6 @@ private:
         Frame();
     }
 
-    // A world object at its projected point; an interface element at its rectangle's centre.
-    std::optional<glm::vec2> ScreenPointOf(SceneObject& object) {
-        if (auto* rect = dynamic_cast<RectTransform*>(&object.GetTransform())) {
-            return rect->ScreenRect().Center();
-        }
-        Camera* camera = Camera::Main(_world);
-        if (!camera) return std::nullopt;
-        glm::vec3 p = camera->WorldToScreenPoint(object.GetTransform().Position());
-        if (p.z <= 0.0f) return std::nullopt;
-        return glm::vec2(p.x, p.y);
-    }
 
     const AppConfig& _config;
     World& _world;

@@ -6,6 +6,7 @@
 #include "engine/physics/physics_world.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/ui/event_system.hpp"
+#include "engine/ui/rect_transform.hpp"
 
 namespace engine {
 
@@ -21,6 +22,15 @@ void Deliver(SceneObject& object, bool down) {
     }
 }
 }  // namespace
+
+std::optional<glm::vec2> WorldPointer::ScreenPointOf(World& world, SceneObject& object) {
+    if (auto* rect = dynamic_cast<RectTransform*>(&object.GetTransform())) return rect->ScreenRect().Center();
+    Camera* camera = Camera::Main(world);
+    if (!camera) return std::nullopt;
+    const glm::vec3 p = camera->WorldToScreenPoint(object.GetTransform().Position());
+    if (p.z <= 0.0f) return std::nullopt;
+    return glm::vec2(p.x, p.y);
+}
 
 SceneObject* WorldPointer::ObjectAt(World& world, glm::vec2 screenPoint) {
     Camera* camera = Camera::Main(world);

@@ -3,6 +3,8 @@
 // receives OnPointerDown, and the same object OnPointerUp at the release.
 #pragma once
 
+#include <optional>
+
 #include <glm/glm.hpp>
 
 #include "engine/core/world.hpp"
@@ -13,6 +15,9 @@ class WorldPointer {
 public:
     // Hooks the world's event system up to presses on colliders.
     static void Install(World& world);
+    // Where a finger presses to reach this object: an interface element at its
+    // rectangle's centre, a world object at its projected point; nothing when off screen.
+    static std::optional<glm::vec2> ScreenPointOf(World& world, SceneObject& object);
     // The object a press at this screen point would reach (null if none).
     static SceneObject* ObjectAt(World& world, glm::vec2 screenPoint);
     // How far a press reaches into the world, in world units.

@@ -2,10 +2,9 @@
 
 #include <cstdio>
 
+#include "engine/app/world_pointer.hpp"
 #include "engine/core/log.hpp"
 #include "engine/input/input.hpp"
-#include "engine/render/camera.hpp"
-#include "engine/ui/rect_transform.hpp"
 #include "game/data/data_manager.hpp"
 #include "game/flow/game_manager.hpp"
 #include "game/flow/level_loader.hpp"
@@ -32,16 +31,9 @@ void Autopilot::Press(engine::World& world, glm::vec2 point) {
 
 bool Autopilot::PressObject(engine::World& world, const std::string& name) {
     engine::SceneObject* object = world.Find(name);
-    if (!object) return false;
-    if (auto* rect = dynamic_cast<engine::RectTransform*>(&object->GetTransform())) {
-        Press(world, rect->ScreenRect().Center());
-        return true;
-    }
-    engine::Camera* camera = engine::Camera::Main(world);
-    if (!camera) return false;
-    const glm::vec3 p = camera->WorldToScreenPoint(object->GetTransform().Position());
-    if (p.z <= 0.0f) return false;
-    Press(world, {p.x, p.y});
+    std::optional<glm::vec2> point = object ? engine::WorldPointer::ScreenPointOf(world, *object) : std::nullopt;
+    if (!point) return false;
+    Press(world, *point);
     return true;
 }
 
