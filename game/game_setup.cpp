@@ -1,8 +1,12 @@
 #include "game/game_setup.hpp"
 
+#include <filesystem>
+
+#include "engine/core/layers.hpp"
 #include "engine/core/world.hpp"
 #include "engine/data/component_registry.hpp"
 #include "engine/data/engine_components.hpp"
+#include "engine/data/resources.hpp"
 #include "game/audio/audio_components.hpp"
 #include "game/audio/game_sounds.hpp"
 #include "game/data/data_components.hpp"
@@ -43,6 +47,10 @@ void RegisterGameComponents() {
     RegisterGameAudioComponents();
     RegisterGameSounds();
     RegisterPropComponents();
+    // The pieces' files and code name their layers ("GameCube" noses press buttons); the app
+    // reads the same file, and tools and tests that build game worlds get the names here.
+    const std::filesystem::path layers = engine::Resources::AssetsRoot() / "layers.json";
+    if (std::filesystem::exists(layers)) engine::Layers::LoadNames(layers);
 }
 
 void SetUpWorld(engine::World& world) { (void)world; }

@@ -6,7 +6,8 @@ class World;
 }
 
 namespace game {
-// Registers every component type of the game and its framework (once per process).
+// Registers every component type of the game and its framework, and reads the game's
+// layer names from the assets (once per process).
 void RegisterGameComponents();
 // Prepares a world for the game before its main scene loads.
 void SetUpWorld(engine::World& world);

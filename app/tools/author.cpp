@@ -2,16 +2,16 @@
 //   bobbin-author align FILE...   aligns every scissor's aim marker and name, and writes the file back
 //   bobbin-author save FILE       prints the player record a save file holds
 //   bobbin-author check TEMPLATE... checks markers aligned, names from colours, every scissor aimed at
-//                                 something and the level solvable; one line per problem
+//                                 something, the level solvable and its win not a matter of when
+//                                 each tap comes; one line per problem
 #include <CLI/CLI.hpp>
 
+#include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <sstream>
 
-#include "engine/core/layers.hpp"
 #include "engine/core/log.hpp"
-#include "engine/data/resources.hpp"
 #include "engine/platform/file_io.hpp"
 #include "game/data/nrbf_codec.hpp"
 #include "game/game_setup.hpp"
@@ -44,6 +44,9 @@ int PrintSave(const std::string& path) {
               << "\n";
     return 0;
 }
+// How much later than at once the winning order is also played.
+constexpr float kLaterTaps[] = {0.35f, 0.8f, 1.45f};
+
 // The problems of one level, each a line naming the level; none when it is fit to ship.
 std::vector<std::string> CheckLevel(const std::string& name) {
     std::vector<std::string> problems;
@@ -74,11 +77,12 @@ std::vector<std::string> CheckLevel(const std::string& name) {
             if (scissor->visualize && scissor->visualize->Object()->Name() != expected + "_Hit")
                 problems.push_back(at + "its aim marker should be named " + expected + "_Hit");
             const engine::Transform& t = scissor->GetTransform();
-            bool reaches = physics->RayCast(t.Position(), t.Forward(), Scissor::kAimDistance).has_value();
+            bool reaches = physics->RayCast(t.Position(), t.Forward(), Scissor::kAimDistance, Scissor::AimMask()).has_value();
             if (!reaches && scissor->visualize) {
                 const glm::vec3 toMarker = scissor->visualize->Position() - t.Position();
                 const float distance = glm::length(toMarker);
-                reaches = distance > 0.0f && physics->RayCast(t.Position(), toMarker / distance, distance).has_value();
+                reaches = distance > 0.0f &&
+                          physics->RayCast(t.Position(), toMarker / distance, distance, Scissor::AimMask()).has_value();
             }
             if (!reaches) problems.push_back(at + "its aim reaches nothing");
         }
@@ -87,6 +91,21 @@ std::vector<std::string> CheckLevel(const std::string& name) {
     LevelSolution solution = SolveLevel(document, name);
     if (!solution.ok) problems.push_back(solution.error);
     else if (!solution.winnable) problems.push_back(name + ": no order of taps wins the level");
+    else {
+        // Moving props must not make a puzzle of timing: the winning order still wins when
+        // each tap comes a while after the board has come to rest, as a player's would.
+        for (float delay : kLaterTaps) {
+            SolveOptions later;
+            later.tapDelay = delay;
+            const LevelReplay replay = ReplayTaps(document, name, solution.fewestOrder, later);
+            if (!replay.won) {
+                char seconds[16];
+                std::snprintf(seconds, sizeof seconds, "%.2f", delay);
+                problems.push_back(name + ": the winning order loses when each tap waits " + seconds +
+                                   " s longer (timing decides it)");
+            }
+        }
+    }
     return problems;
 }
 
@@ -118,7 +137,6 @@ int main(int argc, char** argv) {
     if (*save) return PrintSave(save_file);
 
     game::RegisterGameComponents();
-    engine::Layers::LoadNames(engine::Resources::AssetsRoot() / "layers.json");
     int status = 0;
     if (*check) {
         for (const std::string& name : checked) {

@@ -8,9 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/layers.hpp"
 #include "engine/core/log.hpp"
-#include "engine/data/resources.hpp"
 #include "game/game_setup.hpp"
 #include "game/puzzle/level_solver.hpp"
 
@@ -39,7 +37,6 @@ int main(int argc, char** argv) {
     }
 
     game::RegisterGameComponents();
-    engine::Layers::LoadNames(engine::Resources::AssetsRoot() / "layers.json");
 
     std::vector<LevelSolution> solutions;
     int status = 0;

@@ -17,8 +17,9 @@ namespace {
 
 const std::unordered_set<std::string> kObjectKeys = {"name",  "id",       "tag",        "layer",   "active",
                                                      "position", "rotation", "scale", "components", "children"};
-const std::unordered_set<std::string> kInstanceKeys = {"template", "name",     "id",    "tag",    "layer",
-                                                       "position", "rotation", "scale", "active", "override"};
+const std::unordered_set<std::string> kInstanceKeys = {"template", "name",   "id",         "tag",
+                                                       "layer",    "position", "rotation", "scale",
+                                                       "active",   "override", "components", "children"};
 
 class FileReader {
 public:
@@ -216,8 +217,19 @@ private:
         object->SetName(name);
         if (parent) object->GetTransform().SetParent(parent, false);
         else _created.push_back(object);
+        // A copy may carry components and children of its own, beside the template's.
+        if (auto it = j.find("components"); it != j.end()) {
+            if (!it->is_array()) return Fail(path, "components", "expected a list"), nullptr;
+            for (const nlohmann::json& component : *it)
+                if (!ReadComponent(*object, component, path)) return nullptr;
+        }
         if (!ReadCommon(*object, j, path)) return nullptr;
         if (auto it = j.find("override"); it != j.end() && !ReadOverrides(*object, *it, path)) return nullptr;
+        if (auto it = j.find("children"); it != j.end()) {
+            if (!it->is_array()) return Fail(path, "children", "expected a list"), nullptr;
+            for (const nlohmann::json& child : *it)
+                if (!ReadObject(child, &object->GetTransform(), path)) return nullptr;
+        }
         return object;
     }
 

@@ -8,6 +8,10 @@
 //      {"template": "Level0", "name": "Level", "position": [0, 0, 0]}
 //   ]}
 //
+// A template instance may also set fields of the copy ("override", keys
+// "Child/Path/Component.field") and carry components and children of its own
+// ("components", "children"), added to the copy after the template's.
+//
 // A template file holds exactly one root object. A file with an unknown key,
 // component or field, a wrong type or a dangling reference is refused whole,
 // with one error line naming the file, the object path and the field.

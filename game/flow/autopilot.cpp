@@ -9,6 +9,7 @@
 #include "game/flow/game_manager.hpp"
 #include "game/flow/level_loader.hpp"
 #include "game/puzzle/autoplay.hpp"
+#include "game/puzzle/level_solver.hpp"
 
 namespace {
 std::string StateName() {
@@ -83,10 +84,20 @@ void Autopilot::BeginFrame(engine::World& world) {
                 _step = Step::WaitForWin;
                 return;
             }
+            if (now - _levelStart > kLevelTimeout) return Finish(world, true, _template + " was not won");
+            // Like the solver: the next tap once nothing on the board moves any more, after a
+            // player's moment to look.
+            if (!BoardAtRest(world)) {
+                _restSince = -1.0;
+                return;
+            }
+            if (_restSince < 0.0) _restSince = now;
+            if (now - _restSince < kLookTime) return;
             if (!PressObject(world, _taps[_nextTap]))
                 return Finish(world, true, _template + ": no " + _taps[_nextTap] + " to tap");
             ++_nextTap;
-            _nextAction = now + kTapInterval;
+            _restSince = -1.0;
+            _nextAction = now + kPressTime;
             return;
         case Step::WaitForWin: {
             if (state != "Win") {

@@ -20,8 +20,10 @@ public:
     bool Done() const { return _done; }
     bool Failed() const { return _failed; }
 
-    // Seconds between taps: long enough for the longest slide, a cut or a turn back to settle.
-    static constexpr float kTapInterval = 1.6f;
+    // How long the bot looks at a board at rest before its next tap, and how long a tap
+    // takes to start the scissor (the press and release frames, then the slide's first step).
+    static constexpr float kLookTime = 0.3f;
+    static constexpr float kPressTime = 0.1f;
     // How long a level may take before the bot gives up on it.
     static constexpr float kLevelTimeout = 60.0f;
 
@@ -36,6 +38,7 @@ private:
     Step _step = Step::WaitForStart;
     double _nextAction = 1.0;  // a player looks at the start screen for a moment
     double _levelStart = 0.0;
+    double _restSince = -1.0;  // when the board was last seen coming to rest; -1 while it moves
     double _totalSeconds = 0.0;
     int _levelNumber = 0;
     std::string _template;

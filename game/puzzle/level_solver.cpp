@@ -62,6 +62,8 @@ public:
         }
         // The level loader instantiates the level's template; so do we.
         for (engine::SceneObject* root : loaded.roots) world.Instantiate(*root);
+        // A level may bring its own win checker (with its own turnAround); its ropes count into it.
+        if (WinChecker* own = WinChecker::instance.Get(); own && &own->GetWorld() == &world) checker = own;
         for (Scissor* scissor : world.FindObjectsOfType<Scissor>()) {
             scissors.emplace_back(scissor);
             names.push_back(scissor->Object()->Name());
@@ -86,6 +88,7 @@ public:
 
     // Taps a scissor as the player does, then steps frames until the board is at rest.
     TapOutcome Tap(int index) {
+        if (_options.tapDelay > 0.0f) Run(_options.tapDelay);
         if (!Tappable(index)) return TapOutcome::Ignored;
         engine::Ref<Scissor> tapped = scissors[index];
         tapped->Tap();
@@ -162,17 +165,14 @@ private:
         for (int i = 0; i < frames; ++i) Step();
     }
 
-    // No scissor sliding, turning, returning, shaking or closing, and no rope in its cut.
     bool AtRest() const {
-        for (const auto& ref : scissors) {
-            const Scissor* s = ref.Get();
-            if (!s) continue;
-            if (s->moveTween.IsActive() || s->rotateTween.IsActive() || s->OnWrongHitPhase()) return false;
-            if (s->hasSend && !CollidersOn(*s)) return false;  // closing after a cut, until destroyed
-        }
-        for (const auto& rope : ropes)
-            if (rope && rope->IsCompleted()) return false;  // falling away, until destroyed
-        return true;
+        std::vector<const Scissor*> present;
+        for (const auto& ref : scissors)
+            if (const Scissor* s = ref.Get()) present.push_back(s);
+        std::vector<const Rope*> standing;
+        for (const auto& ref : ropes)
+            if (const Rope* r = ref.Get()) standing.push_back(r);
+        return BoardAtRest(present, standing);
     }
 
     SolveOptions _options;
@@ -188,6 +188,24 @@ struct Node {
 };
 
 }  // namespace
+
+bool BoardAtRest(const std::vector<const Scissor*>& scissors, const std::vector<const Rope*>& ropes) {
+    for (const Scissor* s : scissors) {
+        if (s->moveTween.IsActive() || s->rotateTween.IsActive() || s->OnWrongHitPhase()) return false;
+        if (s->hasSend && !CollidersOn(*s)) return false;  // closing after a cut, until destroyed
+    }
+    for (const Rope* rope : ropes)
+        if (rope->IsCompleted()) return false;  // falling away, until destroyed
+    return true;
+}
+
+bool BoardAtRest(engine::World& world) {
+    std::vector<const Scissor*> scissors;
+    for (const Scissor* s : world.FindObjectsOfType<Scissor>()) scissors.push_back(s);
+    std::vector<const Rope*> ropes;
+    for (const Rope* r : world.FindObjectsOfType<Rope>()) ropes.push_back(r);
+    return BoardAtRest(scissors, ropes);
+}
 
 nlohmann::json ReadLevelDocument(const std::string& templateNameOrPath, std::string* error) {
     std::filesystem::path path = templateNameOrPath;

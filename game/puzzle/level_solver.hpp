@@ -15,7 +15,9 @@ struct SolveOptions {
     std::int32_t seed = 1;        // the shared random sequence restarts from it for every replay
     int maxStates = 512;          // distinct states explored before the search gives up
     float restCap = 6.0f;         // the longest wait after one tap for the board to come to rest, in game seconds
-    bool turnAround = false;      // the win checker's quarter-turn option (off in the main scene)
+    bool turnAround = false;      // the win checker's quarter-turn option (off in the main scene;
+                                  // a level that brings its own win checker sets it itself)
+    float tapDelay = 0.0f;        // game seconds waited once the board is at rest before each tap
 };
 
 // What one tap did once the board came to rest.
@@ -55,6 +57,17 @@ struct LevelSolution {
     bool restCapHit = false;               // some wait after a tap ended at the cap instead of at rest
     double simulatedSeconds = 0.0;         // game seconds stepped over every replay
 };
+
+class Scissor;
+class Rope;
+namespace engine {
+class World;
+}
+
+// No scissor sliding, turning, returning, shaking or closing, and no rope in its cut: the
+// moment the solver makes its next tap (and the bot its own). Moving props do not count.
+bool BoardAtRest(const std::vector<const Scissor*>& scissors, const std::vector<const Rope*>& ropes);
+bool BoardAtRest(engine::World& world);
 
 // The level file a template name stands for, parsed; `error` set (and null returned) on failure.
 nlohmann::json ReadLevelDocument(const std::string& templateNameOrPath, std::string* error);

@@ -1,5 +1,6 @@
 #include "game/puzzle/scissor.hpp"
 
+#include "engine/core/layers.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/world.hpp"
 #include "engine/physics/collider.hpp"
@@ -49,11 +50,16 @@ void Scissor::Tap() {
     SetCut(true);
 }
 
+unsigned Scissor::AimMask() {
+    const int nose = engine::Layers::NameToLayer("GameCube");
+    return nose < 0 ? engine::Layers::kAllLayers : engine::Layers::kAllLayers & ~(1u << nose);
+}
+
 std::optional<glm::vec3> Scissor::AimPoint() const {
     engine::PhysicsWorld* physics = engine::PhysicsWorld::Of(GetWorld());
     if (!physics) return std::nullopt;
     const engine::Transform& t = GetTransform();
-    auto hit = physics->RayCast(t.Position(), t.Forward(), kAimDistance);
+    auto hit = physics->RayCast(t.Position(), t.Forward(), kAimDistance, AimMask());
     if (!hit) return std::nullopt;
     return hit->point + t.Forward() * kAimPastHit;  // just past the surface that was hit
 }

@@ -38,6 +38,9 @@ public:
     // How far the aim ray reaches, and how far past a hit surface the aim point lies.
     static constexpr float kAimDistance = 10.0f;
     static constexpr float kAimPastHit = 0.15f;
+    // The layers the aim ray sees: all but "GameCube", the layer of the noses that press
+    // buttons (a scissor's own nose sits right in front of it).
+    static unsigned AimMask();
 
     void Awake() override;
     void Start() override;

@@ -221,4 +221,34 @@ TEST_F(SceneFileTest, OverridesSetFieldsAndTransformsOfOneCopyByTheTemplatesName
     EXPECT_NE(world.Find("Red/Tip"), nullptr);
 }
 
+TEST_F(SceneFileTest, ACopyCarriesComponentsAndChildrenOfItsOwn) {
+    auto dir = testing_support::MakeTempDir();
+    std::filesystem::create_directories(dir + "/resources");
+    std::ofstream(dir + "/resources/Part.json") << R"({"objects": [
+        {"name": "Part", "components": [{"type": "Recorder", "label": "plain"}], "children": [{"name": "Tip"}]}]})";
+    const std::filesystem::path previous = Resources::AssetsRoot();
+    Resources::SetAssetsRoot(dir);
+    auto good = testing_support::WriteTempFile("level.json", R"({"objects": [
+        {"template": "Part", "name": "Blue",
+         "components": [{"type": "Linker", "object": "Blue/Flag", "count": 3}],
+         "children": [{"name": "Flag", "position": [0, 1, 0]}]},
+        {"template": "Part", "name": "Red"}]})");
+    auto bad = testing_support::WriteTempFile("broken.json", R"({"objects": [
+        {"template": "Part", "name": "Blue", "components": [{"type": "Linker", "count": "three"}]}]})");
+    const bool loaded = LoadSceneFile(world, good);
+    const bool refused = !LoadSceneFile(world, bad);
+    Resources::SetAssetsRoot(previous);
+    ASSERT_TRUE(loaded);
+    EXPECT_TRUE(refused);
+    SceneObject* blue = world.Find("Blue");
+    ASSERT_NE(blue, nullptr);
+    auto* linker = blue->GetComponent<Linker>();
+    ASSERT_NE(linker, nullptr);
+    EXPECT_EQ(linker->count, 3);
+    EXPECT_EQ(linker->object.Get(), world.Find("Blue/Flag"));
+    EXPECT_NE(world.Find("Blue/Tip"), nullptr) << "the template's own children stay";
+    EXPECT_EQ(world.Find("Red")->GetComponent<Linker>(), nullptr) << "one copy's additions are its own";
+    EXPECT_EQ(world.Find("Red/Flag"), nullptr);
+}
+
 }  // namespace
