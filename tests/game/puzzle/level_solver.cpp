@@ -96,6 +96,52 @@ TEST_F(LevelSolverTest, ALevelWithoutAScissorForItsColourCannotBeWon) {
     EXPECT_EQ(s.wrongFirstTaps, 1);
 }
 
+// A level may bring its own win checker (to set turnAround for its scissors): its
+// ropes count into that one, and the solver reads the win from it.
+TEST_F(LevelSolverTest, ALevelWithItsOwnWinCheckerIsWonThroughIt) {
+    const nlohmann::json checker = {{"name", "WinChecker"},
+                                    {"components", {{{"type", "WinChecker"}, {"turnAround", true}}}}};
+    const nlohmann::json level = Level({checker, RopeAt("Red", 0, 1), ScissorAt("Scissor_Red", "Red", 0, -3, 4)});
+    LevelSolution s = SolveLevel(level, "own checker");
+    ASSERT_TRUE(s.ok) << s.error;
+    EXPECT_TRUE(s.winnable);
+    EXPECT_EQ(s.fewestTaps, 1);
+    LevelReplay replay = ReplayTaps(level, "own checker", {"Scissor_Red"});
+    EXPECT_EQ(replay.ropeCount, 1);
+    EXPECT_TRUE(replay.won);
+}
+
+// A rope on a looper sweeps out of the red lane: tapped at once the scissor meets it,
+// tapped a second later it slides into an empty lane and stops.
+TEST_F(LevelSolverTest, WhenATapComesDecidesWhatItMeetsOnAMovingBoard) {
+    nlohmann::json rope = RopeAt("Red", 0, 1);
+    rope["components"] = {{{"type", "AutoLooper"}, {"ToMoveX", 3.5}, {"Duration", 3}, {"Ease", "Linear"}}};
+    const nlohmann::json level = Level({rope, ScissorAt("Scissor_Red", "Red", 0, -1, 1)});
+    LevelReplay atOnce = ReplayTaps(level, "looper", {"Scissor_Red"});
+    SolveOptions later;
+    later.tapDelay = 1.0f;
+    LevelReplay late = ReplayTaps(level, "looper", {"Scissor_Red"}, later);
+    ASSERT_TRUE(atOnce.ok) << atOnce.error;
+    EXPECT_EQ(atOnce.outcomes, std::vector<TapOutcome>{TapOutcome::Cut});
+    EXPECT_TRUE(atOnce.won);
+    EXPECT_EQ(late.outcomes, std::vector<TapOutcome>{TapOutcome::Stuck});
+    EXPECT_FALSE(late.won);
+}
+
+// The shipped plate-and-ram level: the blue scissor's lane is closed by the grey rope;
+// once that is cut, the blue scissor stops on the plate and the ram pushes the blue rope onto it.
+TEST_F(LevelSolverTest, ThePlateWorksTheRamThatHandsTheRopeToTheScissorOnIt) {
+    std::string error;
+    const nlohmann::json document = ReadLevelDocument("Level8", &error);
+    ASSERT_FALSE(document.is_null()) << error;
+    LevelReplay blocked = ReplayTaps(document, "Level8", {"Scissor_Blue"});
+    ASSERT_TRUE(blocked.ok) << blocked.error;
+    EXPECT_EQ(blocked.outcomes, std::vector<TapOutcome>{TapOutcome::TurnedBack});
+    LevelReplay pressed = ReplayTaps(document, "Level8", {"Scissor_Null", "Scissor_Blue"});
+    EXPECT_EQ(pressed.outcomes, (std::vector<TapOutcome>{TapOutcome::Cut, TapOutcome::Cut}));
+    EXPECT_EQ(pressed.cutCount, 2) << "the grey rope, then the blue one the ram brought";
+}
+
 TEST_F(LevelSolverTest, AMissingTemplateIsReportedNotSolved) {
     LevelSolution s = SolveLevel("NoSuchLevel");
     EXPECT_FALSE(s.ok);
@@ -114,7 +160,7 @@ TEST_F(LevelSolverTest, EveryShippedLevelReplaysToTheSameWonState) {
         {"Level5", {"Scissor_Blue", "Scissor_Yellow", "Scissor_Red", "Scissor_Green"}},
         {"Level6", {"Scissor_Green", "Scissor_Red", "Scissor_Yellow", "Scissor_Blue"}},
         {"Level7", {"Scissor_Red", "Scissor_Blue", "Scissor_Yellow", "Scissor_Green"}},
-        {"Level8", {"Scissor_Green", "Scissor_Red", "Scissor_Yellow", "Scissor_Blue", "Scissor_Null"}},
+        {"Level8", {"Scissor_Green", "Scissor_Red", "Scissor_Yellow", "Scissor_Null", "Scissor_Blue"}},
         {"Level9", {"Scissor_Red", "Scissor_Blue", "Scissor_Yellow", "Scissor_Green", "Scissor_Null"}},
     };
     for (const auto& [name, taps] : orders) {
