@@ -1,5 +1,6 @@
 # The bot plays twelve levels from a new player's save, two of them from the
-# random range after level 10, and leaves level 13 in the save.
+# random range after level 10, and leaves level 13 in the save; a second run on
+# another new save with the same seed plays every level the same, to the frame.
 source "$(dirname "$0")/support/lib.bash"
 out="$DATA/out.txt"
 "$BOBBIN" --headless --seed 4 --autoplay 12 --data-dir "$DATA" >"$out" 2>&1 || { cat "$out"; fail "exit status $?"; }
@@ -10,4 +11,10 @@ expect_line "$out" "level 1  Level0  taps 1  $(grep -Eo '^level 1  Level0  taps 
 grep -Eq "^level 11  Level[5-9]  " "$out" || fail "level 11 is not from the random range"
 expect_line "$out" "autoplay: 12 of 12 levels won in $(grep -Eo 'won in [0-9.]+' "$out" | awk '{print $3}') game seconds"
 "$BUILD/bobbin-author" save "$DATA/GD/RV.dat" | grep -qx "Level 13" || fail "the save does not hold level 13"
+again="$DATA/again"
+mkdir -p "$again"
+"$BOBBIN" --headless --seed 4 --autoplay 12 --data-dir "$again" >"$again/out.txt" 2>&1 || { cat "$again/out.txt"; fail "second run: exit status $?"; }
+diff <(grep -E '^(level |autoplay: )' "$out") <(grep -E '^(level |autoplay: )' "$again/out.txt") \
+  || fail "two runs with the same seed played differently"
+cmp -s "$DATA/GD/RV.dat" "$again/GD/RV.dat" || fail "two runs with the same seed saved different records"
 echo "autoplay: ok"
