@@ -165,8 +165,11 @@ LevelAlignment AlignLevelFile(const std::string& path, bool dry_run) {
         return result;
     }
     result = AlignLevelDocument(document, path);
-    if (!result.ok || dry_run || result.changed == 0) return result;
-    engine::WriteResult written = engine::WriteFileAtomic(path, engine::FormatJson(result.document));
+    if (!result.ok || dry_run) return result;
+    // Written back when a scissor moved, or when the file was laid out by hand another way.
+    const std::string formatted = engine::FormatJson(result.document);
+    if (result.changed == 0 && formatted == text.str()) return result;
+    engine::WriteResult written = engine::WriteFileAtomic(path, formatted);
     if (!written.ok) {
         result.ok = false;
         result.error = written.error;

@@ -18,5 +18,5 @@ struct LevelAlignment {
 
 // Aligns the scissors of one level document; `file` names it in messages.
 LevelAlignment AlignLevelDocument(const nlohmann::ordered_json& document, const std::string& file);
-// Reads, aligns and (unless dry_run) writes back one file.
+// Reads, aligns and (unless dry_run) writes back one file, in the tools' layout of JSON.
 LevelAlignment AlignLevelFile(const std::string& path, bool dry_run);

@@ -3,11 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "engine/data/json_writer.hpp"
 #include "engine/data/resources.hpp"
 #include "game/game_setup.hpp"
+#include "tests/support/recorder.hpp"
 
 namespace {
 
@@ -16,6 +20,13 @@ nlohmann::ordered_json ReadAsset(const std::string& name) {
     std::stringstream text;
     text << in.rdbuf();
     return nlohmann::ordered_json::parse(text.str());
+}
+
+std::string ReadText(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
 }
 
 class LevelAlignmentTest : public ::testing::Test {
@@ -71,6 +82,28 @@ TEST_F(LevelAlignmentTest, ARenameThatBreaksAPathIsRefusedInsteadOfWritten) {
     LevelAlignment result = AlignLevelDocument(file, "paths");
     EXPECT_FALSE(result.ok);
     EXPECT_NE(result.error.find("no object \"S/Aim\""), std::string::npos) << result.error;
+}
+
+// An aligned file laid out by hand is written back once in the tools' layout, and a
+// file already in it is left alone; a dry run never writes.
+TEST_F(LevelAlignmentTest, AFileIsWrittenBackOnlyWhenItsTextWouldChange) {
+    const nlohmann::ordered_json level = ReadAsset("Level0");
+    const std::string path = testing_support::WriteTempFile("Level0.json", level.dump());
+    const std::string formatted = engine::FormatJson(level);
+    ASSERT_NE(level.dump(), formatted);
+
+    EXPECT_TRUE(AlignLevelFile(path, true).ok);
+    EXPECT_EQ(ReadText(path), level.dump()) << "a dry run writes nothing";
+    LevelAlignment first = AlignLevelFile(path, false);
+    ASSERT_TRUE(first.ok) << first.error;
+    EXPECT_EQ(first.changed, 0);
+    EXPECT_EQ(ReadText(path), formatted);
+
+    const auto old = std::filesystem::file_time_type::clock::now() - std::chrono::hours(24);
+    std::filesystem::last_write_time(path, old);
+    LevelAlignment second = AlignLevelFile(path, false);
+    ASSERT_TRUE(second.ok) << second.error;
+    EXPECT_EQ(std::filesystem::last_write_time(path), old) << "nothing to change, nothing written";
 }
 
 }  // namespace
