@@ -1,0 +1,86 @@
+// The level check: what it finds wrong with a level file, one line per problem, and
+// that a shipped level passes it.
+#include "game/puzzle/level_check.hpp"
+
+#include <gtest/gtest.h>
+
+#include "game/game_setup.hpp"
+
+namespace {
+
+nlohmann::json RopeAt(const std::string& color, float x, float z) {
+    return {{"template", "Pieces/Rope"}, {"name", "Rope_" + color}, {"position", {x, 0, z}},
+            {"override", {{"Rope.color", color}}}};
+}
+
+// A scissor facing +z with its aim marker `reach` units ahead, named `name`.
+nlohmann::json ScissorAt(const std::string& name, const std::string& color, float x, float z, float reach) {
+    return {{"template", "Pieces/Scissor"},
+            {"name", name},
+            {"position", {x, 0, z}},
+            {"override",
+             {{"Scissor.color", color},
+              {"Scissor_Hit/Transform.position", {0, 0, reach}},
+              {"Scissor_Hit/Transform.name", name + "_Hit"}}}};
+}
+
+nlohmann::json Level(const std::vector<nlohmann::json>& pieces) {
+    return {{"objects", {{{"name", "TestLevel"}, {"children", pieces}}}}};
+}
+
+// The one problem line of a check, or every line joined when there is not exactly one.
+std::string OnlyProblem(const std::vector<std::string>& problems) {
+    if (problems.size() == 1) return problems[0];
+    std::string all = std::to_string(problems.size()) + " problems:";
+    for (const std::string& p : problems) all += "\n  " + p;
+    return all;
+}
+
+class LevelCheckTest : public ::testing::Test {
+protected:
+    void SetUp() override { game::RegisterGameComponents(); }
+};
+
+TEST_F(LevelCheckTest, AShippedLevelIsFitToShip) {
+    EXPECT_EQ(CheckLevel("Level8"), std::vector<std::string>{});
+}
+
+TEST_F(LevelCheckTest, AMissingLevelIsOneLine) {
+    EXPECT_NE(OnlyProblem(CheckLevel("NoSuchLevel")).find("NoSuchLevel: no such template or file"), std::string::npos);
+}
+
+// Each case breaks one rule and gets the lines that say so, each naming the level. A rope
+// at z 1 has its near face at 0.85, so alignment puts the marker at z 1.
+TEST_F(LevelCheckTest, EachBrokenRuleGetsItsLines) {
+    struct Case {
+        const char* what;
+        nlohmann::json level;
+        std::vector<std::string> expected;
+    };
+    nlohmann::json looper = RopeAt("Red", 0, 1);
+    looper["components"] = {{{"type", "AutoLooper"}, {"ToMoveX", 3.5}, {"Duration", 3}, {"Ease", "Linear"}}};
+    const Case cases[] = {
+        {"marker not where alignment puts it", Level({RopeAt("Red", 0, 1), ScissorAt("Scissor_Red", "Red", 0, -3, 2)}),
+         {"case: 1 scissors are not aligned"}},
+        {"names not from the colour", Level({RopeAt("Red", 0, 1), ScissorAt("Snips", "Red", 0, -3, 4)}),
+         {"case: 1 scissors are not aligned", "case: Snips: should be named Scissor_Red",
+          "case: Snips: its aim marker should be named Scissor_Red_Hit"}},
+        {"aimed at nothing",
+         Level({RopeAt("Red", 3, 1), ScissorAt("Scissor_Red", "Red", 3, -3, 4),
+                ScissorAt("Scissor_Green", "Green", 0, -3, 6)}),
+         {"case: Scissor_Green: its aim reaches nothing"}},
+        {"no scissor for the rope's colour", Level({RopeAt("Green", 0, 1), ScissorAt("Scissor_Red", "Red", 0, -3, 4)}),
+         {"case: no order of taps wins the level"}},
+        {"won only by a tap at once", Level({looper, ScissorAt("Scissor_Red", "Red", 0, -1, 2)}),
+         // A little later the scissor still meets the rope's end; at 1.45 s the rope has left the lane.
+         {"case: the winning order loses when each tap waits 1.45 s longer (timing decides it)"}},
+    };
+    for (const Case& c : cases) {
+        const std::vector<std::string> problems = CheckLevelDocument(c.level, "case");
+        EXPECT_EQ(problems.size(), c.expected.size()) << c.what << ": " << OnlyProblem(problems);
+        for (std::size_t i = 0; i < c.expected.size() && i < problems.size(); ++i)
+            EXPECT_EQ(problems[i].rfind(c.expected[i], 0), 0u) << c.what << ": " << problems[i];
+    }
+}
+
+}  // namespace
