@@ -471,7 +471,7 @@ void World::FixedStep() {
     PrepareUpdateList();
     for (std::size_t i = 0, n = _updateList.size(); i < n; ++i)
         if (Component* c = _updateList[i]; c && c->_started) c->FixedUpdate();
-    for (auto& [type, system] : _systems) system->PhysicsStep(*this, _time.fixedDeltaTime);
+    ForEachSystem([&](WorldSystem& system) { system.PhysicsStep(*this, _time.fixedDeltaTime); });
     _time.fixedTime += _time.fixedDeltaTime;
     _time.inFixedStep = false;
 }
@@ -485,7 +485,7 @@ void World::Step(float unscaled_dt) {
     _time.time += scaled;
     _time.smoothDeltaTime = _time.frameCount == 0 ? scaled : _time.smoothDeltaTime + (scaled - _time.smoothDeltaTime) * 0.2f;
 
-    for (auto& [type, system] : _systems) system->BeginFrame(*this);
+    ForEachSystem([&](WorldSystem& system) { system.BeginFrame(*this); });
 
     if (_time.fixedDeltaTime > 0.0f) {
         _fixedAccumulator += scaled;
@@ -501,13 +501,13 @@ void World::Step(float unscaled_dt) {
         if (Component* c = _updateList[i]; c && c->_started) c->Update();
 
     _routines.RunFrame();
-    for (auto& [type, system] : _systems) system->AfterUpdate(*this, scaled);
+    ForEachSystem([&](WorldSystem& system) { system.AfterUpdate(*this, scaled); });
 
     PrepareUpdateList();
     for (std::size_t i = 0, n = _updateList.size(); i < n; ++i)
         if (Component* c = _updateList[i]; c && c->_started) c->LateUpdate();
 
-    for (auto& [type, system] : _systems) system->Render(*this);
+    ForEachSystem([&](WorldSystem& system) { system.Render(*this); });
     EndOfFrame();
     ++_time.frameCount;
 }
@@ -536,7 +536,7 @@ void World::EndOfFrame() {
         for (const Ref<Component>& ref : pending)
             if (Component* c = ref.Get()) DestroyComponentNow(*c);
     }
-    for (auto& [type, system] : _systems) system->EndFrame(*this);
+    ForEachSystem([&](WorldSystem& system) { system.EndFrame(*this); });
     if (_sceneLoadPending) RunPendingSceneLoad();
     _graveyard.clear();
     _componentGraveyard.clear();

@@ -164,6 +164,11 @@ private:
     double _fixedAccumulator = 0.0;
     RoutineScheduler _routines;
     std::vector<std::pair<std::type_index, std::unique_ptr<WorldSystem>>> _systems;
+    // Calls f on every system by index: a system added from inside a call (a lazily made
+    // service) joins the list without invalidating the walk, and is called this round too.
+    template <class F> void ForEachSystem(F&& f) {
+        for (std::size_t i = 0; i < _systems.size(); ++i) f(*_systems[i].second);
+    }
 
     SceneLoader _sceneLoader;
     std::string _mainScenePath;

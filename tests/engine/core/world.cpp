@@ -215,6 +215,33 @@ TEST_F(WorldTest, ApplicationPauseAndQuitReachEnabledComponents) {
     EXPECT_EQ(Journal(), (std::vector<std::string>{"paused", "resumed", "quit"}));
 }
 
+// A system that makes another one on first use (as services made lazily do) may do so
+// from inside any frame callback: the walk over the systems goes on safely and the new
+// system takes part from that round on.
+TEST_F(WorldTest, ASystemAddedFromInsideAFrameCallbackJoinsTheFrame) {
+    struct Counter : WorldSystem {
+        int begins = 0;
+        int ends = 0;
+        void BeginFrame(World&) override { ++begins; }
+        void EndFrame(World&) override { ++ends; }
+    };
+    struct Maker : WorldSystem {
+        void BeginFrame(World& w) override {
+            if (!w.GetSystem<Counter>())
+                for (int i = 0; i < 64; ++i) w.AddSystem<WorldSystem>();  // enough to move the list
+            if (!w.GetSystem<Counter>()) w.AddSystem<Counter>();
+        }
+    };
+    world.AddSystem<Maker>();
+    Frame();
+    Counter* counter = world.GetSystem<Counter>();
+    ASSERT_NE(counter, nullptr);
+    EXPECT_EQ(counter->begins, 1) << "added during BeginFrame, it begins the same frame";
+    EXPECT_EQ(counter->ends, 1);
+    Frame();
+    EXPECT_EQ(counter->begins, 2);
+}
+
 TEST_F(WorldTest, TimeAdvancesScaledAndUnscaled) {
     world.Time().timeScale = 2.0f;
     Frame(30);
