@@ -1,32 +1,17 @@
-// The level check: what it finds wrong with a level file, one line per problem, and
+// The level check: what it finds wrong with a level file, a line per problem, and
 // that a shipped level passes it.
 #include "game/puzzle/level_check.hpp"
 
 #include <gtest/gtest.h>
 
 #include "game/game_setup.hpp"
+#include "tests/game/puzzle/level_pieces.hpp"
 
 namespace {
 
-nlohmann::json RopeAt(const std::string& color, float x, float z) {
-    return {{"template", "Pieces/Rope"}, {"name", "Rope_" + color}, {"position", {x, 0, z}},
-            {"override", {{"Rope.color", color}}}};
-}
-
-// A scissor facing +z with its aim marker `reach` units ahead, named `name`.
-nlohmann::json ScissorAt(const std::string& name, const std::string& color, float x, float z, float reach) {
-    return {{"template", "Pieces/Scissor"},
-            {"name", name},
-            {"position", {x, 0, z}},
-            {"override",
-             {{"Scissor.color", color},
-              {"Scissor_Hit/Transform.position", {0, 0, reach}},
-              {"Scissor_Hit/Transform.name", name + "_Hit"}}}};
-}
-
-nlohmann::json Level(const std::vector<nlohmann::json>& pieces) {
-    return {{"objects", {{{"name", "TestLevel"}, {"children", pieces}}}}};
-}
+using testing_support::Level;
+using testing_support::RopeAt;
+using testing_support::ScissorAt;
 
 // The one problem line of a check, or every line joined when there is not exactly one.
 std::string OnlyProblem(const std::vector<std::string>& problems) {
