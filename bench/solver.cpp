@@ -10,6 +10,7 @@ namespace {
 // Level8 has the most states and the most simulated time of the shipped levels.
 void BM_SolveHardestLevel(benchmark::State& state) {
     game::RegisterGameComponents();
+    game::ReadGameLayerNames();
     std::string error;
     const nlohmann::json document = ReadLevelDocument("Level8", &error);
     if (document.is_null()) {

@@ -1,7 +1,5 @@
 #include "game/game_setup.hpp"
 
-#include <filesystem>
-
 #include "engine/core/layers.hpp"
 #include "engine/core/world.hpp"
 #include "engine/data/component_registry.hpp"
@@ -47,11 +45,9 @@ void RegisterGameComponents() {
     RegisterGameAudioComponents();
     RegisterGameSounds();
     RegisterPropComponents();
-    // The pieces' files and code name their layers ("GameCube" noses press buttons); the app
-    // reads the same file, and tools and tests that build game worlds get the names here.
-    const std::filesystem::path layers = engine::Resources::AssetsRoot() / "layers.json";
-    if (std::filesystem::exists(layers)) engine::Layers::LoadNames(layers);
 }
+
+bool ReadGameLayerNames() { return engine::Layers::LoadNames(engine::Resources::AssetsRoot() / "layers.json"); }
 
 void SetUpWorld(engine::World& world) { (void)world; }
 

@@ -6,9 +6,12 @@ class World;
 }
 
 namespace game {
-// Registers every component type of the game and its framework, and reads the game's
-// layer names from the assets (once per process).
+// Registers every component type of the game and its framework (once per process).
 void RegisterGameComponents();
+// Reads the layer names of the assets (the pieces name theirs: "GameCube" noses press
+// buttons). The app reads them itself at start; tools, benchmarks and tests that build
+// game worlds call this. False, with an error line, when the file is broken.
+bool ReadGameLayerNames();
 // Prepares a world for the game before its main scene loads.
 void SetUpWorld(engine::World& world);
 }  // namespace game

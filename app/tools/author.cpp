@@ -65,6 +65,7 @@ int main(int argc, char** argv) {
     if (*save) return PrintSave(save_file);
 
     game::RegisterGameComponents();
+    if (!game::ReadGameLayerNames()) return 1;
     int status = 0;
     if (*check) {
         for (const std::string& name : checked) {

@@ -37,6 +37,7 @@ int main(int argc, char** argv) {
     }
 
     game::RegisterGameComponents();
+    if (!game::ReadGameLayerNames()) return 1;
 
     std::vector<LevelSolution> solutions;
     int status = 0;

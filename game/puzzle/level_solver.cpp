@@ -14,6 +14,7 @@
 #include "engine/data/scene_file.hpp"
 #include "engine/physics/physics_world.hpp"
 #include "engine/tween/tween_system.hpp"
+#include "game/puzzle/puncher.hpp"
 #include "game/puzzle/rope.hpp"
 #include "game/puzzle/scissor.hpp"
 #include "game/puzzle/win_checker.hpp"
@@ -69,6 +70,7 @@ public:
             names.push_back(scissor->Object()->Name());
         }
         for (Rope* rope : world.FindObjectsOfType<Rope>()) ropes.emplace_back(rope);
+        for (Puncher* puncher : world.FindObjectsOfType<Puncher>()) punchers.emplace_back(puncher);
         Run(kPopIn);
         ok = true;
     }
@@ -151,6 +153,7 @@ public:
     std::vector<engine::Ref<Scissor>> scissors;  // in load order; empty once gone
     std::vector<std::string> names;
     std::vector<engine::Ref<Rope>> ropes;
+    std::vector<engine::Ref<Puncher>> punchers;
     bool ok = false;
     std::string error;
     bool restCapHit = false;
@@ -166,13 +169,14 @@ private:
     }
 
     bool AtRest() const {
-        std::vector<const Scissor*> present;
+        BoardPieces present;
         for (const auto& ref : scissors)
-            if (const Scissor* s = ref.Get()) present.push_back(s);
-        std::vector<const Rope*> standing;
+            if (const Scissor* s = ref.Get()) present.scissors.push_back(s);
         for (const auto& ref : ropes)
-            if (const Rope* r = ref.Get()) standing.push_back(r);
-        return BoardAtRest(present, standing);
+            if (const Rope* r = ref.Get()) present.ropes.push_back(r);
+        for (const auto& ref : punchers)
+            if (const Puncher* p = ref.Get()) present.punchers.push_back(p);
+        return BoardAtRest(present);
     }
 
     SolveOptions _options;
@@ -189,22 +193,24 @@ struct Node {
 
 }  // namespace
 
-bool BoardAtRest(const std::vector<const Scissor*>& scissors, const std::vector<const Rope*>& ropes) {
-    for (const Scissor* s : scissors) {
+bool BoardAtRest(const BoardPieces& pieces) {
+    for (const Scissor* s : pieces.scissors) {
         if (s->moveTween.IsActive() || s->rotateTween.IsActive() || s->OnWrongHitPhase()) return false;
         if (s->hasSend && !CollidersOn(*s)) return false;  // closing after a cut, until destroyed
     }
-    for (const Rope* rope : ropes)
+    for (const Rope* rope : pieces.ropes)
         if (rope->IsCompleted()) return false;  // falling away, until destroyed
+    for (const Puncher* puncher : pieces.punchers)
+        if (puncher->Punching()) return false;
     return true;
 }
 
 bool BoardAtRest(engine::World& world) {
-    std::vector<const Scissor*> scissors;
-    for (const Scissor* s : world.FindObjectsOfType<Scissor>()) scissors.push_back(s);
-    std::vector<const Rope*> ropes;
-    for (const Rope* r : world.FindObjectsOfType<Rope>()) ropes.push_back(r);
-    return BoardAtRest(scissors, ropes);
+    BoardPieces pieces;
+    for (const Scissor* s : world.FindObjectsOfType<Scissor>()) pieces.scissors.push_back(s);
+    for (const Rope* r : world.FindObjectsOfType<Rope>()) pieces.ropes.push_back(r);
+    for (const Puncher* p : world.FindObjectsOfType<Puncher>()) pieces.punchers.push_back(p);
+    return BoardAtRest(pieces);
 }
 
 nlohmann::json ReadLevelDocument(const std::string& templateNameOrPath, std::string* error) {

@@ -60,13 +60,22 @@ struct LevelSolution {
 
 class Scissor;
 class Rope;
+class Puncher;
 namespace engine {
 class World;
 }
 
-// No scissor sliding, turning, returning, shaking or closing, and no rope in its cut: the
-// moment the solver makes its next tap (and the bot its own). Moving props do not count.
-bool BoardAtRest(const std::vector<const Scissor*>& scissors, const std::vector<const Rope*>& ropes);
+// The pieces whose motion a tap sets off.
+struct BoardPieces {
+    std::vector<const Scissor*> scissors;
+    std::vector<const Rope*> ropes;
+    std::vector<const Puncher*> punchers;
+};
+
+// No scissor sliding, turning, returning, shaking or closing, no rope in its cut and no
+// puncher in its stroke: the moment the solver makes its next tap (and the bot its own).
+// Props that move for ever (loopers, spinners) do not count.
+bool BoardAtRest(const BoardPieces& pieces);
 bool BoardAtRest(engine::World& world);
 
 // The level file a template name stands for, parsed; `error` set (and null returned) on failure.

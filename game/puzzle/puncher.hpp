@@ -25,6 +25,9 @@ public:
     // A stroke asked for while one is running takes over from wherever the fist is.
     void PunchToTarget();
 
+    // True from the start of a stroke until the fist is back at rest.
+    bool Punching() const { return _moveTween.IsActive(); }
+
     // The rest values saved on creation.
     float StartPosX() const { return _startPosX; }
     float SpringStartScaleX() const { return _springStartScaleX; }

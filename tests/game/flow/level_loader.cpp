@@ -32,6 +32,7 @@ class LevelLoaderTest : public ::testing::Test {
 protected:
     void SetUp() override {
         game::RegisterGameComponents();
+        ASSERT_TRUE(game::ReadGameLayerNames());
         engine::Publisher::Reset();
         _previousAssets = engine::Resources::AssetsRoot();
         const std::string assets = testing_support::MakeTempDir();

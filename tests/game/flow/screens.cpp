@@ -39,6 +39,7 @@ class ScreensTest : public ::testing::Test {
 protected:
     void SetUp() override {
         game::RegisterGameComponents();
+        ASSERT_TRUE(game::ReadGameLayerNames());
         engine::Publisher::Reset();
         engine::DataFolder::SetOverride(testing_support::MakeTempDir());
         engine::Preferences::Shared().DeleteAll();

@@ -31,7 +31,10 @@ std::string ReadText(const std::string& path) {
 
 class LevelAlignmentTest : public ::testing::Test {
 protected:
-    void SetUp() override { game::RegisterGameComponents(); }
+    void SetUp() override {
+        game::RegisterGameComponents();
+        ASSERT_TRUE(game::ReadGameLayerNames());
+    }
 };
 
 TEST_F(LevelAlignmentTest, EveryShippedLevelIsAligned) {

@@ -23,7 +23,10 @@ std::string OnlyProblem(const std::vector<std::string>& problems) {
 
 class LevelCheckTest : public ::testing::Test {
 protected:
-    void SetUp() override { game::RegisterGameComponents(); }
+    void SetUp() override {
+        game::RegisterGameComponents();
+        ASSERT_TRUE(game::ReadGameLayerNames());
+    }
 };
 
 TEST_F(LevelCheckTest, AShippedLevelIsFitToShip) {

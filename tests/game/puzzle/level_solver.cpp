@@ -15,7 +15,10 @@ using testing_support::ScissorAt;
 
 class LevelSolverTest : public ::testing::Test {
 protected:
-    void SetUp() override { game::RegisterGameComponents(); }
+    void SetUp() override {
+        game::RegisterGameComponents();
+        ASSERT_TRUE(game::ReadGameLayerNames());
+    }
 };
 
 TEST_F(LevelSolverTest, TheFirstLevelIsWonWithItsOneScissor) {

@@ -200,6 +200,7 @@ TEST_F(PropsTest, AStrokeReachesTheLeftPointInSpeedSecondsAndReturnsInAsManyAgai
     EXPECT_EQ(puncher->StartPosX(), kStartX);
     EXPECT_EQ(puncher->SpringStartScaleX(), kSpringScaleX);
 
+    EXPECT_FALSE(puncher->Punching());
     puncher->PunchToTarget();
     Frames(14);
     EXPECT_GT(X(puncher), -2.0f);
@@ -207,12 +208,14 @@ TEST_F(PropsTest, AStrokeReachesTheLeftPointInSpeedSecondsAndReturnsInAsManyAgai
     Frames(1);  // 0.25 s
     EXPECT_NEAR(X(puncher), -2.0f, 1e-5f);
     EXPECT_NEAR(SpringX(puncher), 1.0f, 1e-5f);
+    EXPECT_TRUE(puncher->Punching()) << "the return is part of the stroke";
     Frames(14);
     EXPECT_LT(X(puncher), kStartX - 1e-3f);
     EXPECT_GT(SpringX(puncher), kSpringScaleX + 1e-4f);
     Frames(1);  // 0.5 s
     EXPECT_NEAR(X(puncher), kStartX, 1e-5f);
     EXPECT_NEAR(SpringX(puncher), kSpringScaleX, 1e-5f);
+    EXPECT_FALSE(puncher->Punching());
     Seconds(0.5f);
     EXPECT_NEAR(X(puncher), kStartX, 1e-5f) << "one stroke, one return, then rest";
 }

@@ -28,6 +28,7 @@ protected:
 
     void SetUp() override {
         game::RegisterGameComponents();
+        ASSERT_TRUE(game::ReadGameLayerNames());
         engine::Random::InitState(3);
         world.AddSystem<engine::PhysicsWorld>();
         engine::TweenSystem::Of(world);
