@@ -12,9 +12,8 @@
 #include "engine/data/scene_file.hpp"
 #include "engine/physics/physics_world.hpp"
 #include "engine/platform/file_io.hpp"
-#include "engine/tween/tween_system.hpp"
 #include "game/puzzle/scissor.hpp"
-#include "game/puzzle/win_checker.hpp"
+#include "game/puzzle/level_solver.hpp"
 
 namespace {
 
@@ -64,9 +63,7 @@ LevelAlignment AlignLevelDocument(const nlohmann::ordered_json& document, const 
     LevelAlignment result;
     result.document = document;
     engine::World world;
-    world.AddSystem<engine::PhysicsWorld>();
-    engine::TweenSystem::Of(world);
-    world.CreateObject("WinChecker")->AddComponent<WinChecker>();  // ropes count themselves into it
+    SetUpLevelWorld(world);
 
     engine::FileLoadResult loaded =
         engine::LoadDocumentAsTemplates(world, nlohmann::json::parse(document.dump()), file);

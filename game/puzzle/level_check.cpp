@@ -5,12 +5,10 @@
 #include "engine/core/world.hpp"
 #include "engine/data/scene_file.hpp"
 #include "engine/physics/physics_world.hpp"
-#include "engine/tween/tween_system.hpp"
 #include "game/puzzle/in_game_colors.hpp"
 #include "game/puzzle/level_alignment.hpp"
 #include "game/puzzle/level_solver.hpp"
 #include "game/puzzle/scissor.hpp"
-#include "game/puzzle/win_checker.hpp"
 
 std::vector<std::string> CheckLevel(const std::string& templateNameOrPath) {
     std::string error;
@@ -30,9 +28,7 @@ std::vector<std::string> CheckLevelDocument(const nlohmann::json& document, cons
 
     {
         engine::World world;
-        world.AddSystem<engine::PhysicsWorld>();
-        engine::TweenSystem::Of(world);
-        world.CreateObject("WinChecker")->AddComponent<WinChecker>();
+        SetUpLevelWorld(world);
         engine::FileLoadResult loaded = engine::LoadDocumentAsTemplates(world, document, name);
         if (!loaded.Ok()) return {loaded.error};
         world.PromoteTemplates(loaded.roots);

@@ -51,9 +51,7 @@ class Session {
 public:
     Session(const nlohmann::json& document, const std::string& file, const SolveOptions& options) : _options(options) {
         engine::Random::InitState(options.seed);
-        world.AddSystem<engine::PhysicsWorld>();
-        engine::TweenSystem::Of(world);
-        checker = world.CreateObject("WinChecker")->AddComponent<WinChecker>();
+        checker = SetUpLevelWorld(world);
         checker->turnAround = options.turnAround;
 
         engine::FileLoadResult loaded = engine::LoadDocumentAsTemplates(world, document, file);
@@ -192,6 +190,12 @@ struct Node {
 };
 
 }  // namespace
+
+WinChecker* SetUpLevelWorld(engine::World& world) {
+    world.AddSystem<engine::PhysicsWorld>();
+    engine::TweenSystem::Of(world);
+    return world.CreateObject("WinChecker")->AddComponent<WinChecker>();
+}
 
 bool BoardAtRest(const BoardPieces& pieces) {
     for (const Scissor* s : pieces.scissors) {

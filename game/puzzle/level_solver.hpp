@@ -61,9 +61,14 @@ struct LevelSolution {
 class Scissor;
 class Rope;
 class Puncher;
+class WinChecker;
 namespace engine {
 class World;
 }
+
+// Makes `world` ready for a level to be loaded into it headless: physics, tweens and a
+// win checker for the ropes to count themselves into (returned).
+WinChecker* SetUpLevelWorld(engine::World& world);
 
 // The pieces whose motion a tap sets off.
 struct BoardPieces {
