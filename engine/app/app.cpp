@@ -21,6 +21,7 @@
 #include "engine/data/scene_file.hpp"
 #include "engine/platform/clock.hpp"
 #include "engine/platform/data_folder.hpp"
+#include "engine/platform/file_io.hpp"
 #include "engine/platform/preferences.hpp"
 #include "engine/platform/publisher.hpp"
 
@@ -159,6 +160,17 @@ private:
     Window* _window;
 };
 
+// A run whose last save of some file failed ends with status 1, naming the files:
+// what the game meant to keep is not on the disk.
+int SaveStatus() {
+    const std::vector<std::filesystem::path> failed = FilesWhoseLastSaveFailed();
+    if (failed.empty()) return kExitOk;
+    std::string names;
+    for (const std::filesystem::path& file : failed) names += (names.empty() ? "" : ", ") + file.string();
+    Log::Error("The last save failed: " + names + " may not hold what was played");
+    return kExitRefused;
+}
+
 }  // namespace
 
 int RunApp(const AppConfig& config, const GameSetup& setup) {
@@ -196,6 +208,9 @@ int RunApp(const AppConfig& config, const GameSetup& setup) {
     const std::filesystem::path layers = Resources::AssetsRoot() / "layers.json";
     if (std::filesystem::exists(layers) && !Layers::LoadNames(layers)) return kExitRefused;
 
+    // Saves that a kill cut short leave their hidden temporary files behind.
+    if (int stale = RemoveStaleTempFiles(DataFolder::Path()))
+        Log::Info("Removed " + std::to_string(stale) + " temporary files of saves that never finished");
     Preferences::Shared().Load();
     Publisher::Reset();
 
@@ -224,7 +239,8 @@ int RunApp(const AppConfig& config, const GameSetup& setup) {
     if (!world.LoadMainScene(scene)) return kExitRefused;
 
     Session session(config, world, window.get());
-    return script ? session.RunScript(*script) : session.RunForever();
+    const int status = script ? session.RunScript(*script) : session.RunForever();
+    return status == kExitOk ? SaveStatus() : status;
 }
 
 }  // namespace engine

@@ -2,11 +2,15 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <system_error>
+#include <utility>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -80,9 +84,22 @@ std::filesystem::path TempPathFor(const std::filesystem::path& folder, const std
                      std::to_string(g_temp_counter++));
 }
 
-}  // namespace
+// The latest outcome of each path saved in this process.
+std::mutex g_outcomes_mutex;
+std::vector<std::pair<std::filesystem::path, bool>> g_outcomes;
 
-WriteResult WriteFileAtomic(const std::filesystem::path& path, std::span<const std::byte> bytes) {
+void RecordOutcome(const std::filesystem::path& path, bool ok) {
+    std::lock_guard lock(g_outcomes_mutex);
+    for (auto& [saved, last_ok] : g_outcomes) {
+        if (saved == path) {
+            last_ok = ok;
+            return;
+        }
+    }
+    g_outcomes.emplace_back(path, ok);
+}
+
+WriteResult WriteReplacing(const std::filesystem::path& path, std::span<const std::byte> bytes) {
     if (path.empty() || !path.has_filename()) return Failure(path, "checking the path", "no file name");
     std::filesystem::path folder = path.parent_path().empty() ? std::filesystem::path(".") : path.parent_path();
 
@@ -121,6 +138,14 @@ WriteResult WriteFileAtomic(const std::filesystem::path& path, std::span<const s
     return {true, {}};
 }
 
+}  // namespace
+
+WriteResult WriteFileAtomic(const std::filesystem::path& path, std::span<const std::byte> bytes) {
+    WriteResult result = WriteReplacing(path, bytes);
+    RecordOutcome(path, result.ok);
+    return result;
+}
+
 WriteResult WriteFileAtomic(const std::filesystem::path& path, std::string_view text) {
     return WriteFileAtomic(path, std::as_bytes(std::span<const char>(text.data(), text.size())));
 }
@@ -157,7 +182,101 @@ std::optional<std::string> ReadFileText(const std::filesystem::path& path, std::
     return std::string(reinterpret_cast<const char*>(bytes->data()), bytes->size());
 }
 
+std::vector<std::filesystem::path> FilesWhoseLastSaveFailed() {
+    std::lock_guard lock(g_outcomes_mutex);
+    std::vector<std::filesystem::path> failed;
+    for (const auto& [path, ok] : g_outcomes)
+        if (!ok) failed.push_back(path);
+    return failed;
+}
+
+AsideResult MoveAside(const std::filesystem::path& path, const std::string& suffix) {
+    namespace fs = std::filesystem;
+    auto copy = [&](int number) {
+        fs::path name = path;
+        name += suffix;
+        if (number > 0) name += "." + std::to_string(number);
+        return name;
+    };
+    auto present = [](const fs::path& p) {
+        std::error_code ec;
+        return fs::exists(fs::symlink_status(p, ec));
+    };
+    AsideResult result;
+    result.kept = copy(0);
+    std::error_code ec;
+    // Make room from the top down, so no copy is ever renamed over another.
+    const fs::path oldest = copy(kKeptAsideCopies - 1);
+    if (present(oldest)) {
+        if (!fs::remove(oldest, ec)) {
+            result.error = "could not drop the oldest copy " + oldest.string() + ": " + ec.message();
+            return result;
+        }
+        result.dropped = oldest;
+    }
+    for (int number = kKeptAsideCopies - 2; number >= 0; --number) {
+        if (!present(copy(number))) continue;
+        fs::rename(copy(number), copy(number + 1), ec);
+        if (ec) {
+            result.error = "could not move " + copy(number).string() + " to " + copy(number + 1).string() + ": " +
+                           ec.message();
+            return result;
+        }
+    }
+    fs::rename(path, result.kept, ec);
+    if (ec) {
+        result.error = ec.message();
+        return result;
+    }
+    result.ok = true;
+    return result;
+}
+
+namespace {
+
+// The process id in a temporary file name of ours (".NAME.tmp.PID.N"), or 0.
+pid_t TempFileOwner(const std::string& name) {
+    if (name.size() < 2 || name[0] != '.') return 0;
+    const std::size_t counter = name.rfind('.');
+    if (counter == std::string::npos || counter + 1 >= name.size()) return 0;
+    const std::size_t pid = name.rfind('.', counter - 1);
+    if (pid == std::string::npos || pid < 5 || name.compare(pid - 4, 4, ".tmp") != 0) return 0;
+    auto digits = [](const std::string& text) {
+        return !text.empty() && text.size() <= 10 && text.find_first_not_of("0123456789") == std::string::npos;
+    };
+    const std::string pidText = name.substr(pid + 1, counter - pid - 1);
+    if (!digits(pidText) || !digits(name.substr(counter + 1))) return 0;
+    const long long value = std::stoll(pidText);
+    return value > 0 && value <= INT32_MAX ? static_cast<pid_t>(value) : 0;
+}
+
+bool ProcessRunning(pid_t pid) { return ::kill(pid, 0) == 0 || errno == EPERM; }
+
+}  // namespace
+
+int RemoveStaleTempFiles(const std::filesystem::path& folder) {
+    namespace fs = std::filesystem;
+    int removed = 0;
+    std::error_code ec;
+    // The game's files sit at most a couple of folders down; links are not followed.
+    for (fs::recursive_directory_iterator it(folder, fs::directory_options::none, ec), end; !ec && it != end;
+         it.increment(ec)) {
+        if (it.depth() >= 3) it.disable_recursion_pending();
+        std::error_code entry_ec;
+        if (!it->is_regular_file(entry_ec) || it->is_symlink(entry_ec)) continue;
+        const pid_t owner = TempFileOwner(it->path().filename().string());
+        if (owner == 0 || owner == ::getpid() || ProcessRunning(owner)) continue;
+        if (fs::remove(it->path(), entry_ec)) ++removed;
+    }
+    return removed;
+}
+
 namespace testing {
+
+void ForgetSaveOutcomes() {
+    std::lock_guard lock(g_outcomes_mutex);
+    g_outcomes.clear();
+}
 
 void SetAtomicWriteFault(AtomicWriteStep step, AtomicWriteFault fault) {
     g_fault_step = step;

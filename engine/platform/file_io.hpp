@@ -32,7 +32,40 @@ std::optional<std::vector<std::byte>> ReadFileBytes(const std::filesystem::path&
 // The whole file as text, or nullopt with the reason in *error.
 std::optional<std::string> ReadFileText(const std::filesystem::path& path, std::string* error = nullptr);
 
+// The paths whose latest WriteFileAtomic in this process failed, in the order of
+// their first save; a later successful save of a path takes it off the list. The
+// program's exit status tells the player's shell when what the game last wanted
+// on disk is not there.
+std::vector<std::filesystem::path> FilesWhoseLastSaveFailed();
+
+// A damaged file kept for a look later: where it went, and the oldest copy that
+// made room for it, if one had to go.
+struct AsideResult {
+    bool ok = false;
+    std::filesystem::path kept;     // path + suffix
+    std::filesystem::path dropped;  // empty when nothing was dropped
+    std::string error;              // empty when ok
+};
+
+// How many damaged copies of one file are kept: suffix, suffix.1 ... suffix.(N-1).
+constexpr int kKeptAsideCopies = 5;
+
+// Moves the file at path to path + suffix. Older copies move up one number first
+// (suffix to suffix.1, suffix.1 to suffix.2, ...), so every earlier copy is kept
+// until kKeptAsideCopies are there; then the oldest one is dropped. Links are moved,
+// never followed.
+AsideResult MoveAside(const std::filesystem::path& path, const std::string& suffix);
+
+// Removes the temporary files that a killed save left in folder and its
+// sub-folders (the hidden ".NAME.tmp.PID.N" files of WriteFileAtomic) whose process
+// is no longer running; returns how many went. Nothing else is touched and links
+// are not followed.
+int RemoveStaleTempFiles(const std::filesystem::path& folder);
+
 namespace testing {
+
+// Forgets the saves recorded for FilesWhoseLastSaveFailed.
+void ForgetSaveOutcomes();
 
 // The points inside WriteFileAtomic where a test can stop it.
 enum class AtomicWriteStep {

@@ -164,11 +164,10 @@ bool Preferences::Load() {
     }
 
     // Keep the damaged file for a look later, out of the way of the next save.
-    std::filesystem::path aside = path;
-    aside += ".bad";
-    std::filesystem::rename(path, aside, ec);
-    std::string outcome = ec ? "could not move it aside to " + aside.string() + " (" + ec.message() + ")"
-                             : "moved it aside to " + aside.string();
+    const AsideResult aside = MoveAside(path, ".bad");
+    std::string outcome = aside.ok ? "moved it aside to " + aside.kept.string()
+                                   : "could not move it aside to " + aside.kept.string() + " (" + aside.error + ")";
+    if (!aside.dropped.empty()) outcome += ", dropped the oldest damaged copy " + aside.dropped.string();
     Log::Warning("Preferences file " + path.string() + " is damaged (" + *damage + "); " + outcome +
                  ", starting empty");
     return false;

@@ -39,7 +39,8 @@ public:
     // file and returns false.
     bool Save() const;
     // Replaces the values with the file's. A missing file gives an empty store. A damaged
-    // file is moved aside to prefs.json.bad, one warning is logged and the store starts
+    // file is moved aside to prefs.json.bad (earlier damaged copies moving on to
+    // prefs.json.bad.1, .2, ...), one warning is logged and the store starts
     // empty; returns false then (and when the file cannot be read).
     bool Load();
 

@@ -1,5 +1,6 @@
 #include "game/data/data_manager.hpp"
 
+#include "engine/core/log.hpp"
 #include "game/data/save_load_manager.hpp"
 
 namespace Halvane::Scripts::Managers {
@@ -34,8 +35,17 @@ void DataManager::LoadData() {
         DayCount = data->DayCount;
         LastLogin = data->LastLogin;
     }
-    if (Level == 0) Level = 1;
+    KeepLevelInRange();
     _loaded = true;
+}
+
+void DataManager::KeepLevelInRange() {
+    if (Level == 0) Level = 1;  // what a record that never had a level holds
+    if (Level >= 1 && Level <= kMaxLevel) return;
+    const std::int32_t kept = Level < 1 ? 1 : kMaxLevel;
+    engine::Log::Warning("The player's level " + std::to_string(Level) + " is out of range; playing level " +
+                         std::to_string(kept));
+    Level = kept;
 }
 
 void DataManager::SaveData() {

@@ -19,6 +19,12 @@ class DataManager : public PersistentSingleton<DataManager> {
 public:
     // The save folder inside the data folder.
     static constexpr const char* SaveFolder = "/GD";
+    // The highest level a player can be on: far past anything played, and far enough
+    // from the integer limit that "LEVEL N" and the next level's number stay sane.
+    static constexpr std::int32_t kMaxLevel = 999999;
+
+    // The level after `level`: one more, but never past kMaxLevel.
+    static std::int32_t LevelAfter(std::int32_t level) { return level < kMaxLevel ? level + 1 : kMaxLevel; }
 
     std::int32_t Coins = 0;                 // banked coins; may go negative
     std::int32_t Level = 1;                 // the level the player is on, counted from 1
@@ -35,7 +41,8 @@ public:
     void OnApplicationQuit() override;
 
     // Loads the save file into the fields, once per instance: later calls return at once.
-    // No file, or one that can't be loaded, leaves the fields as they are; a stored Level 0 becomes 1.
+    // No file, or one that can't be loaded, leaves the fields as they are; a stored Level 0 becomes 1,
+    // and a level below 0 or past kMaxLevel is brought into range with one warning.
     void LoadData();
     // Writes the current fields to the save file (whether or not anything was loaded).
     // A failed write is logged as an error and the old file stays whole.
@@ -67,6 +74,9 @@ public:
     }
 
 private:
+    // Level 0 becomes 1 quietly; any other level outside 1..kMaxLevel is brought in with a warning.
+    void KeepLevelInRange();
+
     bool _getSavedDataOnAwake = true;   // load the save file on creation
     std::string _fileName = "RV.dat";   // the save file inside the save folder
     std::int32_t _initialCoins = 0;     // what ResetCoins restores; a new player doesn't get it

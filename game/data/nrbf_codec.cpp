@@ -171,7 +171,7 @@ public:
             !ReadLastLogin(record) || !ReadEnd()) {
             return {std::nullopt, std::move(_error)};
         }
-        return {std::move(record), std::string()};
+        return {std::move(record), std::string(), _bytes.size() - _at};
     }
 
 private:
@@ -314,14 +314,9 @@ private:
     }
 
     bool ReadEnd() {
-        if (!ExpectRecord(kMessageEnd, "message end")) return false;
-        // The file is rewritten whole on every save, so bytes past the end mean damage.
-        if (_at != _bytes.size()) {
-            const std::size_t extra = _bytes.size() - _at;
-            return Fail(_at, std::to_string(extra) + (extra == 1 ? " stray byte" : " stray bytes") +
-                                 " after the message end");
-        }
-        return true;
+        // The .NET reader stops at the message end and never looks further, so a record
+        // followed by other bytes is still the player's record: read it, leave the rest.
+        return ExpectRecord(kMessageEnd, "message end");
     }
 
     bool ExpectRecord(std::uint8_t type, std::string_view name) {

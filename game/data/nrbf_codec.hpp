@@ -33,6 +33,7 @@ namespace Halvane::Scripts::Managers {
 struct DecodeResult {
     std::optional<GameData> data;  // the record; none when the stream was refused
     std::string error;             // empty on success, e.g. "wrong class name ... at byte 91"
+    std::size_t ignoredBytes = 0;  // bytes after the message end, left unread
 };
 
 // The whole save-file stream for a record. A LastLogin that is not valid UTF-8
@@ -40,11 +41,11 @@ struct DecodeResult {
 // decodes again.
 std::vector<std::uint8_t> EncodeGameData(const GameData& record);
 
-// Reads a stream that holds exactly one GameData record and nothing after its
-// message end. The library name and the object and library ids may be any a
+// Reads a stream that starts with one GameData record; like the .NET reader, it
+// stops at the record's message end and leaves whatever follows unread. The library name and the object and library ids may be any a
 // writer chose, as long as they link up; Version may hold any value. Anything
 // else (another class, other members or member types, other record kinds,
-// truncation, lengths past the end, trailing bytes, LastLogin that is not
+// truncation, lengths past the end, LastLogin that is not
 // UTF-8) is refused. Never reads outside the bytes given.
 DecodeResult DecodeGameData(std::span<const std::uint8_t> bytes);
 

@@ -18,17 +18,18 @@ namespace Halvane::Scripts::Managers {
 
 namespace {
 
-// Moves a file that can't be loaded out of the way of the next save, and says so in one line.
+// Moves a file that can't be loaded out of the way of the next save, beside the
+// copies of earlier damage, and says so in one line.
 void KeepAside(const std::string& file, const std::string& reason) {
-    const std::string bad = SaveLoadManager::BadFileName(file);
-    std::error_code ec;
-    fs::rename(file, bad, ec);
-    if (ec) {
+    const engine::AsideResult aside = engine::MoveAside(file, SaveLoadManager::kBadSuffix);
+    if (!aside.ok) {
         engine::Log::Warning("The save file " + file + " can't be loaded (" + reason +
-                             ") and could not be moved aside: " + ec.message());
+                             ") and could not be moved aside: " + aside.error);
         return;
     }
-    engine::Log::Warning("The save file " + file + " can't be loaded (" + reason + "); it is kept as " + bad);
+    std::string line = "The save file " + file + " can't be loaded (" + reason + "); it is kept as " + aside.kept.string();
+    if (!aside.dropped.empty()) line += ", and the oldest damaged copy " + aside.dropped.string() + " is dropped";
+    engine::Log::Warning(line);
 }
 
 void ReportDeleteFailure(const fs::path& path, const std::error_code& ec) {
@@ -75,6 +76,9 @@ std::optional<GameData> SaveLoadManager::Load(const std::string& fileName, const
         KeepAside(file, decoded.error);
         return std::nullopt;
     }
+    if (decoded.ignoredBytes > 0)
+        engine::Log::Info("The save file " + file + " has " + std::to_string(decoded.ignoredBytes) +
+                          " more bytes after its record; they are left unread");
     return decoded.data;
 }
 

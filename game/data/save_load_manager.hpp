@@ -5,7 +5,7 @@
 // Every write goes through the crash-safe file write, so a crash or a full disk
 // mid-save leaves the old file whole. A file that is there but can't be read or
 // decoded is moved aside to its name + ".bad" before anything can overwrite it,
-// so nothing the player had is lost.
+// with the copies of earlier damage numbered on, so nothing the player had is lost.
 #pragma once
 
 #include <optional>
@@ -27,8 +27,10 @@ public:
     static bool Save(const GameData& objectToSave, const std::string& fileName, const std::string& folderName);
 
     // The record in the file; none when the folder or the file is missing, and none
-    // when the file can't be read or doesn't hold one whole record: then one warning
-    // line is logged and the file is moved to fileName + ".bad" (replacing an older one).
+    // when the file can't be read or doesn't start with one whole record: then one warning
+    // line is logged and the file is moved to fileName + ".bad", earlier damaged copies
+    // moving on to ".bad.1", ".bad.2" and so on (the oldest goes past the last one kept).
+    // Bytes after a whole record are left unread, as the .NET reader does.
     static std::optional<GameData> Load(const std::string& fileName, const std::string& folderName);
 
     // Deletes the file when it exists.
@@ -39,8 +41,9 @@ public:
     // sub-folder depth first, then the folder itself. Links are removed, never followed.
     static void DeleteDirectory(const std::string& targetDir);
 
-    // The name a damaged save file is moved to.
-    static std::string BadFileName(const std::string& fileName) { return fileName + ".bad"; }
+    // What a damaged save file's name gets when it is moved aside; older copies are
+    // numbered on (".bad.1", ".bad.2", ...).
+    static constexpr const char* kBadSuffix = ".bad";
 };
 
 }  // namespace Halvane::Scripts::Managers

@@ -5,6 +5,7 @@
 #include "engine/app/world_pointer.hpp"
 #include "engine/core/log.hpp"
 #include "engine/input/input.hpp"
+#include "engine/platform/file_io.hpp"
 #include "game/data/data_manager.hpp"
 #include "game/flow/game_manager.hpp"
 #include "game/flow/level_loader.hpp"
@@ -45,8 +46,10 @@ void Autopilot::Finish(engine::World& world, bool failed, const std::string& why
     char line[160];
     std::snprintf(line, sizeof line, "autoplay: %d of %d levels won in %.1f game seconds", _levelsWon, _levelsToPlay,
                   _totalSeconds);
-    engine::Log::Info(line);
-    world.RequestQuit(failed ? 1 : 0);
+    // Levels won but not kept are not a run that went well.
+    const bool saveFailed = !engine::FilesWhoseLastSaveFailed().empty();
+    engine::Log::Info(std::string(line) + (saveFailed ? ", but the last save failed" : ""));
+    world.RequestQuit(failed || saveFailed ? 1 : 0);
 }
 
 void Autopilot::BeginFrame(engine::World& world) {

@@ -88,7 +88,7 @@ void LevelLoader::LoseButton() {
 void LevelLoader::WinButton() {
     DataManager* data = DataManager::Instance();
     engine::Publisher::LevelCompleted(data->Level);
-    data->Level += 1;
+    data->Level = DataManager::LevelAfter(data->Level);
     data->SaveData();
     GetWorld().ReloadMainScene();
 }

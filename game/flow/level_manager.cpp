@@ -15,8 +15,11 @@ void LevelManager::Awake() {
 void LevelManager::Reset() { PoolHelper::Instance()->FreePools(); }
 
 void LevelManager::NextLevel() {
-    ++_currentLevel;
+    // From the level the player is on now, not the one this run started on: the win
+    // screen's level-complete step moves the player on too, and a counter of our own
+    // would send them back.
     DataManager* data = DataManager::Instance();
+    _currentLevel = DataManager::LevelAfter(data->Level);
     data->Level = _currentLevel;
     data->SaveData();
 }

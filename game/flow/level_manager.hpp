@@ -15,7 +15,7 @@ public:
     void Awake() override;
     // Frees every instance of every pool (a game starts).
     void Reset();
-    // The level counter plus 1 becomes the player's level, then it is saved.
+    // The player's level plus 1 becomes the player's level (and the counter), then it is saved.
     void NextLevel();
     int CurrentLevel() const { return _currentLevel; }
 

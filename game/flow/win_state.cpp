@@ -30,7 +30,7 @@ void WinState::Exit(GameState*) {
 void WinState::ShowLeaderboard(bool) {
     DataManager* data = DataManager::Instance();
     engine::Publisher::LevelCompleted(data->Level);
-    data->Level += 1;
+    data->Level = DataManager::LevelAfter(data->Level);
     data->SaveData();
     SoundManager::Instance()->LastLevel = -1;
     if (NextLevelButton) NextLevelButton->Object()->SetActive(false);

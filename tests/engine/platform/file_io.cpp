@@ -198,3 +198,79 @@ TEST(FileIo, ReadingAMissingFileSaysWhichAndWhy) {
     EXPECT_NE(error.find("No such file"), std::string::npos) << error;
     EXPECT_FALSE(ReadFileBytes(path).has_value());  // no error out-parameter is fine too
 }
+
+TEST(FileIo, TheFilesWhoseLatestSaveFailedAreNamedUntilASaveOfThemWorks) {
+    TempFolder folder;
+    FaultGuard guard;
+    engine::testing::ForgetSaveOutcomes();
+    const auto a = folder / "a.json", b = folder / "b.json";
+    ASSERT_TRUE(WriteFileAtomic(a, std::string_view("1")));
+    EXPECT_TRUE(FilesWhoseLastSaveFailed().empty());
+
+    engine::testing::SetAtomicWriteFault(AtomicWriteStep::BeforeRename);
+    EXPECT_FALSE(WriteFileAtomic(b, std::string_view("2")));
+    EXPECT_FALSE(WriteFileAtomic(a, std::string_view("3")));
+    EXPECT_EQ(FilesWhoseLastSaveFailed(), (std::vector<std::filesystem::path>{a, b}));
+
+    engine::testing::ClearAtomicWriteFault();
+    ASSERT_TRUE(WriteFileAtomic(a, std::string_view("4")));
+    EXPECT_EQ(FilesWhoseLastSaveFailed(), std::vector<std::filesystem::path>{b}) << "a's latest save worked";
+    engine::testing::ForgetSaveOutcomes();
+}
+
+TEST(FileIo, MovingAsideKeepsEveryCopyNewestFirstThenDropsTheOldest) {
+    TempFolder folder;
+    const auto path = folder / "prefs.json";
+    for (int i = 0; i < kKeptAsideCopies; ++i) {
+        PutFile(path, "damage " + std::to_string(i));
+        const AsideResult aside = MoveAside(path, ".bad");
+        ASSERT_TRUE(aside.ok) << aside.error;
+        EXPECT_EQ(aside.kept, folder / "prefs.json.bad");
+        EXPECT_TRUE(aside.dropped.empty());
+    }
+    EXPECT_EQ(FileText(folder / "prefs.json.bad"), "damage 4");
+    EXPECT_EQ(FileText(folder / "prefs.json.bad.4"), "damage 0");
+
+    PutFile(path, "damage 5");
+    const AsideResult aside = MoveAside(path, ".bad");
+    ASSERT_TRUE(aside.ok) << aside.error;
+    EXPECT_EQ(aside.dropped, folder / "prefs.json.bad.4");
+    EXPECT_EQ(FileText(folder / "prefs.json.bad"), "damage 5");
+    EXPECT_EQ(FileText(folder / "prefs.json.bad.1"), "damage 4");
+    EXPECT_EQ(FileText(folder / "prefs.json.bad.4"), "damage 1");
+    EXPECT_EQ(Names(folder.Path()).size(), static_cast<std::size_t>(kKeptAsideCopies));
+}
+
+TEST(FileIo, MovingAsideMovesALinkItselfNotWhatItPointsAt) {
+    TempFolder folder;
+    PutFile(folder / "elsewhere", "not ours");
+    std::filesystem::create_symlink(folder / "elsewhere", folder / "prefs.json");
+    ASSERT_TRUE(MoveAside(folder / "prefs.json", ".bad").ok);
+    EXPECT_TRUE(std::filesystem::is_symlink(folder / "prefs.json.bad"));
+    EXPECT_EQ(FileText(folder / "elsewhere"), "not ours");
+}
+
+TEST(FileIo, OnlyTemporaryFilesOfEndedProcessesAreRemovedAtStart) {
+    TempFolder folder;
+    std::filesystem::create_directories(folder / "GD");
+    // A process that has come and gone: its id is free.
+    const pid_t ended = ::fork();
+    if (ended == 0) _exit(0);
+    ::waitpid(ended, nullptr, 0);
+    const std::string dead = std::to_string(ended), alive = std::to_string(::getpid());
+    const std::vector<std::string> stale = {"GD/.RV.dat.tmp." + dead + ".0", ".prefs.json.tmp." + dead + ".12"};
+    const std::vector<std::string> kept = {
+        "GD/.RV.dat.tmp." + alive + ".1",  // a save of a running game
+        "GD/RV.dat.tmp." + dead + ".0",    // not hidden: not one of ours
+        "GD/.RV.dat.tmp." + dead,          // no counter
+        "GD/.RV.dat.tmp.x" + dead + ".0",  // not a process id
+        "GD/RV.dat",
+    };
+    for (const auto& name : stale) PutFile(folder / name, "half");
+    for (const auto& name : kept) PutFile(folder / name, "keep");
+
+    EXPECT_EQ(RemoveStaleTempFiles(folder.Path()), 2);
+    for (const auto& name : stale) EXPECT_FALSE(std::filesystem::exists(folder / name)) << name;
+    for (const auto& name : kept) EXPECT_EQ(FileText(folder / name), "keep") << name;
+    EXPECT_EQ(RemoveStaleTempFiles(folder / "missing"), 0);
+}

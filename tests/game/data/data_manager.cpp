@@ -173,6 +173,40 @@ TEST_F(DataManagerTest, AStoredLevelZeroLoadsAsLevelOne) {
     EXPECT_EQ(m->Coins, 33) << "the rest of the record still loads";
 }
 
+struct StoredLevel {
+    std::int32_t stored;
+    std::int32_t played;
+    bool warned;
+};
+
+TEST_F(DataManagerTest, ALevelOutOfRangeIsBroughtInWithOneWarning) {
+    const StoredLevel cases[] = {
+        {7, 7, false},           {1, 1, false},       {0, 1, false},
+        {-5, 1, true},           {INT_MIN, 1, true},  {DataManager::kMaxLevel, DataManager::kMaxLevel, false},
+        {DataManager::kMaxLevel + 1, DataManager::kMaxLevel, true}, {INT_MAX, DataManager::kMaxLevel, true},
+    };
+    for (const StoredLevel& c : cases) {
+        SCOPED_TRACE("stored level " + std::to_string(c.stored));
+        NewRun();
+        SaveFile(Record(c.stored, 12));
+        LogCapture log;
+        DataManager* m = DataManager::Instance();
+        EXPECT_EQ(m->Level, c.played);
+        EXPECT_EQ(m->Coins, 12) << "the rest of the record still loads";
+        ASSERT_EQ(log.Texts(LogLevel::Warning).size(), c.warned ? 1u : 0u);
+        if (c.warned) {
+            EXPECT_EQ(log.Texts(LogLevel::Warning)[0], "The player's level " + std::to_string(c.stored) +
+                                                           " is out of range; playing level " + std::to_string(c.played));
+        }
+    }
+}
+
+TEST_F(DataManagerTest, TheLevelAfterTheLastStaysTheLast) {
+    EXPECT_EQ(DataManager::LevelAfter(1), 2);
+    EXPECT_EQ(DataManager::LevelAfter(DataManager::kMaxLevel - 1), DataManager::kMaxLevel);
+    EXPECT_EQ(DataManager::LevelAfter(DataManager::kMaxLevel), DataManager::kMaxLevel);
+}
+
 TEST_F(DataManagerTest, LoadDataRunsOncePerInstance) {
     SaveFile(Record(4, 40));
     DataManager* m = DataManager::Instance();

@@ -305,8 +305,6 @@ TEST(NrbfCodecTest, CorruptStreamsAreRefusedWithWhatAndWhere) {
          "LastLogin is not valid UTF-8 at byte 219"},
         {"message end", [](Bytes& s) { s.back() = 0x0A; },
          "expected the message end record (0x0B), found 0x0A at byte 236"},
-        {"trailing bytes", [](Bytes& s) { s.insert(s.end(), {0x0B, 0x00}); },
-         "2 stray bytes after the message end at byte 237"},
     };
     const Bytes valid = EncodeGameData(LoggedIn());
     ASSERT_EQ(valid.size(), 237u);
@@ -318,6 +316,20 @@ TEST(NrbfCodecTest, CorruptStreamsAreRefusedWithWhatAndWhere) {
         EXPECT_FALSE(result.data.has_value());
         EXPECT_EQ(result.error, c.error);
     }
+}
+
+TEST(NrbfCodecTest, BytesAfterTheMessageEndAreLeftUnread) {
+    // The .NET reader stops at the message end; a record followed by anything is still read.
+    const Bytes valid = EncodeGameData(LoggedIn());
+    for (const Bytes& tail : {Bytes{0x00}, Bytes{0x0B, 0x00}, Bytes(4096, 0xFF), valid}) {
+        Bytes stream = valid;
+        stream.insert(stream.end(), tail.begin(), tail.end());
+        const DecodeResult result = DecodeExact(stream);
+        ASSERT_TRUE(result.data.has_value()) << result.error;
+        EXPECT_EQ(*result.data, LoggedIn());
+        EXPECT_EQ(result.ignoredBytes, tail.size());
+    }
+    EXPECT_EQ(DecodeExact(valid).ignoredBytes, 0u);
 }
 
 TEST(NrbfCodecTest, NonMinimalLengthPrefixIsRead) {

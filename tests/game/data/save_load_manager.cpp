@@ -123,11 +123,6 @@ Bytes Garbage() {
     return b;
 }
 Bytes Empty() { return {}; }
-Bytes TrailingBytes() {
-    Bytes b = Whole();
-    b.push_back(0);
-    return b;
-}
 
 class DamagedSaveTest : public SaveLoadManagerTest, public ::testing::WithParamInterface<Damage> {};
 
@@ -155,15 +150,57 @@ TEST_P(DamagedSaveTest, LoadsAsNoneWithOneWarningAndKeepsTheOldBytesAside) {
 INSTANTIATE_TEST_SUITE_P(Damages, DamagedSaveTest,
                          ::testing::Values(Damage{"Truncated", Truncated}, Damage{"CutInHalf", CutInHalf},
                                            Damage{"WrongClass", WrongClass}, Damage{"Garbage", Garbage},
-                                           Damage{"Empty", Empty}, Damage{"TrailingBytes", TrailingBytes}),
+                                           Damage{"Empty", Empty}),
                          [](const ::testing::TestParamInfo<Damage>& info) { return std::string(info.param.what); });
 
-TEST_F(SaveLoadManagerTest, ASecondDamagedFileReplacesTheOlderBadCopy) {
-    data_test::WriteBytes(data.SaveFile("RV.dat.bad"), Garbage());
-    data_test::WriteBytes(data.SaveFile(), Truncated());
+TEST_F(SaveLoadManagerTest, ARecordFollowedByStrayBytesLoadsAndStaysWhereItIs) {
+    Bytes stream = Whole();
+    stream.insert(stream.end(), {0x00, 0x0B, 0xFF});
+    data_test::WriteBytes(data.SaveFile(), stream);
+    engine::LogCapture log;
+    std::optional<GameData> loaded = SaveLoadManager::Load("RV.dat", "/GD");
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->Level, 12);
+    EXPECT_EQ(loaded->Coins, 500);
+    EXPECT_TRUE(log.Texts(LogLevel::Warning).empty());
+    EXPECT_EQ(log.Lines().size(), 1u) << "one line about the bytes left unread";
+    EXPECT_EQ(data_test::ReadBytes(data.SaveFile()), stream) << "the file is not moved aside";
+    EXPECT_FALSE(fs::exists(data.SaveFile("RV.dat.bad")));
+}
+
+// Damaged file number i (0-based) of a run of them: each one different.
+Bytes NthDamage(int i) {
+    Bytes b = Garbage();
+    b.push_back(static_cast<std::uint8_t>(i));
+    return b;
+}
+
+TEST_F(SaveLoadManagerTest, EveryDamagedFileIsKeptNewestFirstUntilTheOldestMustGo) {
+    const int kept = engine::kKeptAsideCopies;
+    for (int i = 0; i < kept; ++i) {
+        data_test::WriteBytes(data.SaveFile(), NthDamage(i));
+        engine::LogCapture log;
+        EXPECT_FALSE(SaveLoadManager::Load("RV.dat", "/GD"));
+        ASSERT_EQ(log.Lines().size(), 1u);
+        EXPECT_EQ(log.Texts(LogLevel::Warning)[0].find("dropped"), std::string::npos) << "nothing dropped yet";
+    }
+    // RV.dat.bad is the newest, RV.dat.bad.1 the one before, ...
+    EXPECT_EQ(data_test::ReadBytes(data.SaveFile("RV.dat.bad")), NthDamage(kept - 1));
+    for (int n = 1; n < kept; ++n)
+        EXPECT_EQ(data_test::ReadBytes(data.SaveFile("RV.dat.bad." + std::to_string(n))), NthDamage(kept - 1 - n));
+
+    // One more: the oldest copy goes, in the same one line.
+    data_test::WriteBytes(data.SaveFile(), NthDamage(kept));
     engine::LogCapture log;
     EXPECT_FALSE(SaveLoadManager::Load("RV.dat", "/GD"));
-    EXPECT_EQ(data_test::ReadBytes(data.SaveFile("RV.dat.bad")), Truncated());
+    ASSERT_EQ(log.Lines().size(), 1u);
+    const std::string oldest = data.SaveFile("RV.dat.bad." + std::to_string(kept - 1)).string();
+    EXPECT_NE(log.Texts(LogLevel::Warning)[0].find("the oldest damaged copy " + oldest + " is dropped"),
+              std::string::npos)
+        << log.Texts(LogLevel::Warning)[0];
+    EXPECT_EQ(data_test::ReadBytes(data.SaveFile("RV.dat.bad")), NthDamage(kept));
+    EXPECT_EQ(data_test::ReadBytes(oldest), NthDamage(1)) << "the very first one went";
+    EXPECT_FALSE(fs::exists(data.SaveFile("RV.dat.bad." + std::to_string(kept))));
 }
 
 TEST_F(SaveLoadManagerTest, AFileWhereTheFolderShouldBeFailsTheSaveWithAnErrorNamingTheFile) {
