@@ -1,6 +1,7 @@
 #include "game/audio/sound_manager.hpp"
 
 #include <utility>
+#include <vector>
 
 #include "engine/core/random.hpp"
 #include "engine/platform/preferences.hpp"
@@ -37,6 +38,18 @@ private:
 };
 
 }  // namespace
+
+void SoundManager::Awake() {
+    PersistentSingleton<SoundManager>::Awake();
+    if (_instance.Get() == this) return;
+    // Muted as well as stopped: a source that wakes after us still starts, silently.
+    std::vector<engine::AudioSource*> sources;
+    Object()->GetComponentsInChildren<engine::AudioSource>(sources, true);
+    for (engine::AudioSource* source : sources) {
+        source->SetMute(true);
+        source->Stop();
+    }
+}
 
 void SoundManager::Start() {
     // A copy brought by a reload is on its way out; the settings belong to the instance.

@@ -42,6 +42,9 @@ public:
     // Optional source for special sounds (unlocks, rewards); the scene's mixing ducks the rest under it.
     engine::Ref<engine::AudioSource> _specialSfxSource;
 
+    // The base step; a copy brought by a reload then silences its own sources at once,
+    // so not one frame of its music is heard before it goes.
+    void Awake() override;
     // Applies the stored settings before the first frame: music, sound, haptics, notifications.
     void Start() override;
 

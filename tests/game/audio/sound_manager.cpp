@@ -495,6 +495,30 @@ TEST_F(SoundManagerTest, LastLevelAndTheSourcesSurviveAReload) {
     EXPECT_EQ(Source("Sfx").VoiceCount(), 1);
 }
 
+TEST_F(SoundManagerTest, WithTheSoundOffAReloadPlaysNotOneFrameOfTheCopysMusic) {
+    // The main scene's music source starts playing as it loads, in every copy.
+    nlohmann::json scene = nlohmann::json::parse(ManagerScene());
+    scene["objects"][0]["components"][0]["MusicUsedAsSound"] = true;
+    scene["objects"][0]["children"][0]["components"][0].update({{"playOnAwake", true}, {"loop", true}, {"clip", "Tune"}});
+    SoundManager& manager = Load(scene.dump());
+    manager.SetSoundOn(false);
+    auto music = [&] {
+        int playing = 0;
+        for (const auto& voice : heard->Audible()) playing += voice.loop ? 1 : 0;
+        return playing;
+    };
+    ASSERT_EQ(music(), 0);
+    for (int reload = 0; reload < 2; ++reload) {
+        world->ReloadMainScene();
+        for (int frame = 0; frame < 3; ++frame) {
+            Frames(1);  // the first one ends with the reload, the next one runs the doomed copy
+            EXPECT_EQ(music(), 0) << "reload " << reload << ", frame " << frame;
+        }
+    }
+    manager.SetSoundOn(true);
+    EXPECT_EQ(music(), 1) << "the instance's own music plays on once the sound is on";
+}
+
 TEST_F(SoundManagerTest, NewManagerStartsWithNoLevelAndTheDefaults) {
     SoundManager& manager = *SoundManager::Instance();
     EXPECT_EQ(manager.LastLevel, -1);
