@@ -3,6 +3,7 @@
 // xorshift128 so a seed gives the same sequence on every platform.
 #pragma once
 
+#include <compare>
 #include <cstdint>
 
 namespace engine {

@@ -2,7 +2,7 @@
 //
 //   Routine WinAsync() {
 //       Log::Warning("Win");
-//       co_await Wait(1.0f);          // scaled game seconds
+//       co_await Wait{1.0f};          // scaled game seconds
 //       GameManager::Instance->SwitchState("Win");
 //   }
 //   StartRoutine(WinAsync());
@@ -58,7 +58,7 @@ private:
     Handle _handle;
 };
 
-// co_await Wait(s): resume after s seconds of scaled game time.
+// co_await Wait{s}: resume after s seconds of scaled game time.
 struct Wait {
     float seconds;
     bool await_ready() const noexcept { return false; }
@@ -66,7 +66,7 @@ struct Wait {
     void await_resume() const noexcept {}
 };
 
-// co_await WaitRealtime(s): resume after s seconds of unscaled time.
+// co_await WaitRealtime{s}: resume after s seconds of unscaled time.
 struct WaitRealtime {
     float seconds;
     bool await_ready() const noexcept { return false; }
@@ -88,7 +88,7 @@ struct EndOfFrame {
     void await_resume() const noexcept {}
 };
 
-// co_await WaitUntil(f): resume in the first routine phase in which f() is true.
+// co_await WaitUntil{f}: resume in the first routine phase in which f() is true.
 struct WaitUntil {
     std::function<bool()> predicate;
     bool await_ready() const noexcept { return false; }

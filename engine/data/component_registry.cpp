@@ -53,8 +53,10 @@ const OperationInfo* ComponentType::FindOperation(std::string_view op) const {
 }
 
 Component* ComponentType::FindOn(const SceneObject& object) const {
-    for (const auto& component : object.Components())
-        if (std::type_index(typeid(*component)) == type && component->Alive()) return component.get();
+    for (const auto& component : object.Components()) {
+        const Component& held = *component;
+        if (std::type_index(typeid(held)) == type && held.Alive()) return component.get();
+    }
     return nullptr;
 }
 

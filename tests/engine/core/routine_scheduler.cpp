@@ -13,7 +13,7 @@ struct Host : Component {
     std::vector<std::string> log;
     Routine WaitThenNote(float seconds) {
         log.push_back("start");
-        co_await Wait(seconds);
+        co_await Wait{seconds};
         log.push_back("after " + std::to_string(GetWorld().Time().frameCount));
     }
     Routine Frames() {
