@@ -5,7 +5,8 @@ JOBS="$(nproc 2>/dev/null || echo 2)"
 
 bash "$ROOT/scripts/deps.sh"
 
-# build DIR TYPE [extra cmake args...]
+# build DIR TYPE [extra cmake args...]; CMAKE_CXX_COMPILER among the extra
+# args picks the compiler (a build folder keeps the compiler it was made with).
 build() {
   local dir="$1" type="$2"
   shift 2

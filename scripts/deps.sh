@@ -4,6 +4,7 @@ set -euo pipefail
 
 packages=(
   cmake g++ pkg-config
+  clang libclang-rt-dev  # the second holds clang's sanitizer runtimes, only recommended by clang
   libsdl2-dev libsdl2-mixer-dev
   libgl-dev libepoxy-dev
   libbullet-dev libglm-dev nlohmann-json3-dev
