@@ -13,6 +13,7 @@
 #include "engine/ui/rect_mask.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text_label.hpp"
+#include "engine/ui/ui_particles.hpp"
 
 namespace engine {
 
@@ -97,6 +98,8 @@ void UiDrawList::Build(const World& world, UiResources& resources) {
                 quad.corners[2] = screen({hi.x, hi.y});
                 quad.corners[3] = screen({hi.x, lo.y});
                 AddQuad(quad, clipped, clip);
+            } else if (auto* confetti = dynamic_cast<UiParticles*>(graphic)) {
+                AddParticles(*confetti, toScreen, clipped, clip);
             } else if (auto* label = dynamic_cast<TextLabel*>(graphic)) {
                 const float groups = CanvasGroup::AlphaAt(object);
                 if (groups <= 0.0f || label->text.empty()) continue;
@@ -130,6 +133,21 @@ void UiDrawList::Build(const World& world, UiResources& resources) {
                 }
             }
         }
+    }
+}
+
+void UiDrawList::AddParticles(const UiParticles& effect, const glm::mat4& toScreen, bool clipped, glm::ivec4 clip) {
+    const Color tint = effect.EffectiveColor();
+    if (tint.a <= 0.0f) return;
+    for (const UiParticle& piece : effect.Particles()) {
+        Quad quad;
+        quad.color = piece.color.ToVec4() * tint.ToVec4();
+        quad.color.w *= piece.Fade();
+        if (quad.color.w <= 0.0f) continue;
+        const std::array<glm::vec2, 4> corners = effect.CornersOf(piece);
+        for (int i = 0; i < 4; ++i) quad.corners[i] = glm::vec3(toScreen * glm::vec4(corners[i], 0.0f, 1.0f));
+        quad.halfSize = effect.startSize * 0.5f;
+        AddQuad(quad, clipped, clip);
     }
 }
 

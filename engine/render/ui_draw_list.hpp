@@ -11,6 +11,9 @@
 //                                    circle for sprites named like "Circle",
 //                                    "Knob" or "Dot"), the look our sprites have
 //   TextLabel                        one quad per glyph from the glyph atlas
+//   UiParticles                      one plain quad per live piece, in its
+//                                    colour times the graphic's, turned by its
+//                                    angle and faded at the end of its life
 // Colours are the graphic's colour with the alpha of every canvas group above
 // it multiplied in; a graphic that ends up fully transparent adds nothing.
 // A graphic under a RectMask is clipped to the masks' screen area.
@@ -29,6 +32,7 @@
 namespace engine {
 
 class Font;
+class UiParticles;
 class World;
 
 // How a quad's pixels are coloured (the shader's modes).
@@ -104,6 +108,7 @@ private:
         std::uint32_t texture = 0;
     };
     void AddQuad(const Quad& quad, bool clipped, glm::ivec4 clip);
+    void AddParticles(const UiParticles& effect, const glm::mat4& toScreen, bool clipped, glm::ivec4 clip);
 
     std::vector<UiVertex> _vertices;
     std::vector<std::uint32_t> _indices;

@@ -11,6 +11,7 @@
 #include "engine/ui/scroll_rect.hpp"
 #include "engine/ui/slider.hpp"
 #include "engine/ui/text_label.hpp"
+#include "engine/ui/ui_particles.hpp"
 
 namespace engine {
 
@@ -38,6 +39,7 @@ void RegisterUiComponents() {
     registry.Register<ScrollRect>("ScrollRect");
     registry.Register<InputField>("InputField");
     registry.Register<RectMask>("RectMask");
+    registry.Register<UiParticles>("UiParticles");
 }
 
 }  // namespace engine

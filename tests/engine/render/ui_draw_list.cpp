@@ -11,6 +11,7 @@
 #include "engine/ui/image.hpp"
 #include "engine/ui/rect_mask.hpp"
 #include "engine/ui/text_label.hpp"
+#include "engine/ui/ui_particles.hpp"
 #include "tests/engine/ui/ui_fixture.hpp"
 
 using namespace engine;
@@ -157,6 +158,38 @@ TEST_F(UiDrawListTest, CanvasesDrawInSortingOrderAndChildrenOverParents) {
     EXPECT_EQ(Quad(1)[0].color, glm::vec4(0, 1, 0, 1));
     EXPECT_EQ(Quad(2)[0].color, glm::vec4(0, 1, 1, 1));
     EXPECT_EQ(Quad(3)[0].color, glm::vec4(0, 0, 1, 1));
+}
+
+// Confetti shown over a dimmed screen: drawn after the backdrop before it, before the caption after it.
+TEST_F(UiDrawListTest, ConfettiIsDrawnAtItsPlaceInTheCanvasOrderAsFadingPieces) {
+    MakeImage("Dim", RectOf(canvas), {1080, 1920})->color = {0, 0, 0, 0.5f};
+    SceneObject* object = Element("Confetti", RectOf(canvas), {1080, 1920}).Object();
+    object->SetActive(false);
+    auto* confetti = object->AddComponent<UiParticles>();
+    confetti->burst = 2;
+    confetti->startLifetime = 2.0f;
+    confetti->colors = {Color{1, 0.8f, 0}};
+    confetti->color = {1, 1, 1, 0.5f};
+    object->SetActive(true);
+    MakeImage("Caption", RectOf(canvas), {100, 100})->color = {0, 0, 1, 1};
+    confetti->Simulate(1.75f);  // half through their fade
+    Build();
+
+    ASSERT_EQ(list.QuadCount(), 4);
+    EXPECT_FLOAT_EQ(Quad(0)[0].color.w, 0.5f) << "the backdrop first";
+    EXPECT_FLOAT_EQ(Quad(3)[0].color.z, 1.0f) << "the caption last";
+    const glm::mat4& toScreen = object->GetTransform().LocalToWorldMatrix();
+    for (int i : {1, 2}) {
+        EXPECT_EQ(FillOf(Quad(i)), UiFill::Plain);
+        EXPECT_FLOAT_EQ(Quad(i)[0].color.y, 0.8f) << "the piece's colour";
+        EXPECT_NEAR(Quad(i)[0].color.w, 0.5f * 0.5f, 1e-5f) << "times the graphic's alpha and the fade";
+        const auto corners = confetti->CornersOf(confetti->Particles()[static_cast<std::size_t>(i - 1)]);
+        for (int v = 0; v < 4; ++v) {
+            const glm::vec4 want = toScreen * glm::vec4(corners[static_cast<std::size_t>(v)], 0.0f, 1.0f);
+            EXPECT_NEAR(Quad(i)[v].position.x, want.x, 1e-3f);
+            EXPECT_NEAR(Quad(i)[v].position.y, want.y, 1e-3f);
+        }
+    }
 }
 
 TEST_F(UiDrawListTest, GraphicsUnderAMaskAreClippedToItsScreenArea) {
