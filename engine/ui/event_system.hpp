@@ -6,9 +6,10 @@
 //   2. a press goes to the topmost graphic under the pointer that is a
 //      raycast target (see Raycast for the order). The control that takes it
 //      is the nearest Button, Slider, ScrollRect or InputField at or above
-//      that graphic which accepts the pointer now; when there is none, the
-//      graphic still swallows the press. A press that hits no graphic at all
-//      goes to the world press handler (the app casts it from the camera);
+//      that graphic which accepts the pointer now (of several on one object,
+//      the first in component order); when there is none, the graphic still
+//      swallows the press. A press that hits no graphic at all goes to the
+//      world press handler (the app casts it from the camera);
 //   3. moves while held go to the control that took the press; once the
 //      pointer travels past the drag threshold, a press held by a control that
 //      does not drag (a button in a scroll list) is handed to the nearest

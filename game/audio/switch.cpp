@@ -1,11 +1,16 @@
 #include "game/audio/switch.hpp"
 
+#include "engine/core/log.hpp"
 #include "engine/core/world.hpp"
 
 namespace {
 // Slider units per second: a full slide from one end to the other takes a tenth of a second.
 constexpr float kSlideSpeed = 10.0f;
 }  // namespace
+
+void Switch::Awake() {
+    if (engine::Slider* slider = _slider.Get()) slider->interactable = false;
+}
 
 void Switch::Start() {
     // Through a handle: the button may outlive this switch.
@@ -66,4 +71,5 @@ void Switch::Arrive() {
 
 void Switch::ShowPicture() {
     if (engine::Image* handle = switchHandle.Get()) handle->SetSprite(isOn ? switchOn : switchOff);
+    engine::Log::Trace("switch " + Object()->Name() + (isOn ? " on" : " off"));
 }

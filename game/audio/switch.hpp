@@ -4,6 +4,10 @@
 // a tenth of a second); the button takes no further tap until the handle has
 // arrived and shows its new picture. The setting itself is toggled by the
 // same tap through the button's bindings in the scene data.
+//
+// The slider is only the track that shows the state: the switch makes it take
+// no press, so a press anywhere on the switch reaches its button (a track that
+// took it would jump to the finger and the setting would never change).
 #pragma once
 
 #include <string>
@@ -17,6 +21,8 @@
 
 class Switch : public engine::Component {
 public:
+    // Leaves the presses to the button: the track takes none.
+    void Awake() override;
     // Registers the tap handler on the button, next to the scene's own bindings.
     void Start() override;
     // A switch hidden mid-slide lands at once, so it is never left untappable.

@@ -9,6 +9,7 @@
 #include "engine/ui/image.hpp"
 #include "engine/ui/rect_mask.hpp"
 #include "engine/ui/scroll_rect.hpp"
+#include "engine/ui/slider.hpp"
 #include "engine/ui/text_label.hpp"
 #include "tests/engine/ui/ui_fixture.hpp"
 
@@ -152,6 +153,45 @@ TEST_F(EventSystemTest, APressOnADisabledButtonGoesToAnEnabledControlAboveIt) {
     child->interactable = false;
     Tap(kCentre);
     EXPECT_EQ(outer, 1) << "the press bubbles past a control that does not take it";
+}
+
+// A control made of a slider and a button on one object (a settings switch): the press goes to the
+// first control in component order that takes the pointer, so a track that only shows a value must
+// not take it, or the button beside it never clicks.
+TEST_F(EventSystemTest, ControlsSharingAnObjectTakeThePressInComponentOrder) {
+    struct Case {
+        const char* name;
+        bool sliderTakesPointer;
+        bool buttonEnabled;
+        const char* expectedTarget;  // "slider", "button" or "" for a swallowed press
+    };
+    const Case cases[] = {
+        {"both take it: the slider is first", true, true, "slider"},
+        {"the track takes no press", false, true, "button"},
+        {"the button is locked, the track takes none", false, false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int clicks = 0;
+        SceneObject* object = Square("Switch", RectOf(canvas))->Object();
+        auto* slider = object->AddComponent<Slider>();
+        slider->interactable = c.sliderTakesPointer;
+        auto* button = object->AddComponent<Button>();
+        button->AddListener([&clicks] { ++clicks; });
+        button->SetEnabled(c.buttonEnabled);
+
+        const std::string target = c.expectedTarget;
+        PointerHandler* expected = target == "slider"   ? static_cast<PointerHandler*>(slider)
+                                   : target == "button" ? static_cast<PointerHandler*>(button)
+                                                        : nullptr;
+        EXPECT_EQ(events.PressTargetAt(kCentre), expected);
+        Tap(kCentre);
+        EXPECT_EQ(clicks, target == "button" ? 1 : 0);
+        EXPECT_FLOAT_EQ(slider->Value(), target == "slider" ? 0.5f : 0.0f) << "a press on the track moves its value";
+        EXPECT_TRUE(worldPresses.empty());
+        world.Destroy(object);
+        Frame();
+    }
 }
 
 TEST_F(EventSystemTest, AClickNeedsTheReleaseOverTheButtonThatTookThePress) {

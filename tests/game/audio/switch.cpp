@@ -44,6 +44,25 @@ std::string SwitchScene(const std::string& isOnField = R"("isOn": false)") {
     ]})";
 }
 
+// The switch as the start screen has it: track, slider, button and switch all on one object.
+std::string OneObjectSwitchScene() {
+    return R"({"objects": [
+        {"name": "Settings", "components": [{"type": "Recorder", "label": "settings"}]},
+        {"name": "Canvas", "components": [{"type": "RectTransform"}, {"type": "Canvas"}], "children": [
+          {"name": "Switch", "id": "switch", "components": [{"type": "RectTransform", "sizeDelta": [200, 100]},
+              {"type": "Switch", "switchHandle": "#handle", "switchOn": "switch_on", "switchOff": "switch_off",
+               "_button": "#switch", "_slider": "#switch"},
+              {"type": "Image"},
+              {"type": "Slider", "handleRect": "#handle"},
+              {"type": "Button", "onClick": [{"target": "Settings", "component": "Recorder", "operation": "Say",
+                                              "argument": "toggle"}]}],
+           "children": [{"name": "Handle", "id": "handle", "components": [
+              {"type": "RectTransform", "anchorMin": [0, 0.5], "anchorMax": [0, 0.5], "sizeDelta": [50, 100]},
+              {"type": "Image", "sprite": "switch_off", "raycastTarget": false}]}]}
+        ]}
+    ]})";
+}
+
 class SwitchTest : public ui_testing::UiTest {
 protected:
     void SetUp() override {
@@ -178,6 +197,35 @@ TEST_F(SwitchTest, ASlideCutShortEndsWithTheButtonEnabled) {
         world.Destroy(world.Find("Canvas"));
         Frame();
     }
+}
+
+// A press lands on the track as much as on the button; the track must not take it, or its handle
+// jumps under the finger and the setting never changes.
+TEST_F(SwitchTest, APressOnASwitchWhoseTrackSharesTheButtonsObjectFlipsIt) {
+    ASSERT_TRUE(LoadSceneFile(world, testing_support::WriteTempFile("switch_one.json", OneObjectSwitchScene())));
+    control = world.Find("Canvas/Switch")->GetComponent<Switch>();
+    button = control->GetComponent<Button>();
+    slider = control->GetComponent<Slider>();
+    handle = world.Find("Canvas/Switch/Handle")->GetComponent<Image>();
+    Frame();
+    EXPECT_EQ(events.PressTargetAt(kCentre), button);
+
+    Tap(kCentre);
+    EXPECT_TRUE(control->IsOn());
+    EXPECT_EQ(Clicks(), 1);
+    EXPECT_LT(slider->Value(), 0.5f) << "sliding from 0, not jumped to the finger";
+    Tap(kCentre);  // mid-slide: the locked button swallows it, the track does not take it either
+    EXPECT_EQ(Clicks(), 1);
+    FramesUntilIdle();
+    EXPECT_FLOAT_EQ(slider->Value(), 1.0f);
+    EXPECT_EQ(handle->sprite, "switch_on");
+
+    Tap({kCentre.x - 40, kCentre.y});  // off-centre, where the track's left end is
+    EXPECT_FALSE(control->IsOn());
+    FramesUntilIdle();
+    EXPECT_FLOAT_EQ(slider->Value(), 0.0f);
+    EXPECT_EQ(handle->sprite, "switch_off");
+    EXPECT_EQ(Clicks(), 2);
 }
 
 TEST_F(SwitchTest, OlderSceneDataNamesTheStateUnderscoreIsOn) {
