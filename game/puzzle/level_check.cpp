@@ -10,6 +10,14 @@
 #include "game/puzzle/level_solver.hpp"
 #include "game/puzzle/scissor.hpp"
 
+namespace {
+std::string Seconds(float seconds) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%.2f", seconds);
+    return text;
+}
+}  // namespace
+
 std::vector<std::string> CheckLevel(const std::string& templateNameOrPath) {
     std::string error;
     const nlohmann::json document = ReadLevelDocument(templateNameOrPath, &error);
@@ -57,17 +65,21 @@ std::vector<std::string> CheckLevelDocument(const nlohmann::json& document, cons
     else if (!solution.winnable) problems.push_back(name + ": no order of taps wins the level");
     else {
         // Moving props must not make a puzzle of timing: the winning order still wins when
-        // each tap comes a while after the board has come to rest, as a player's would.
+        // each tap comes a while after the board has come to rest, as a player's would...
         for (float delay : kLaterTapDelays) {
             SolveOptions later;
             later.tapDelay = delay;
-            const LevelReplay replay = ReplayTaps(document, name, solution.fewestOrder, later);
-            if (!replay.won) {
-                char seconds[16];
-                std::snprintf(seconds, sizeof seconds, "%.2f", delay);
-                problems.push_back(name + ": the winning order loses when each tap waits " + seconds +
+            if (!ReplayTaps(document, name, solution.fewestOrder, later).won)
+                problems.push_back(name + ": the winning order loses when each tap waits " + Seconds(delay) +
                                    " s longer (timing decides it)");
-            }
+        }
+        // ...and when the taps come one after another without waiting for the board.
+        for (float interval : kPacedTapIntervals) {
+            SolveOptions fast;
+            fast.tapInterval = interval;
+            if (!ReplayTaps(document, name, solution.fewestOrder, fast).won)
+                problems.push_back(name + ": the winning order loses when each tap comes " + Seconds(interval) +
+                                   " s after the one before (timing decides it)");
         }
     }
     return problems;

@@ -89,21 +89,53 @@ public:
     // Taps a scissor as the player does, then steps frames until the board is at rest.
     TapOutcome Tap(int index) {
         if (_options.tapDelay > 0.0f) Run(_options.tapDelay);
-        if (!Tappable(index)) return TapOutcome::Ignored;
-        engine::Ref<Scissor> tapped = scissors[index];
-        tapped->Tap();
+        if (!Press(index)) return TapOutcome::Ignored;
+        WaitForRest();
+        return Outcome(_pressed.size() - 1);
+    }
+
+    // A scissor the player has tapped, and whether it has turned back since.
+    struct Pressed {
+        engine::Ref<Scissor> scissor;
         bool turnedBack = false;
+    };
+
+    // Taps a scissor as the player does and goes on at once; false when no tap would start it.
+    bool Press(int index) {
+        if (!Tappable(index)) return false;
+        _pressed.push_back({scissors[index], false});
+        scissors[index]->Tap();
+        return true;
+    }
+
+    // Steps frames until the board is at rest, or for restCap seconds. The board is at rest only
+    // once it has stayed so through a physics step: a scissor that has just reached a rope is
+    // cut by the trigger of the next step, and a board looked at before it would seem to rest.
+    void WaitForRest() {
         const int cap = static_cast<int>(_options.restCap / kFrame + 0.5f);
-        int waited = 0;
-        for (; waited < cap; ++waited) {
+        double restSince = -1.0;  // the physics time when the board was first seen at rest
+        for (int waited = 0; waited < cap; ++waited) {
             Step();
-            if (Scissor* s = tapped.Get(); s && s->hasSend && s->OnWrongHitPhase()) turnedBack = true;
-            if (AtRest()) break;
+            if (!AtRest()) restSince = -1.0;
+            else if (restSince < 0.0) restSince = world.Time().fixedTime;
+            else if (world.Time().fixedTime > restSince) return;
         }
-        if (waited >= cap) restCapHit = true;
-        if (!tapped) return TapOutcome::Cut;
-        if (turnedBack || !tapped->hasSend) return TapOutcome::TurnedBack;
+        restCapHit = true;
+    }
+
+    // What the scissor of the `press`th press has done by now.
+    TapOutcome Outcome(std::size_t press) const {
+        const Pressed& pressed = _pressed[press];
+        if (!pressed.scissor) return TapOutcome::Cut;
+        if (pressed.turnedBack || !pressed.scissor->hasSend) return TapOutcome::TurnedBack;
         return TapOutcome::Stuck;
+    }
+
+    std::size_t PressCount() const { return _pressed.size(); }
+
+    void Run(float seconds) {
+        const int frames = static_cast<int>(seconds / kFrame + 0.5f);
+        for (int i = 0; i < frames; ++i) Step();
     }
 
     bool Won() const { return checker->ropeCount > 0 && checker->cutCount == checker->ropeCount; }
@@ -160,10 +192,8 @@ private:
     void Step() {
         world.Step(kFrame);
         ++_frames;
-    }
-    void Run(float seconds) {
-        const int frames = static_cast<int>(seconds / kFrame + 0.5f);
-        for (int i = 0; i < frames; ++i) Step();
+        for (Pressed& pressed : _pressed)
+            if (Scissor* s = pressed.scissor.Get(); s && s->hasSend && s->OnWrongHitPhase()) pressed.turnedBack = true;
     }
 
     bool AtRest() const {
@@ -179,6 +209,7 @@ private:
 
     SolveOptions _options;
     long _frames = 0;
+    std::vector<Pressed> _pressed;  // in the order of the presses
 };
 
 struct Node {
@@ -247,12 +278,25 @@ LevelReplay ReplayTaps(const nlohmann::json& document, const std::string& file, 
         result.error = session.error;
         return result;
     }
-    for (const std::string& name : taps) {
+    const bool paced = options.tapInterval > 0.0f;
+    std::vector<int> presses;  // per tap: its index among the presses, or -1 when ignored
+    for (std::size_t i = 0; i < taps.size(); ++i) {
+        // Paced taps come one after another at a player's pace, whatever the board is doing.
+        if (paced && i > 0) session.Run(options.tapInterval);
         // A name stands for the first scissor of that name a player could still tap.
         int index = -1;
-        for (int i = 0; i < static_cast<int>(session.names.size()) && index < 0; ++i)
-            if (session.names[i] == name && session.Tappable(i)) index = i;
-        result.outcomes.push_back(index < 0 ? TapOutcome::Ignored : session.Tap(index));
+        for (int s = 0; s < static_cast<int>(session.names.size()) && index < 0; ++s)
+            if (session.names[s] == taps[i] && session.Tappable(s)) index = s;
+        if (!paced) {
+            result.outcomes.push_back(index < 0 ? TapOutcome::Ignored : session.Tap(index));
+            continue;
+        }
+        const int press = static_cast<int>(session.PressCount());
+        presses.push_back(index >= 0 && session.Press(index) ? press : -1);
+    }
+    if (paced) {
+        session.WaitForRest();
+        for (int press : presses) result.outcomes.push_back(press < 0 ? TapOutcome::Ignored : session.Outcome(press));
     }
     result.ok = true;
     result.won = session.Won();

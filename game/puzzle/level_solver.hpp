@@ -18,6 +18,9 @@ struct SolveOptions {
     bool turnAround = false;      // the win checker's quarter-turn option (off in the main scene;
                                   // a level that brings its own win checker sets it itself)
     float tapDelay = 0.0f;        // game seconds waited once the board is at rest before each tap
+    float tapInterval = 0.0f;     // when above 0, a replay's taps come this many game seconds after one
+                                  // another, whatever the board is doing (a fast player), and the
+                                  // outcomes are read once the board has come to rest after the last
 };
 
 // What one tap did once the board came to rest.

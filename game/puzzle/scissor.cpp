@@ -16,6 +16,9 @@ constexpr float kSpinTime = 0.25f;
 constexpr float kCloseDelay = 0.35f;
 constexpr float kCloseTime = 0.2f;
 constexpr float kGoneAfter = 0.55f;
+
+// Seconds to cover the way at `speed` world units per second (a speed of 0 or less is refused at load).
+float TravelTime(glm::vec3 from, glm::vec3 to, float speed) { return speed > 0.0f ? glm::distance(from, to) / speed : 0.0f; }
 }  // namespace
 
 void Scissor::Awake() {
@@ -36,18 +39,49 @@ void Scissor::Tap() {
     if (tapCollider) tapCollider->SetEnabled(false);
     ReValidateHit();
     hasSend = true;
+    slidesOn = 0;
 
     engine::Transform& t = GetTransform();
     if (visualize) visualize->SetParent(nullptr, true);
     const glm::vec3 end = visualize ? visualize->Position() : t.Position();
-    const float travel = moveSpeed > 0.0f ? glm::distance(t.Position(), end) / moveSpeed : 0.0f;
-
     WinChecker* checker = WinChecker::instance.Get();
-    if (checker && checker->turnAround)
+    if (checker && checker->turnAround) {
+        const float travel = TravelTime(t.Position(), end, moveSpeed);
         rotateTween = engine::Tweens::Rotate(t, {0.0f, 0.0f, 90.0f}, 0.4f * travel, engine::RotateMode::LocalAxisAdd)
                           .SetDelay(0.6f * travel);
-    moveTween = engine::Tweens::Move(t, end, travel);
+    }
+    SlideTo(end);
     SetCut(true);
+}
+
+void Scissor::SlideTo(glm::vec3 end) {
+    engine::Ref<Scissor> self(this);
+    moveTween = engine::Tweens::Move(GetTransform(), end, TravelTime(GetTransform().Position(), end, moveSpeed))
+                    .OnComplete([self] {
+                        if (Scissor* scissor = self.Get()) scissor->OnSlideEnded();
+                    });
+}
+
+// At the end point with no contact on the way (a cut or a wrong hit would have ended
+// the slide). When what it aimed at is still there, the scissor has arrived; when it is
+// gone, what now lies ahead decides, as a fresh tap's aim would.
+void Scissor::OnSlideEnded() {
+    if (hasCut || onWrongHitPhase || StandsAtItsAim()) return;
+    if (slidesOn >= kMaxSlidesOn) return;
+    ReValidateHit();
+    if (!aimedAt || !visualize) return;  // its aim reaches nothing: it stays here for good
+    ++slidesOn;
+    SlideTo(visualize->Position());
+}
+
+bool Scissor::StandsAtItsAim() const {
+    engine::Collider* aimed = aimedAt.Get();
+    engine::PhysicsWorld* physics = engine::PhysicsWorld::Of(GetWorld());
+    if (!aimed || !physics) return false;
+    // The end point lies kAimPastHit past the surface that was hit; a little more finds it still there.
+    for (engine::Collider* near : physics->OverlapSphere(GetTransform().Position(), 1.5f * kAimPastHit))
+        if (near == aimed) return true;
+    return false;
 }
 
 unsigned Scissor::AimMask() {
@@ -55,18 +89,23 @@ unsigned Scissor::AimMask() {
     return nose < 0 ? engine::Layers::kAllLayers : engine::Layers::kAllLayers & ~(1u << nose);
 }
 
-std::optional<glm::vec3> Scissor::AimPoint() const {
+std::optional<engine::RaycastHit> Scissor::AimHit() const {
     engine::PhysicsWorld* physics = engine::PhysicsWorld::Of(GetWorld());
     if (!physics) return std::nullopt;
     const engine::Transform& t = GetTransform();
-    auto hit = physics->RayCast(t.Position(), t.Forward(), kAimDistance, AimMask());
+    return physics->RayCast(t.Position(), t.Forward(), kAimDistance, AimMask());
+}
+
+std::optional<glm::vec3> Scissor::AimPoint() const {
+    auto hit = AimHit();
     if (!hit) return std::nullopt;
-    return hit->point + t.Forward() * kAimPastHit;  // just past the surface that was hit
+    return hit->point + GetTransform().Forward() * kAimPastHit;  // just past the surface that was hit
 }
 
 void Scissor::ReValidateHit() {
-    if (!visualize) return;
-    if (auto aim = AimPoint()) visualize->SetPosition(*aim);
+    auto hit = AimHit();
+    aimedAt = hit ? hit->collider : nullptr;
+    if (hit && visualize) visualize->SetPosition(hit->point + GetTransform().Forward() * kAimPastHit);
 }
 
 void Scissor::OnTriggerEnter(engine::Collider& other) {
@@ -89,6 +128,7 @@ void Scissor::OnTriggerEnter(engine::Collider& other) {
 
 void Scissor::CutRope(Rope& rope) {
     rope.Bend();
+    hasCut = true;
     SetCut(false);
     std::vector<engine::Transform*> children = GetTransform().Children();
     for (engine::Transform* child : children) BendVirtualExtension::CloseBounce(*child, kCloseTime, true, kCloseDelay);
@@ -116,7 +156,7 @@ void Scissor::OnWrongHit() {
     if (rotateTween.IsActive()) rotateTween.Kill(false);
 
     engine::Transform& t = GetTransform();
-    const float back = moveSpeed > 0.0f ? glm::distance(t.Position(), initialTransform.initialPosition) / moveSpeed : 0.0f;
+    const float back = TravelTime(t.Position(), initialTransform.initialPosition, moveSpeed);
     engine::Ref<Scissor> self(this);
     engine::Tweens::Rotate(t, {0.0f, 360.0f, 0.0f}, kSpinTime, engine::RotateMode::WorldAxisAdd).OnComplete([self, back] {
         Scissor* scissor = self.Get();

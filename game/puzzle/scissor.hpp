@@ -1,6 +1,9 @@
 // Scissor: the piece the player taps. It slides forward to its aim point; on a
 // rope of its colour it cuts it, closes and vanishes; on a rope of another
 // colour or another scissor it spins and flies back; struck while resting, it shakes.
+// Arriving where what it aimed at is gone (cut by another scissor a moment before,
+// pressed, moved away), it aims again from where it stands and slides on; only a
+// scissor whose aim reaches nothing stays where it stopped.
 #pragma once
 
 #include <optional>
@@ -9,6 +12,7 @@
 #include "engine/core/component.hpp"
 #include "engine/core/ref.hpp"
 #include "engine/physics/collider.hpp"
+#include "engine/physics/raycast_hit.hpp"
 #include "engine/render/animator.hpp"
 #include "engine/tween/tween.hpp"
 #include "game/puzzle/in_game_colors.hpp"
@@ -38,6 +42,9 @@ public:
     // How far the aim ray reaches, and how far past a hit surface the aim point lies.
     static constexpr float kAimDistance = 10.0f;
     static constexpr float kAimPastHit = 0.15f;
+    // How many times one tap's slide may go on to what lies ahead: a board where targets
+    // keep vanishing before the scissor (or a scissor spun round and round) still comes to rest.
+    static constexpr int kMaxSlidesOn = 8;
     // The layers the aim ray sees: all but "GameCube", the layer of the noses that press
     // buttons (a scissor's own nose sits right in front of it).
     static unsigned AimMask();
@@ -78,6 +85,13 @@ public:
 private:
     void SetCut(bool cut);
     void CutRope(class Rope& rope);
+    void SlideTo(glm::vec3 end);
+    void OnSlideEnded();
+    bool StandsAtItsAim() const;
+    std::optional<engine::RaycastHit> AimHit() const;
 
     bool onWrongHitPhase = false;
+    bool hasCut = false;                   // closing after its cut: it slides on no more
+    engine::Ref<engine::Collider> aimedAt;  // what the last aim ray hit, if anything
+    int slidesOn = 0;                      // of this tap
 };

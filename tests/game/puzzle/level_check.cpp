@@ -45,6 +45,9 @@ TEST_F(LevelCheckTest, EachBrokenRuleGetsItsLines) {
         nlohmann::json level;
         std::vector<std::string> expected;
     };
+    // The yellow scissor slides across the red one's lane: one after the other they never meet.
+    nlohmann::json across = ScissorAt("Scissor_Yellow", "Yellow", 2, 2, 2.6418f);
+    across["rotation"] = {0, -90, 0};
     nlohmann::json looper = RopeAt("Red", 0, 1);
     looper["components"] = {{{"type", "AutoLooper"}, {"ToMoveX", 3.5}, {"Duration", 3}, {"Ease", "Linear"}}};
     const Case cases[] = {
@@ -62,6 +65,9 @@ TEST_F(LevelCheckTest, EachBrokenRuleGetsItsLines) {
         {"won only by a tap at once", Level({looper, ScissorAt("Scissor_Red", "Red", 0, -1, 2)}),
          // A little later the scissor still meets the rope's end; at 1.45 s the rope has left the lane.
          {"case: the winning order loses when each tap waits 1.45 s longer (timing decides it)"}},
+        {"won only by taps that wait for the board",
+         Level({RopeAt("Red", 0, 4), RopeAt("Yellow", -2, 2), ScissorAt("Scissor_Red", "Red", 0, -3, 7), across}),
+         {"case: the winning order loses when each tap comes 0.30 s after the one before"}},
     };
     for (const Case& c : cases) {
         const std::vector<std::string> problems = CheckLevelDocument(c.level, "case");

@@ -76,6 +76,21 @@ TEST_F(LevelSolverTest, SpendingTheOnlyScissorThatReachesARopeIsADeadEnd) {
     EXPECT_EQ(stuck.cutCount, 1);
 }
 
+// A scissor fast enough to reach its rope within one frame: the cut's trigger fires at
+// the next physics step, and the board is not at rest until it has.
+TEST_F(LevelSolverTest, AScissorThatArrivesWithinAFrameStillCuts) {
+    nlohmann::json fast = ScissorAt("Scissor_Red", "Red", 0, -3, 4);
+    fast["override"]["Scissor.moveSpeed"] = 1000;
+    const nlohmann::json level = Level({RopeAt("Red", 0, 1), fast});
+    LevelSolution s = SolveLevel(level, "fast");
+    ASSERT_TRUE(s.ok) << s.error;
+    EXPECT_TRUE(s.winnable);
+    EXPECT_EQ(s.wrongFirstTaps, 0);
+    LevelReplay replay = ReplayTaps(level, "fast", {"Scissor_Red"});
+    EXPECT_EQ(replay.outcomes, std::vector<TapOutcome>{TapOutcome::Cut});
+    EXPECT_TRUE(replay.won);
+}
+
 TEST_F(LevelSolverTest, ALevelWithoutAScissorForItsColourCannotBeWon) {
     LevelSolution s = SolveLevel(Level({RopeAt("Green", 0, 1), ScissorAt("Scissor_Red", "Red", 0, -3, 4)}), "unfit");
     ASSERT_TRUE(s.ok) << s.error;
@@ -116,6 +131,25 @@ TEST_F(LevelSolverTest, WhenATapComesDecidesWhatItMeetsOnAMovingBoard) {
     EXPECT_FALSE(late.won);
 }
 
+// The yellow scissor slides across the red one's lane. Tapped once the board rests, each
+// cuts its rope; tapped 0.3 s apart, they meet mid-slide and both fly back.
+TEST_F(LevelSolverTest, PacedTapsComeWhateverTheBoardIsDoing) {
+    nlohmann::json across = ScissorAt("Scissor_Yellow", "Yellow", 2, 2, 2.6418f);
+    across["rotation"] = {0, -90, 0};
+    const nlohmann::json level =
+        Level({RopeAt("Red", 0, 4), RopeAt("Yellow", -2, 2), ScissorAt("Scissor_Red", "Red", 0, -3, 7), across});
+    const std::vector<std::string> order = {"Scissor_Red", "Scissor_Yellow"};
+    LevelReplay atRest = ReplayTaps(level, "across", order);
+    SolveOptions fast;
+    fast.tapInterval = 0.3f;
+    LevelReplay paced = ReplayTaps(level, "across", order, fast);
+    ASSERT_TRUE(atRest.ok) << atRest.error;
+    EXPECT_EQ(atRest.outcomes, (std::vector<TapOutcome>{TapOutcome::Cut, TapOutcome::Cut}));
+    EXPECT_EQ(paced.outcomes, (std::vector<TapOutcome>{TapOutcome::TurnedBack, TapOutcome::TurnedBack}));
+    EXPECT_EQ(paced.cutCount, 0);
+    EXPECT_LT(paced.simulatedSeconds, atRest.simulatedSeconds) << "the second tap did not wait for the first";
+}
+
 // The shipped plate-and-ram level: the blue scissor's lane is closed by the grey rope;
 // once that is cut, the blue scissor stops on the plate and the ram pushes the blue rope onto it.
 TEST_F(LevelSolverTest, ThePlateWorksTheRamThatHandsTheRopeToTheScissorOnIt) {
@@ -147,9 +181,9 @@ TEST_F(LevelSolverTest, EveryShippedLevelReplaysToTheSameWonState) {
         {"Level4", {"Scissor_Yellow", "Scissor_Blue", "Scissor_Red"}},
         {"Level5", {"Scissor_Blue", "Scissor_Yellow", "Scissor_Red", "Scissor_Green"}},
         {"Level6", {"Scissor_Green", "Scissor_Red", "Scissor_Yellow", "Scissor_Blue"}},
-        {"Level7", {"Scissor_Red", "Scissor_Blue", "Scissor_Yellow", "Scissor_Green"}},
+        {"Level7", {"Scissor_Yellow", "Scissor_Green", "Scissor_Red", "Scissor_Blue"}},
         {"Level8", {"Scissor_Green", "Scissor_Red", "Scissor_Yellow", "Scissor_Null", "Scissor_Blue"}},
-        {"Level9", {"Scissor_Red", "Scissor_Blue", "Scissor_Yellow", "Scissor_Green", "Scissor_Null"}},
+        {"Level9", {"Scissor_Yellow", "Scissor_Green", "Scissor_Red", "Scissor_Blue", "Scissor_Null"}},
     };
     for (const auto& [name, taps] : orders) {
         std::string error;

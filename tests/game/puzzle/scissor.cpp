@@ -141,6 +141,91 @@ TEST_F(ScissorTest, TwoSlidingScissorsMeetingBothTurnBack) {
     EXPECT_TRUE(Tappable(b));
 }
 
+// Phone players tap fast: the blue scissor is tapped while the red one is still on its
+// way to the red rope both aim at. The red one cuts it first; the blue one, arriving where
+// the rope was, must go on to the blue rope behind instead of stopping there for good;
+// also when every slide ends in a quarter turn. Parameters: seconds between the taps, turnAround.
+class ScissorTapTimingTest : public ScissorTest, public ::testing::WithParamInterface<std::tuple<float, bool>> {};
+
+TEST_P(ScissorTapTimingTest, AScissorWhoseRopeWasCutFirstGoesOnToWhatLiesBehind) {
+    const auto [between, turnAround] = GetParam();
+    checker->turnAround = turnAround;
+    Rope* red = MakeRope(InGameColors::Red, {0, 0, 1});
+    Rope* blue = MakeRope(InGameColors::Blue, {2.0f, 0, 3});  // behind the red rope, in the blue lane only
+    Scissor* first = MakeScissor(InGameColors::Red, {-0.8f, 0, -3});
+    Scissor* second = MakeScissor(InGameColors::Blue, {0.8f, 0, -3});
+    Settle();
+    Ref<Scissor> late(second);
+    LogCapture log;
+    first->Tap();
+    Seconds(between);
+    second->Tap();
+    EXPECT_NEAR(second->visualize->Position().z, 1.0f, 1e-3f) << "aimed at the red rope, still whole";
+    Seconds(0.6f);
+    EXPECT_TRUE(red->IsCompleted());
+    Seconds(1.0f);
+    EXPECT_TRUE(blue->IsCompleted()) << "the blue scissor stopped where the red rope was";
+    EXPECT_FALSE(late) << "it cut the blue rope and is gone";
+    EXPECT_EQ(checker->cutCount, 2);
+    EXPECT_FALSE(log.Contains(LogLevel::Info, "Hit! Turn Back"));
+}
+
+INSTANTIATE_TEST_SUITE_P(TappedAfterTheFirst, ScissorTapTimingTest,
+                         ::testing::Combine(::testing::Values(0.05f, 0.1f, 0.15f), ::testing::Bool()));
+
+// A red scissor cuts the rope a second one aimed at, and nothing lies behind it: the second
+// stays where the rope was, and a rope that comes into its lane later does not start it again.
+TEST_F(ScissorTest, AScissorWhoseAimNowReachesNothingStaysWhereItStopped) {
+    Rope* rope = MakeRope(InGameColors::Red, {0, 0, 1});
+    Scissor* first = MakeScissor(InGameColors::Red, {-0.8f, 0, -3});
+    Scissor* second = MakeScissor(InGameColors::Red, {0.8f, 0, -3});
+    Settle();
+    first->Tap();
+    Seconds(0.1f);
+    second->Tap();
+    Seconds(1.0f);
+    ASSERT_TRUE(rope->IsCompleted());
+    EXPECT_TRUE(second->hasSend);
+    EXPECT_NEAR(second->GetTransform().Position().z, 1.0f, 1e-3f);
+    EXPECT_FALSE(second->moveTween.IsActive());
+    Rope* later = MakeRope(InGameColors::Red, {0.8f, 0, 3});
+    Seconds(1.0f);
+    EXPECT_NEAR(second->GetTransform().Position().z, 1.0f, 1e-3f) << "it does not keep looking ahead";
+    EXPECT_FALSE(later->IsCompleted());
+}
+
+// A post that is gone as soon as anything touches it, the way a pressure plate goes down.
+class VanishingPost : public engine::Component {
+public:
+    void OnTriggerEnter(engine::Collider&) override {
+        if (auto* collider = GetComponent<engine::BoxCollider>()) collider->SetEnabled(false);
+    }
+};
+
+// However many targets vanish before it, one tap's slide comes to an end.
+TEST_F(ScissorTest, AScissorGoingOnFromTargetToVanishingTargetStillComesToRest) {
+    for (int z = 1; z <= 40; ++z) {
+        engine::SceneObject* post = world.CreateObject("Post");
+        post->SetActive(false);
+        auto* box = post->AddComponent<engine::BoxCollider>();
+        box->isTrigger = true;
+        box->size = {0.6f, 0.6f, 0.3f};
+        post->AddComponent<VanishingPost>();
+        post->GetTransform().SetPosition({0, 0, static_cast<float>(z)});
+        post->SetActive(true);
+    }
+    Scissor* scissor = MakeScissor(InGameColors::Red, {0, 0, -3});
+    Settle();
+    scissor->Tap();
+    Seconds(20.0f);
+    const glm::vec3 stopped = scissor->GetTransform().Position();
+    EXPECT_GT(stopped.z, 3.0f) << "it went on past the first vanished posts";
+    EXPECT_LT(stopped.z, 30.0f);
+    Seconds(1.0f);
+    EXPECT_FALSE(scissor->moveTween.IsActive());
+    EXPECT_EQ(scissor->GetTransform().Position(), stopped);
+}
+
 TEST_F(ScissorTest, TheAimRayMovesTheMarkerJustPastWhatItHits) {
     MakeRope(InGameColors::Red, {0, 0, 4});
     Scissor* scissor = MakeScissor(InGameColors::Blue, {0, 0, 0});
