@@ -1,5 +1,7 @@
 // bobbin: the game. Opens a portrait window and plays; --headless plays
 // without one (for scripts and tests).
+#include <cstdio>
+
 #include <CLI/CLI.hpp>
 
 #include "engine/app/app.hpp"
@@ -40,6 +42,12 @@ int main(int argc, char** argv) {
     }
     config.seed = seed;
     if (windowed) config.headless = false;
+    config.endsByItself = autoplay > 0;
+    if (config.headless && config.script.empty() && !config.endsByItself) {
+        // Without a window nobody can close it: a headless run needs something that ends it.
+        std::fprintf(stderr, "--headless needs --script FILE or --autoplay N: nothing else ends a run without a window\n");
+        return engine::kExitUsage;
+    }
 
     game::RegisterGameComponents();
     return engine::RunApp(config, [autoplay](engine::World& world) {

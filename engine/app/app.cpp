@@ -171,6 +171,21 @@ int SaveStatus() {
     return kExitRefused;
 }
 
+// Opens the window, or says why there is none: a run that a script or a bot ends plays
+// headless instead; any other would wait for ever for a player who cannot see it.
+bool OpenWindow(const AppConfig& config, bool scripted, std::unique_ptr<Window>& window) {
+    std::string whyNot;
+    window = Window::Open(config, whyNot);
+    if (window) return true;
+    if (!scripted && !config.endsByItself) {
+        Log::Error(whyNot + ": Bobbin needs a window; to play without one use --headless with --script FILE or "
+                            "--autoplay N");
+        return false;
+    }
+    Log::Info(whyNot + ": playing headless");
+    return true;
+}
+
 }  // namespace
 
 int RunApp(const AppConfig& config, const GameSetup& setup) {
@@ -215,7 +230,8 @@ int RunApp(const AppConfig& config, const GameSetup& setup) {
     Publisher::Reset();
 
     // Declared before the world, so the world (its renderer, its sound device) goes first.
-    std::unique_ptr<Window> window = config.headless ? nullptr : Window::Open(config);
+    std::unique_ptr<Window> window;
+    if (!config.headless && !OpenWindow(config, script.has_value(), window)) return kExitRefused;
     if (window && !script) Log::SetTracing(false);  // trace lines are for headless and scripted runs
     if (!window && !config.screenshot.empty())
         Log::Info("A screenshot needs a window: " + config.screenshot + " is not written");

@@ -17,6 +17,7 @@ struct AppConfig {
     std::optional<int> seed;
     std::string scene;                 // empty: assets/scenes/Main.json
     std::string script;                // headless play script
+    bool endsByItself = false;         // something besides a script ends the run (a bot playing a set of levels)
     std::string screenshot;            // PNG to write at `screenshotAt` game seconds
     double screenshotAt = -1.0;
     float frameTime = 1.0f / 60.0f;    // fixed frame time of headless and scripted runs
@@ -25,7 +26,8 @@ struct AppConfig {
 // What the game adds to a world before its main scene loads (components, systems).
 using GameSetup = std::function<void(World&)>;
 
-// Runs the program; returns the exit status (0 normal end, 1 refused file or failed script).
+// Runs the program; returns the exit status (0 normal end, 1 refused file, failed script,
+// or no window for a run that nothing else would end).
 int RunApp(const AppConfig& config, const GameSetup& setup);
 
 // Exit statuses.

@@ -63,18 +63,18 @@ Window::Window(const AppConfig& config)
       _screenshot(config.screenshot),
       _screenshotAt(std::max(0.0, config.screenshotAt)) {}
 
-std::unique_ptr<Window> Window::Open(const AppConfig& config) {
+std::unique_ptr<Window> Window::Open(const AppConfig& config, std::string& whyNot) {
     // A click that brings the window to the front also plays, as a tap on a phone does.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        Log::Info("No display: playing headless");
+        whyNot = "No display";
         SDL_Quit();
         return nullptr;
     }
     std::unique_ptr<Window> window(new Window(config));
     auto noGl = [&] {
         window.reset();  // closes whatever was opened, and SDL
-        Log::Info("No OpenGL 3.3 context: playing headless");
+        whyNot = "No OpenGL 3.3 context";
         return nullptr;
     };
     // 4x multisampling when the display has it; a plain window otherwise.

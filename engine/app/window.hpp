@@ -42,10 +42,10 @@ public:
     static constexpr int kDefaultWidth = 540;
     static constexpr int kDefaultHeight = 960;
 
-    // Opens the window and its GL context for a run. Null, after one line
-    // ("No display: playing headless" or "No OpenGL 3.3 context: playing headless"),
-    // when there is no display or no OpenGL 3.3 to be had.
-    static std::unique_ptr<Window> Open(const AppConfig& config);
+    // Opens the window and its GL context for a run. Null when there is no display
+    // or no OpenGL 3.3 to be had, with `whyNot` set to "No display" or "No OpenGL 3.3
+    // context"; the caller says what the run does instead.
+    static std::unique_ptr<Window> Open(const AppConfig& config, std::string& whyNot);
     ~Window();  // closes the GL context, the window and SDL
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;

@@ -1,8 +1,12 @@
 # Without a display, or without OpenGL 3.3, the program says so in one line and
-# plays headless: the script still runs to its end, and a screenshot is refused
-# in one line.
+# plays headless when a script or the bot ends the run: the script still runs to
+# its end, and a screenshot is refused in one line. With nothing to end the run
+# it says how to play headless and ends with status 1; --headless alone is a
+# wrong command line. Each run is bounded by `timeout`, since a run that nothing
+# ends would never return.
 source "$(dirname "$0")/support/lib.bash"
 out="$DATA/out.txt"
+err="$DATA/err.txt"
 args=(--seed 7 --data-dir "$DATA" --scene "$SRC/tests/e2e/puzzle_scene.json"
   --script "$SRC/tests/e2e/data/windowed_screenshot.play" --screenshot "$DATA/shot.png" --at 1.0)
 
@@ -14,9 +18,36 @@ expect_headless() {
   [ ! -e "$DATA/shot.png" ] || fail "a screenshot was written without a window"
 }
 
-env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 "$BOBBIN" "${args[@]}" >"$out" 2>&1 \
+# expect_refused STATUS REASON: the run ended at once with status 1 and one line on
+# stderr, naming REASON and how to play without a window, and nothing on stdout.
+expect_refused() {
+  [ "$1" -eq 1 ] || { cat "$out" "$err" >&2; fail "$2, nothing to end the run: exit status $1, expected 1"; }
+  [ "$(cat "$err")" = "$2: Bobbin needs a window; to play without one use --headless with --script FILE or --autoplay N" ] \
+    || { cat "$err" >&2; fail "$2: not the one line on stderr"; }
+  [ ! -s "$out" ] || { cat "$out" >&2; fail "$2: something on stdout"; }
+}
+
+nodisplay=(env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 timeout 60)
+"${nodisplay[@]}" "$BOBBIN" "${args[@]}" >"$out" 2>&1 \
   || { status=$?; cat "$out" >&2; fail "no display: exit status $status"; }
 expect_headless "No display"
+
+status=0
+"${nodisplay[@]}" "$BOBBIN" --seed 7 --data-dir "$DATA" >"$out" 2>"$err" || status=$?
+expect_refused "$status" "No display"
+
+# The bot ends its run by itself, so it plays headless too.
+"${nodisplay[@]}" "$BOBBIN" --seed 7 --data-dir "$DATA/bot" --autoplay 1 >"$out" 2>&1 \
+  || { status=$?; cat "$out" >&2; fail "no display, autoplay: exit status $status"; }
+expect_order "$out" "No display: playing headless" "autoplay: 1 of 1 levels won in $(grep -Eo 'won in [0-9.]+' "$out" | awk '{print $3}') game seconds"
+
+# --headless with nothing to end the run: a wrong command line, in one line.
+status=0
+timeout 60 "$BOBBIN" --headless --data-dir "$DATA" >"$out" 2>"$err" || status=$?
+[ "$status" -eq 2 ] || { cat "$out" "$err" >&2; fail "--headless alone: exit status $status, expected 2"; }
+[ "$(cat "$err")" = "--headless needs --script FILE or --autoplay N: nothing else ends a run without a window" ] \
+  || { cat "$err" >&2; fail "--headless alone: not the one line on stderr"; }
+[ ! -s "$out" ] || { cat "$out" >&2; fail "--headless alone: something on stdout"; }
 
 if command -v xvfb-run >/dev/null; then
   source "$(dirname "$0")/support/xvfb.bash"
@@ -24,6 +55,11 @@ if command -v xvfb-run >/dev/null; then
   MESA_GL_VERSION_OVERRIDE=3.0 run_in_xvfb "$out" "$BOBBIN" "${args[@]}" \
     || { status=$?; cat "$out" >&2; fail "no GL 3.3: exit status $status"; }
   expect_headless "No OpenGL 3.3 context"
+  # The streams come mixed from under xvfb-run: the one line is all there is.
+  status=0
+  MESA_GL_VERSION_OVERRIDE=3.0 run_in_xvfb "$err" timeout 60 "$BOBBIN" --seed 7 --data-dir "$DATA" || status=$?
+  : >"$out"
+  expect_refused "$status" "No OpenGL 3.3 context"
 else
   echo "skipped the GL 3.0 display: no xvfb-run"
 fi
