@@ -18,16 +18,20 @@ bool ParseNumber(const std::string& word, double& out) {
     }
 }
 
-bool ParseInt(const std::string& word, int& out) {
+bool ParseInt(const std::string& word, long& out) {
     try {
         std::size_t used = 0;
-        long v = std::stol(word, &used);
-        if (used != word.size() || v < 0 || v > 100000000) return false;
-        out = static_cast<int>(v);
-        return true;
+        out = std::stol(word, &used);
+        return used == word.size() && out >= 0;
     } catch (...) {
         return false;
     }
+}
+
+std::string Number(double value) {
+    std::ostringstream text;
+    text << value;
+    return text.str();
 }
 
 }  // namespace
@@ -61,13 +65,22 @@ std::optional<PlayScript> PlayScript::Parse(const std::string& text, const std::
             return true;
         };
         double v[5];
+        auto tooLong = [&](const std::string& seconds) {
+            return fail(verb + " " + seconds + ": at most " + Number(kLongestScriptWait) +
+                        " seconds of game time in one command");
+        };
         if (verb == "wait") {
             if (!numbers(1, v) || v[0] < 0) return fail("wait takes one number of seconds, e.g. \"wait 1.5\"");
+            if (v[0] > kLongestScriptWait) return tooLong(w[1]);
             c.kind = ScriptCommand::Kind::Wait;
             c.seconds = v[0];
         } else if (verb == "frames") {
-            if (w.size() != 2 || !ParseInt(w[1], c.frames)) return fail("frames takes one whole number, e.g. \"frames 10\"");
+            long frames = 0;
+            if (w.size() != 2 || !ParseInt(w[1], frames)) return fail("frames takes one whole number, e.g. \"frames 10\"");
+            if (frames > kMostScriptFrames)
+                return fail("frames " + w[1] + ": at most " + std::to_string(kMostScriptFrames) + " in one command");
             c.kind = ScriptCommand::Kind::Frames;
+            c.frames = static_cast<int>(frames);
         } else if (verb == "tap") {
             if (w.size() < 2) return fail("tap takes the name of an object, e.g. \"tap Scissor_Blue\"");
             c.kind = ScriptCommand::Kind::Tap;
@@ -79,6 +92,7 @@ std::optional<PlayScript> PlayScript::Parse(const std::string& text, const std::
             c.y0 = static_cast<float>(v[1]);
         } else if (verb == "drag") {
             if (!numbers(5, v) || v[4] < 0) return fail("drag takes x0 y0 x1 y1 seconds, e.g. \"drag 100 200 300 200 0.5\"");
+            if (v[4] > kLongestScriptWait) return tooLong(w[5]);
             c.kind = ScriptCommand::Kind::Drag;
             c.x0 = static_cast<float>(v[0]);
             c.y0 = static_cast<float>(v[1]);

@@ -19,11 +19,18 @@ struct ScriptCommand {
     float x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // tapxy, drag (pixels, origin bottom-left)
 };
 
+// The longest a script may make the game wait in one command: ten minutes of game time
+// (wait, drag) or of frames at 60 per second, so a slip of the finger cannot keep a test
+// or a demonstration running for hours.
+constexpr double kLongestScriptWait = 600.0;  // seconds
+constexpr int kMostScriptFrames = 36000;
+
 struct PlayScript {
     std::string file;
     std::vector<ScriptCommand> commands;
 
-    // Parses a script; on a bad line returns nothing and sets `error` to one line naming file and line.
+    // Parses a script; on a bad line (also a wait, drag or frame count past the limits above)
+    // returns nothing and sets `error` to one line naming file and line.
     static std::optional<PlayScript> Parse(const std::string& text, const std::string& file, std::string& error);
     static std::optional<PlayScript> Load(const std::string& path, std::string& error);
 };

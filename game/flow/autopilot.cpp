@@ -1,6 +1,10 @@
 #include "game/flow/autopilot.hpp"
 
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
+
+#include <malloc.h>
 
 #include "engine/app/world_pointer.hpp"
 #include "engine/core/log.hpp"
@@ -8,6 +12,7 @@
 #include "engine/platform/file_io.hpp"
 #include "game/data/data_manager.hpp"
 #include "game/flow/game_manager.hpp"
+#include "game/audio/sound_manager.hpp"
 #include "game/flow/level_loader.hpp"
 #include "game/puzzle/autoplay.hpp"
 #include "game/puzzle/level_solver.hpp"
@@ -16,6 +21,31 @@ namespace {
 std::string StateName() {
     GameManager* manager = GameManager::Instance.Get();
     return manager && manager->CurrentState ? manager->CurrentState->GetName() : "";
+}
+
+// The template a level copy was made from ("Level3" for "Level3(Clone)").
+std::string TemplateOf(const engine::SceneObject& level) {
+    std::string name = level.Name();
+    if (auto clone = name.find("(Clone)"); clone != std::string::npos) name.resize(clone);
+    return name;
+}
+
+// The process's resident memory in kB (VmRSS), or -1 where the system does not say.
+long ResidentKilobytes() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmRSS:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
+    return -1;
+}
+
+// Bytes the allocator has handed out and not had back: unlike the resident memory it does
+// not hide growth in pages freed earlier.
+long HeapInUseKilobytes() { return static_cast<long>(mallinfo2().uordblks / 1024); }
+
+void TraceMemory(int levelsWon) {
+    engine::Log::Trace("memory with " + std::to_string(levelsWon) + (levelsWon == 1 ? " level" : " levels") +
+                       " won: " + std::to_string(ResidentKilobytes()) + " kB resident, " +
+                       std::to_string(HeapInUseKilobytes()) + " kB in use");
 }
 }  // namespace
 
@@ -43,6 +73,7 @@ void Autopilot::Finish(engine::World& world, bool failed, const std::string& why
     _done = true;
     _failed = failed;
     if (failed) engine::Log::Error("autoplay: " + why);
+    TraceMemory(_levelsWon);
     char line[160];
     std::snprintf(line, sizeof line, "autoplay: %d of %d levels won in %.1f game seconds", _levelsWon, _levelsToPlay,
                   _totalSeconds);
@@ -66,13 +97,17 @@ void Autopilot::BeginFrame(engine::World& world) {
     switch (_step) {
         case Step::WaitForStart: {
             auto* loader = world.FindFirstObjectOfType<LevelLoader>();
-            if (state != "Loadout" || !loader || !loader->OpenedLevel()) return;
+            if (state != "Loadout" || !loader) {
+                if (now - _waitingSince > kLevelTimeout) return Finish(world, true, "the start screen never came");
+                return;
+            }
             // The last level's win has been saved and the next level is on the start screen.
             if (_levelsWon >= _levelsToPlay) return Finish(world, false);
-            std::string name = loader->OpenedLevel()->Name();
-            if (auto clone = name.find("(Clone)"); clone != std::string::npos) name.resize(clone);
-            _template = name;
             _levelNumber = Halvane::Scripts::Managers::DataManager::Instance()->Level;
+            // The loader opens the level as the start screen shows; when its template does not
+            // load it opens another one, or none, and a player would never see this level.
+            if (!OpensTheLevelMeant(world, *loader)) return;
+            _template = TemplateOf(*loader->OpenedLevel());
             _taps = AutoplayTaps(_template);
             if (_taps.empty()) return Finish(world, true, _template + " has no winning order");
             _nextTap = 0;
@@ -114,6 +149,7 @@ void Autopilot::BeginFrame(engine::World& world) {
             std::snprintf(line, sizeof line, "level %d  %s  taps %zu  %.1f s", _levelNumber, _template.c_str(),
                           _taps.size(), seconds);
             engine::Log::Info(line);
+            if (_levelsWon == kMemoryBaselineLevels) TraceMemory(_levelsWon);
             _step = Step::Next;
             _nextAction = now + 0.5;
             return;
@@ -122,6 +158,17 @@ void Autopilot::BeginFrame(engine::World& world) {
             if (!PressObject(world, "NextButton")) return Finish(world, true, "no next button on the win screen");
             _step = Step::WaitForStart;
             _nextAction = now + 0.5;
+            _waitingSince = now;
             return;
     }
+}
+
+bool Autopilot::OpensTheLevelMeant(engine::World& world, const LevelLoader& loader) {
+    const SoundManager* sound = SoundManager::Instance();
+    const std::string meant = sound ? "Level" + std::to_string(sound->LastLevel) : "a level";
+    if (loader.OpenedLevel() && (!sound || TemplateOf(*loader.OpenedLevel()) == meant)) return true;
+    std::string why = AutoplayLoadError(meant);
+    Finish(world, true, "level " + std::to_string(_levelNumber) + " is " + meant + ", which cannot be loaded" +
+                            (why.empty() ? "" : ": " + why));
+    return false;
 }

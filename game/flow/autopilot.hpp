@@ -1,7 +1,10 @@
 // Autopilot: a bot that plays the next levels from the player's save the way a
 // player would: the start button, the solver's taps on the scissors, the win
 // screen's button. It presses through the real pointer input, so what it does
-// is what a finger on the screen would do. One line per level, and a summary.
+// is what a finger on the screen would do. One line per level, and a summary; the
+// run fails (status 1) with one line when a level cannot be loaded, is not won in
+// time or lacks a button the bot needs. Trace lines give the resident memory after
+// 100 levels and at the end, for soak runs.
 #pragma once
 
 #include <string>
@@ -10,6 +13,8 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/world.hpp"
+
+class LevelLoader;
 
 class Autopilot : public engine::WorldSystem {
 public:
@@ -26,18 +31,23 @@ public:
     static constexpr float kPressTime = 0.1f;
     // How long a level may take before the bot gives up on it.
     static constexpr float kLevelTimeout = 60.0f;
+    // After this many levels every kind of level has been played: memory should stay flat from here.
+    static constexpr int kMemoryBaselineLevels = 100;
 
 private:
     enum class Step { WaitForStart, Play, WaitForWin, Next };
     void Press(engine::World& world, glm::vec2 point);
     bool PressObject(engine::World& world, const std::string& name);
     void Finish(engine::World& world, bool failed, const std::string& why = "");
+    // True when the loader opened the level the player is on; fails the run otherwise.
+    bool OpensTheLevelMeant(engine::World& world, const LevelLoader& loader);
 
     int _levelsToPlay;
     int _levelsWon = 0;
     Step _step = Step::WaitForStart;
     double _nextAction = 1.0;  // a player looks at the start screen for a moment
     double _levelStart = 0.0;
+    double _waitingSince = 0.0;  // when the bot began waiting for the start screen
     double _restSince = -1.0;  // when the board was last seen coming to rest; -1 while it moves
     double _totalSeconds = 0.0;
     int _levelNumber = 0;

@@ -6,16 +6,41 @@
 #include "engine/core/log.hpp"
 #include "game/puzzle/level_solver.hpp"
 
-std::vector<std::string> AutoplayTaps(const std::string& templateName) {
+namespace {
+
+struct Solved {
+    std::vector<std::string> taps;
+    std::string loadError;
+};
+
+std::mutex& Guard() {
     static std::mutex guard;
-    static std::map<std::string, std::vector<std::string>> solved;
-    std::lock_guard<std::mutex> lock(guard);
-    auto found = solved.find(templateName);
-    if (found != solved.end()) return found->second;
+    return guard;
+}
+
+std::map<std::string, Solved>& SolvedLevels() {
+    static std::map<std::string, Solved> solved;
+    return solved;
+}
+
+}  // namespace
+
+std::vector<std::string> AutoplayTaps(const std::string& templateName) {
+    std::lock_guard<std::mutex> lock(Guard());
+    auto found = SolvedLevels().find(templateName);
+    if (found != SolvedLevels().end()) return found->second.taps;
     LevelSolution solution = SolveLevel(templateName);
-    if (!solution.ok) engine::Log::Error("autoplay: " + solution.error);
-    else if (!solution.winnable) engine::Log::Warning("autoplay: " + templateName + " cannot be won");
-    return solved.emplace(templateName, solution.fewestOrder).first->second;
+    // A template that does not load is the bot's failure once it reaches that level; the
+    // bot says so then, with this reason.
+    if (solution.ok && !solution.winnable) engine::Log::Warning("autoplay: " + templateName + " cannot be won");
+    Solved solved{solution.fewestOrder, solution.ok ? "" : solution.error};
+    return SolvedLevels().emplace(templateName, std::move(solved)).first->second.taps;
 }
 
 std::vector<std::string> AutoplayTaps(int templateIndex) { return AutoplayTaps("Level" + std::to_string(templateIndex)); }
+
+std::string AutoplayLoadError(const std::string& templateName) {
+    std::lock_guard<std::mutex> lock(Guard());
+    auto found = SolvedLevels().find(templateName);
+    return found == SolvedLevels().end() ? "" : found->second.loadError;
+}

@@ -11,3 +11,6 @@
 std::vector<std::string> AutoplayTaps(const std::string& templateName);
 // The same for a template index (3 is "Level3").
 std::vector<std::string> AutoplayTaps(int templateIndex);
+// Why a template solved by AutoplayTaps could not be loaded (the file and its fault);
+// empty when it loaded or has not been solved.
+std::string AutoplayLoadError(const std::string& templateName);

@@ -1,6 +1,7 @@
 # The bot plays twelve levels from a new player's save, two of them from the
 # random range after level 10, and leaves level 13 in the save; a second run on
 # another new save with the same seed plays every level the same, to the frame.
+# A level that cannot be loaded fails the run.
 source "$(dirname "$0")/support/lib.bash"
 out="$DATA/out.txt"
 "$BOBBIN" --headless --seed 4 --autoplay 12 --data-dir "$DATA" >"$out" 2>&1 || { cat "$out"; fail "exit status $?"; }
@@ -17,4 +18,27 @@ mkdir -p "$again"
 diff <(grep -E '^(level |autoplay: )' "$out") <(grep -E '^(level |autoplay: )' "$again/out.txt") \
   || fail "two runs with the same seed played differently"
 cmp -s "$DATA/GD/RV.dat" "$again/GD/RV.dat" || fail "two runs with the same seed saved different records"
+
+# A level whose template cannot be loaded fails the bot at that level, with one line,
+# and the run ends with status 1 instead of playing another level or waiting for
+# ever. The bot plays a copy of the assets with one template broken or missing.
+assets="$DATA/assets"
+mkdir -p "$assets/resources"
+for f in "$SRC/assets"/*; do [ "$(basename "$f")" = resources ] || ln -s "$f" "$assets/"; done
+for f in "$SRC/assets/resources"/*; do ln -s "$f" "$assets/resources/"; done
+# expect_bot_fails LEVELS LINE: the bot wins LEVELS levels, then fails saying LINE.
+expect_bot_fails() {
+  local status=0
+  BOBBIN_ASSETS_DIR="$assets" timeout 120 "$BOBBIN" --headless --seed 4 --autoplay 3 --data-dir "$DATA/broken$1" \
+    >"$out" 2>&1 || status=$?
+  [ "$status" -eq 1 ] || { cat "$out" >&2; fail "a level that cannot be loaded: exit status $status, expected 1"; }
+  [ "$(grep -c '^autoplay: level' "$out")" -eq 1 ] || { cat "$out" >&2; fail "not one line about the level"; }
+  expect_order "$out" "$2" "autoplay: $1 of 3 levels won in $(grep -Eo 'won in [0-9.]+' "$out" | awk '{print $3}') game seconds"
+}
+rm "$assets/resources/Level1.json"
+echo '{"objects": [' >"$assets/resources/Level1.json"
+expect_bot_fails 1 "autoplay: level 2 is Level1, which cannot be loaded: $assets/resources/Level1.json: (file): not valid JSON"
+rm "$assets/resources/Level1.json" "$assets/resources/Level0.json"
+ln -s "$SRC/assets/resources/Level1.json" "$assets/resources/"
+expect_bot_fails 0 "autoplay: level 1 is Level0, which cannot be loaded: Level0: no such template or file"
 echo "autoplay: ok"

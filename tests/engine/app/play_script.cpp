@@ -1,0 +1,65 @@
+// Play scripts: what a line asks for, and the limits on how long one command may
+// keep the game running, checked when the script is read so nothing plays first.
+#include "engine/app/play_script.hpp"
+
+#include <gtest/gtest.h>
+
+using namespace engine;
+
+namespace {
+
+struct LimitCase {
+    const char* line;
+    const char* error;  // empty: the line is taken
+};
+
+class PlayScriptLimits : public ::testing::TestWithParam<LimitCase> {};
+
+}  // namespace
+
+TEST_P(PlayScriptLimits, LongWaitsAndFrameCountsAreRefusedNamingFileAndLine) {
+    const LimitCase& c = GetParam();
+    std::string error;
+    std::optional<PlayScript> script = PlayScript::Parse(std::string("frames 1\n") + c.line + "\nquit\n", "long.play", error);
+    if (*c.error == '\0') {
+        ASSERT_TRUE(script) << error;
+        EXPECT_EQ(script->commands.size(), 3u);
+        EXPECT_TRUE(error.empty());
+    } else {
+        EXPECT_FALSE(script);
+        EXPECT_EQ(error, c.error);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PlayScriptLimits,
+    ::testing::Values(LimitCase{"wait 600", ""}, LimitCase{"frames 36000", ""},
+                      LimitCase{"drag 1 2 3 4 600", ""},
+                      LimitCase{"wait 600.5", "long.play:2: wait 600.5: at most 600 seconds of game time in one command"},
+                      LimitCase{"wait 1e9", "long.play:2: wait 1e9: at most 600 seconds of game time in one command"},
+                      LimitCase{"frames 36001", "long.play:2: frames 36001: at most 36000 in one command"},
+                      LimitCase{"frames 100000000", "long.play:2: frames 100000000: at most 36000 in one command"},
+                      LimitCase{"frames 99999999999999999999", "long.play:2: frames takes one whole number, e.g. \"frames 10\""},
+                      LimitCase{"drag 1 2 3 4 3600",
+                                "long.play:2: drag 3600: at most 600 seconds of game time in one command"}));
+
+TEST(PlayScript, ReadsEachCommandWithItsLineAndText) {
+    std::string error;
+    std::optional<PlayScript> script = PlayScript::Parse(
+        "# a comment\nwait 1.5  # half a breath\nframes 10\ntap Scissor Blue\ntapxy 270 480\n"
+        "drag 100 200 300 200 0.5\nkey s\nreload\nquit\n",
+        "all.play", error);
+    ASSERT_TRUE(script) << error;
+    ASSERT_EQ(script->commands.size(), 8u);
+    const ScriptCommand& wait = script->commands[0];
+    EXPECT_EQ(wait.kind, ScriptCommand::Kind::Wait);
+    EXPECT_EQ(wait.line, 2);
+    EXPECT_EQ(wait.text, "wait 1.5");
+    EXPECT_DOUBLE_EQ(wait.seconds, 1.5);
+    EXPECT_EQ(script->commands[1].frames, 10);
+    EXPECT_EQ(script->commands[2].name, "Scissor Blue");
+    EXPECT_EQ(script->commands[4].kind, ScriptCommand::Kind::Drag);
+    EXPECT_FLOAT_EQ(script->commands[4].x1, 300.0f);
+    EXPECT_DOUBLE_EQ(script->commands[4].seconds, 0.5);
+    EXPECT_EQ(script->commands[7].kind, ScriptCommand::Kind::Quit);
+}
