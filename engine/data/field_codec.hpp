@@ -5,6 +5,7 @@
 // and nested records.
 #pragma once
 
+#include <cmath>
 #include <optional>
 #include <string>
 #include <type_traits>
@@ -104,7 +105,10 @@ template <class F> struct FieldCodec<F, std::enable_if_t<std::is_floating_point_
     static constexpr bool kHasRefs = false;
     static bool Read(F& out, const nlohmann::json& value, ReadContext& context) {
         if (!value.is_number()) return context.Fail("expected a number, found " + std::string(JsonTypeName(value))), false;
-        out = value.get<F>();
+        const double read = value.get<double>();
+        if (!std::isfinite(read) || std::abs(read) > static_cast<double>(std::numeric_limits<F>::max()))
+            return context.Fail("expected a finite number"), false;
+        out = static_cast<F>(read);
         return true;
     }
 };

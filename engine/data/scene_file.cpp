@@ -1,5 +1,7 @@
 #include "engine/data/scene_file.hpp"
 
+#include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <sstream>
 #include <unordered_map>
@@ -21,6 +23,12 @@ const std::unordered_set<std::string> kInstanceKeys = {"template", "name",   "id
                                                        "layer",    "position", "rotation", "scale",
                                                        "active",   "override", "components", "children"};
 
+// How deep objects may nest, counting a root as 1 and a template copy's own children:
+// deeper than any scene needs, shallow enough for every walk over a hierarchy.
+constexpr int kDeepestNesting = 64;
+// Positions and scales past this are a slip in a file, not a place in a level (world units).
+constexpr double kLargestPoseValue = 1e6;
+
 class FileReader {
 public:
     FileReader(World& world, std::string file) : _world(world), _file(std::move(file)) {}
@@ -34,7 +42,7 @@ public:
                 if (it.key() != "objects") Fail("", "", "unknown key \"" + it.key() + "\"");
             for (const nlohmann::json& object : document["objects"]) {
                 if (!_error.empty()) break;
-                if (SceneObject* root = ReadObject(object, nullptr, "")) _roots.push_back(root);
+                if (SceneObject* root = ReadObject(object, nullptr, "", 1)) _roots.push_back(root);
             }
         }
         if (_error.empty()) ResolveReferences();
@@ -77,7 +85,7 @@ private:
             object.SetActive(active);
         } else if (key == "position") {
             glm::vec3 p;
-            if (!ReadValue(p, value, path, where)) return false;
+            if (!ReadValue(p, value, path, where) || !WithinPoseBounds(p, path, where)) return false;
             t.SetLocalPosition(p);
         } else if (key == "rotation") {
             glm::quat q;
@@ -85,11 +93,41 @@ private:
             t.SetLocalRotation(q);
         } else {
             glm::vec3 v;
-            if (value.is_number()) v = glm::vec3(value.get<float>());
-            else if (!ReadValue(v, value, path, where)) return false;
+            if (value.is_number()) {
+                const double uniform = value.get<double>();
+                if (!std::isfinite(uniform) || std::abs(uniform) > kLargestPoseValue)
+                    return PoseOutOfBounds(path, where);
+                v = glm::vec3(static_cast<float>(uniform));
+            } else if (!ReadValue(v, value, path, where) || !WithinPoseBounds(v, path, where)) {
+                return false;
+            }
             t.SetLocalScale(v);
         }
         return true;
+    }
+
+    bool WithinPoseBounds(const glm::vec3& v, const std::string& path, const char* where) {
+        for (int i = 0; i < 3; ++i)
+            if (!std::isfinite(v[i]) || std::abs(v[i]) > kLargestPoseValue) return PoseOutOfBounds(path, where);
+        return true;
+    }
+
+    bool PoseOutOfBounds(const std::string& path, const char* where) {
+        return Fail(path, where, "expected numbers from -1000000 to 1000000");
+    }
+
+    // The levels a hierarchy adds below its root (0 for an object without children).
+    static int HeightOf(const Transform& transform) {
+        int height = 0;
+        for (int i = 0; i < transform.ChildCount(); ++i)
+            height = std::max(height, 1 + HeightOf(*transform.GetChild(i)));
+        return height;
+    }
+
+    // Children at `depth` (a root's are at 2) must not take the file past the deepest nesting.
+    bool CheckNesting(int depth, const std::string& path) {
+        if (depth <= kDeepestNesting) return true;
+        return Fail(path, "children", "objects nest deeper than " + std::to_string(kDeepestNesting) + " levels");
     }
 
     bool ReadCommon(SceneObject& object, const nlohmann::json& j, const std::string& path) {
@@ -121,10 +159,10 @@ private:
         return true;
     }
 
-    SceneObject* ReadObject(const nlohmann::json& j, Transform* parent, const std::string& parent_path) {
+    SceneObject* ReadObject(const nlohmann::json& j, Transform* parent, const std::string& parent_path, int depth) {
         const std::string where = parent_path.empty() ? "(root)" : parent_path;
         if (!j.is_object()) return Fail(where, "", "expected an object"), nullptr;
-        if (j.contains("template")) return ReadInstance(j, parent, parent_path);
+        if (j.contains("template")) return ReadInstance(j, parent, parent_path, depth);
 
         auto name_it = j.find("name");
         if (name_it == j.end() || !name_it->is_string())
@@ -151,8 +189,9 @@ private:
         if (!ReadCommon(*object, j, path)) return nullptr;
         if (auto it = j.find("children"); it != j.end()) {
             if (!it->is_array()) return Fail(path, "children", "expected a list"), nullptr;
+            if (!it->empty() && !CheckNesting(depth + 1, path)) return nullptr;
             for (const nlohmann::json& child : *it)
-                if (!ReadObject(child, &object->GetTransform(), path)) return nullptr;
+                if (!ReadObject(child, &object->GetTransform(), path, depth + 1)) return nullptr;
         }
         return object;
     }
@@ -197,7 +236,7 @@ private:
         return true;
     }
 
-    SceneObject* ReadInstance(const nlohmann::json& j, Transform* parent, const std::string& parent_path) {
+    SceneObject* ReadInstance(const nlohmann::json& j, Transform* parent, const std::string& parent_path, int depth) {
         const std::string where = parent_path.empty() ? "(root)" : parent_path;
         if (!j["template"].is_string()) return Fail(where, "template", "expected a template name"), nullptr;
         const std::string template_name = j["template"].get<std::string>();
@@ -217,6 +256,7 @@ private:
         object->SetName(name);
         if (parent) object->GetTransform().SetParent(parent, false);
         else _created.push_back(object);
+        if (!CheckNesting(depth + HeightOf(object->GetTransform()), path)) return nullptr;
         // A copy may carry components and children of its own, beside the template's.
         if (auto it = j.find("components"); it != j.end()) {
             if (!it->is_array()) return Fail(path, "components", "expected a list"), nullptr;
@@ -227,8 +267,9 @@ private:
         if (auto it = j.find("override"); it != j.end() && !ReadOverrides(*object, *it, path)) return nullptr;
         if (auto it = j.find("children"); it != j.end()) {
             if (!it->is_array()) return Fail(path, "children", "expected a list"), nullptr;
+            if (!it->empty() && !CheckNesting(depth + 1, path)) return nullptr;
             for (const nlohmann::json& child : *it)
-                if (!ReadObject(child, &object->GetTransform(), path)) return nullptr;
+                if (!ReadObject(child, &object->GetTransform(), path, depth + 1)) return nullptr;
         }
         return object;
     }

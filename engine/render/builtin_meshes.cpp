@@ -1,6 +1,8 @@
 #include "engine/render/builtin_meshes.hpp"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <vector>
@@ -22,7 +24,11 @@ struct Shape {
     const char* name;
     std::vector<Parameter> parameters;
     std::function<Mesh(const nlohmann::json& p)> build;  // p holds every parameter, checked
+    std::function<std::int64_t(const nlohmann::json& p)> vertices;  // how many the mesh will have
 };
+
+// Sizes past this are a slip in a file, not a piece of a level (world units).
+constexpr double kLargestSize = 1e6;
 
 float F(const nlohmann::json& p, const char* key) { return p[key].get<float>(); }
 int I(const nlohmann::json& p, const char* key) { return p[key].get<int>(); }
@@ -30,33 +36,51 @@ glm::vec3 V3(const nlohmann::json& p, const char* key) {
     return {p[key][0].get<float>(), p[key][1].get<float>(), p[key][2].get<float>()};
 }
 glm::vec2 V2(const nlohmann::json& p, const char* key) { return {p[key][0].get<float>(), p[key][1].get<float>()}; }
+// A count as the builder will take it (see SegmentCount in mesh_builder.cpp), widened for products.
+std::int64_t N(const nlohmann::json& p, const char* key, int minimum) {
+    return std::clamp<std::int64_t>(p[key].get<std::int64_t>(), minimum, kMostSegments);
+}
+std::int64_t Caps(const nlohmann::json& p, std::int64_t around) { return p["capped"].get<bool>() ? 2 * (around + 2) : 0; }
 
 const std::vector<Shape>& Shapes() {
     static const std::vector<Shape> shapes = {
-        {"Box", {{"size", {1.0, 1.0, 1.0}}}, [](const nlohmann::json& p) { return MakeBox(V3(p, "size")); }},
+        {"Box", {{"size", {1.0, 1.0, 1.0}}}, [](const nlohmann::json& p) { return MakeBox(V3(p, "size")); },
+         [](const nlohmann::json&) { return std::int64_t{24}; }},
         {"Sphere",
          {{"radius", 0.5}, {"segments", 24}, {"rings", 16}},
-         [](const nlohmann::json& p) { return MakeSphere(F(p, "radius"), I(p, "segments"), I(p, "rings")); }},
+         [](const nlohmann::json& p) { return MakeSphere(F(p, "radius"), I(p, "segments"), I(p, "rings")); },
+         [](const nlohmann::json& p) { return (N(p, "segments", 3) + 1) * (N(p, "rings", 2) + 1); }},
         {"Cylinder",
          {{"radius", 0.5}, {"height", 2.0}, {"segments", 24}, {"capped", true}},
          [](const nlohmann::json& p) {
              return MakeCylinder(F(p, "radius"), F(p, "height"), I(p, "segments"), p["capped"].get<bool>());
-         }},
+         },
+         [](const nlohmann::json& p) { return 2 * (N(p, "segments", 3) + 1) + Caps(p, N(p, "segments", 3)); }},
         {"Capsule",
          {{"radius", 0.5}, {"height", 2.0}, {"segments", 24}},
-         [](const nlohmann::json& p) { return MakeCapsule(F(p, "radius"), F(p, "height"), I(p, "segments")); }},
+         [](const nlohmann::json& p) { return MakeCapsule(F(p, "radius"), F(p, "height"), I(p, "segments")); },
+         [](const nlohmann::json& p) {
+             const std::int64_t around = N(p, "segments", 3);
+             return (around + 1) * (2 * std::max<std::int64_t>(2, around / 4) + 2);
+         }},
         {"Torus",
          {{"majorRadius", 0.5}, {"minorRadius", 0.15}, {"majorSegments", 32}, {"minorSegments", 16}},
          [](const nlohmann::json& p) {
              return MakeTorus(F(p, "majorRadius"), F(p, "minorRadius"), I(p, "majorSegments"), I(p, "minorSegments"));
-         }},
+         },
+         [](const nlohmann::json& p) { return (N(p, "majorSegments", 3) + 1) * (N(p, "minorSegments", 3) + 1); }},
         {"Tube",
          {{"radius", 0.05}, {"length", 1.0}, {"radialSegments", 8}, {"lengthSegments", 64}, {"capped", true}},
          [](const nlohmann::json& p) {
              return MakeTube(F(p, "radius"), F(p, "length"), I(p, "radialSegments"), I(p, "lengthSegments"),
                              p["capped"].get<bool>());
+         },
+         [](const nlohmann::json& p) {
+             const std::int64_t around = N(p, "radialSegments", 3);
+             return (around + 1) * (N(p, "lengthSegments", 1) + 1) + Caps(p, around);
          }},
-        {"Quad", {{"size", {1.0, 1.0}}}, [](const nlohmann::json& p) { return MakeQuad(V2(p, "size")); }},
+        {"Quad", {{"size", {1.0, 1.0}}}, [](const nlohmann::json& p) { return MakeQuad(V2(p, "size")); },
+         [](const nlohmann::json&) { return std::int64_t{4}; }},
     };
     return shapes;
 }
@@ -94,6 +118,20 @@ std::string KindText(const nlohmann::json& fallback) {
     return "a list of " + std::to_string(fallback.size()) + " numbers";
 }
 
+// Why a parameter's value (of the right kind) is past what a mesh can be made of; empty when it is not.
+std::string OutOfBounds(const nlohmann::json& value) {
+    if (value.is_number_integer()) {
+        if (value.is_number_unsigned() ? value.get<std::uint64_t>() > kMostSegments : value.get<std::int64_t>() > kMostSegments)
+            return "at most " + std::to_string(kMostSegments) + " segments, found " + value.dump();
+        return "";
+    }
+    const auto tooLarge = [](const nlohmann::json& number) { return std::abs(number.get<double>()) > kLargestSize; };
+    if ((value.is_number() && tooLarge(value)) ||
+        (value.is_array() && std::any_of(value.begin(), value.end(), tooLarge)))
+        return "expected sizes from -1000000 to 1000000, found " + value.dump();
+    return "";
+}
+
 std::map<std::string, std::weak_ptr<Mesh>>& Cache() {
     static std::map<std::string, std::weak_ptr<Mesh>> cache;
     return cache;
@@ -122,12 +160,17 @@ bool Complete(const nlohmann::json& description, const Shape*& shape, nlohmann::
         if (!SameKind(complete[it.key()], it.value()))
             return Fail(error, std::string(shape->name) + "." + it.key() + ": expected " +
                                    KindText(complete[it.key()]));
+        if (std::string why = OutOfBounds(it.value()); !why.empty())
+            return Fail(error, std::string(shape->name) + "." + it.key() + ": " + why);
         // Numbers are kept as floats so 1 and 1.0 make the same cache key.
         complete[it.key()] = complete[it.key()].is_number_float() ? nlohmann::json(it.value().get<double>())
                                                                   : it.value();
         if (complete[it.key()].is_array())
             for (auto& item : complete[it.key()]) item = item.get<double>();
     }
+    if (const std::int64_t vertices = shape->vertices(complete); vertices > kMostMeshVertices)
+        return Fail(error, std::string(shape->name) + ": " + std::to_string(vertices) + " vertices, at most " +
+                               std::to_string(kMostMeshVertices));
     return true;
 }
 

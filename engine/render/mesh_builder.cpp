@@ -18,7 +18,13 @@ namespace {
 constexpr float kTwoPi = glm::two_pi<float>();
 constexpr float kHalfPi = glm::half_pi<float>();
 
-int AtLeast(const char* builder, const char* name, int value, int minimum) {
+// A segment count within minimum..kMostSegments.
+int SegmentCount(const char* builder, const char* name, int value, int minimum) {
+    if (value > kMostSegments) {
+        Log::Warning(std::string(builder) + ": " + name + " " + std::to_string(value) + " lowered to " +
+                     std::to_string(kMostSegments));
+        return kMostSegments;
+    }
     if (value >= minimum) {
         return value;
     }
@@ -163,8 +169,8 @@ Mesh MakeBox(glm::vec3 size) {
 
 Mesh MakeSphere(float radius, int segments, int rings) {
     radius = Positive("MakeSphere", "radius", radius);
-    segments = AtLeast("MakeSphere", "segments", segments, 3);
-    rings = AtLeast("MakeSphere", "rings", rings, 2);
+    segments = SegmentCount("MakeSphere", "segments", segments, 3);
+    rings = SegmentCount("MakeSphere", "rings", rings, 2);
     std::vector<ProfileRow> rows;
     for (int j = 0; j <= rings; ++j) {
         const float latitude = -kHalfPi + glm::pi<float>() * static_cast<float>(j) / static_cast<float>(rings);
@@ -183,7 +189,7 @@ Mesh MakeSphere(float radius, int segments, int rings) {
 Mesh MakeCylinder(float radius, float height, int segments, bool capped) {
     radius = Positive("MakeCylinder", "radius", radius);
     height = Positive("MakeCylinder", "height", height);
-    segments = AtLeast("MakeCylinder", "segments", segments, 3);
+    segments = SegmentCount("MakeCylinder", "segments", segments, 3);
     const float half = height * 0.5f;
     Mesh mesh;
     Lathe(mesh, {{radius, -half, {1, 0}, 0.0f}, {radius, half, {1, 0}, 1.0f}}, segments, kAroundY);
@@ -198,7 +204,7 @@ Mesh MakeCylinder(float radius, float height, int segments, bool capped) {
 Mesh MakeCapsule(float radius, float height, int segments) {
     radius = Positive("MakeCapsule", "radius", radius);
     height = Positive("MakeCapsule", "height", height);
-    segments = AtLeast("MakeCapsule", "segments", segments, 3);
+    segments = SegmentCount("MakeCapsule", "segments", segments, 3);
     height = std::max(height, 2.0f * radius);
     const int cap_rings = std::max(2, segments / 4);
     // Distance from the middle to the centre of each round cap.
@@ -229,8 +235,8 @@ Mesh MakeCapsule(float radius, float height, int segments) {
 Mesh MakeTorus(float majorRadius, float minorRadius, int majorSegments, int minorSegments) {
     majorRadius = Positive("MakeTorus", "majorRadius", majorRadius);
     minorRadius = Positive("MakeTorus", "minorRadius", minorRadius);
-    majorSegments = AtLeast("MakeTorus", "majorSegments", majorSegments, 3);
-    minorSegments = AtLeast("MakeTorus", "minorSegments", minorSegments, 3);
+    majorSegments = SegmentCount("MakeTorus", "majorSegments", majorSegments, 3);
+    minorSegments = SegmentCount("MakeTorus", "minorSegments", minorSegments, 3);
     // The tube's cross-section, walked from the inner edge under the ring,
     // round the outer edge and over the top back to the inner edge.
     std::vector<ProfileRow> rows;
@@ -259,8 +265,8 @@ Mesh MakeQuad(glm::vec2 size) {
 Mesh MakeTube(float radius, float length, int radialSegments, int lengthSegments, bool capped) {
     radius = Positive("MakeTube", "radius", radius);
     length = Positive("MakeTube", "length", length);
-    radialSegments = AtLeast("MakeTube", "radialSegments", radialSegments, 3);
-    lengthSegments = AtLeast("MakeTube", "lengthSegments", lengthSegments, 1);
+    radialSegments = SegmentCount("MakeTube", "radialSegments", radialSegments, 3);
+    lengthSegments = SegmentCount("MakeTube", "lengthSegments", lengthSegments, 1);
     std::vector<ProfileRow> rows;
     for (int j = 0; j <= lengthSegments; ++j) {
         const float along = static_cast<float>(j) / static_cast<float>(lengthSegments);

@@ -8,15 +8,24 @@
 // Curved shapes are wrapped in uv: u runs once around (0 at the seam, 1 back at
 // it, increasing left to right as seen from outside), v runs from 0 at the
 // bottom (or start) to 1 at the top (or end). Seam vertices are doubled so the
-// texture does not smear across it. Counts below their minimum are raised to it
-// and negative sizes are taken as positive, each with a warning.
+// texture does not smear across it. Counts below their minimum are raised to it,
+// counts above kMostSegments lowered to it, and negative sizes are taken as
+// positive, each with a warning.
 #pragma once
+
+#include <cstdint>
 
 #include <glm/glm.hpp>
 
 #include "engine/render/mesh.hpp"
 
 namespace engine {
+
+// The most segments a shape takes in any one direction, and the most vertices a mesh
+// described in a file may have: far past what a phone draws well, and far short of
+// running out of memory over a slip of a finger in a file.
+constexpr int kMostSegments = 1024;
+constexpr std::int64_t kMostMeshVertices = 1 << 18;  // 262144
 
 // A box of the given full size along x, y and z; 24 vertices, flat faces, each face's uv 0..1.
 Mesh MakeBox(glm::vec3 size);

@@ -119,13 +119,82 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"not json", "{\"objects\": [", "(file): not valid JSON at byte 14"},
         Refusal{"missing template", R"({"objects": [{"template": "NoSuchTemplate"}]})",
                 "NoSuchTemplate: template: no template \"NoSuchTemplate\" (" BOBBIN_DEFAULT_ASSETS
-                "/resources/NoSuchTemplate.json)"}),
+                "/resources/NoSuchTemplate.json)"},
+        Refusal{"huge uniform scale", R"({"objects": [{"name": "A", "scale": 1e308}]})",
+                "A: scale: expected numbers from -1000000 to 1000000"},
+        Refusal{"huge scale vector", R"({"objects": [{"name": "A", "scale": [1, 2000000, 1]}]})",
+                "A: scale: expected numbers from -1000000 to 1000000"},
+        Refusal{"far position", R"({"objects": [{"name": "A", "children": [{"name": "B", "position": [0, 0, -1.5e6]}]}]})",
+                "A/B: position: expected numbers from -1000000 to 1000000"},
+        Refusal{"position past a float", R"({"objects": [{"name": "A", "position": [1e39, 0, 0]}]})",
+                "A: position: expected a vector of finite numbers"},
+        Refusal{"number field past a float",
+                R"({"objects": [{"name": "A", "components": [{"type": "Linker", "speed": 1e39}]}]})",
+                "A: Linker.speed: expected a finite number"}),
     [](const ::testing::TestParamInfo<Refusal>& info) {
         std::string name = info.param.what;
         for (char& ch : name)
             if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
         return name;
     });
+
+// Objects nested `depth` deep, named N1/N2/...; the innermost holds a Recorder.
+std::string NestedScene(int depth) {
+    std::string text = R"({"objects": [)";
+    for (int i = 1; i < depth; ++i) text += R"({"name": "N)" + std::to_string(i) + R"(", "children": [)";
+    text += R"({"name": "N)" + std::to_string(depth) + R"(", "components": [{"type": "Recorder", "label": "deep"}]})";
+    for (int i = 1; i < depth; ++i) text += "]}";
+    return text + "]}";
+}
+
+std::string NestedPath(int depth) {
+    std::string path = "N1";
+    for (int i = 2; i <= depth; ++i) path += "/N" + std::to_string(i);
+    return path;
+}
+
+TEST_F(SceneFileTest, ObjectsNestedPastTheDeepestLevelAreRefusedWhole) {
+    ASSERT_TRUE(LoadSceneFile(world, testing_support::WriteTempFile("deep64.json", NestedScene(64))));
+    EXPECT_NE(world.Find(NestedPath(64)), nullptr);
+
+    for (int depth : {65, 5000}) {
+        auto path = testing_support::WriteTempFile("deep.json", NestedScene(depth));
+        World fresh;
+        LogCapture log;
+        EXPECT_FALSE(LoadSceneFile(fresh, path)) << depth;
+        EXPECT_EQ(log.Texts(LogLevel::Error),
+                  std::vector<std::string>{path + ": " + NestedPath(64) + ": children: objects nest deeper than 64 levels"});
+        EXPECT_EQ(fresh.ObjectCount(), 0u);
+    }
+}
+
+TEST_F(SceneFileTest, ATemplateCopyCountsItsOwnDepth) {
+    // A template three deep placed 62 deep would reach 64 + 1.
+    auto dir = testing_support::MakeTempDir();
+    std::filesystem::create_directories(dir + "/resources");
+    std::ofstream(dir + "/resources/Stack.json") << R"({"objects": [
+        {"name": "Stack", "children": [{"name": "Middle", "children": [{"name": "Top"}]}]}]})";
+    const std::filesystem::path previous = Resources::AssetsRoot();
+    Resources::SetAssetsRoot(dir);
+    auto placed = [](int depth) {
+        std::string text = NestedScene(depth);
+        const std::string leaf = R"({"name": "N)" + std::to_string(depth) + R"(", "components": [{"type": "Recorder", "label": "deep"}]})";
+        return text.replace(text.find(leaf), leaf.size(), R"({"template": "Stack"})");
+    };
+    auto fits = testing_support::WriteTempFile("fits.json", placed(62));
+    auto deep = testing_support::WriteTempFile("deep.json", placed(63));
+    const bool loaded = LoadSceneFile(world, fits);
+    World fresh;
+    LogCapture log;
+    const bool refused = !LoadSceneFile(fresh, deep);
+    Resources::SetAssetsRoot(previous);
+    EXPECT_TRUE(loaded);
+    EXPECT_NE(world.Find(NestedPath(61) + "/Stack/Middle/Top"), nullptr);
+    EXPECT_TRUE(refused);
+    EXPECT_EQ(log.Texts(LogLevel::Error), std::vector<std::string>{deep + ": " + NestedPath(62) +
+                                                                   "/Stack: children: objects nest deeper than 64 levels"});
+    EXPECT_EQ(fresh.Find("N1"), nullptr);
+}
 
 TEST_F(SceneFileTest, AGoodObjectBeforeABadOneIsNotLoadedEither) {
     auto path = testing_support::WriteTempFile("half.json", R"({"objects": [)" + kGood +

@@ -65,12 +65,33 @@ TEST(BuiltinMeshesTest, BadDescriptionsSayWhatIsWrong) {
         {R"({"shape": "Tube", "capped": 1})", "Tube.capped: expected true or false"},
         {R"({"radius": 1})", "expected a shape name or {\"shape\": name, ...}"},
         {R"(7)", "expected a shape name or {\"shape\": name, ...}"},
+        {R"({"shape": "Tube", "lengthSegments": 1000000000})", "Tube.lengthSegments: at most 1024 segments, found 1000000000"},
+        {R"({"shape": "Sphere", "rings": 18446744073709551615})", "Sphere.rings: at most 1024 segments, found 18446744073709551615"},
+        {R"({"shape": "Tube", "length": 1e308})", "Tube.length: expected sizes from -1000000 to 1000000, found 1e+308"},
+        {R"({"shape": "Box", "size": [1, -2e6, 1]})", "Box.size: expected sizes from -1000000 to 1000000, found [1,-2000000.0,1]"},
+        {R"({"shape": "Tube", "radialSegments": 255, "lengthSegments": 1024, "capped": false})",
+         "Tube: 262400 vertices, at most 262144"},
+        {R"({"shape": "Torus", "majorSegments": 1024, "minorSegments": 1024})", "Torus: 1050625 vertices, at most 262144"},
+        {R"({"shape": "Capsule", "segments": 1024})", "Capsule: 526850 vertices, at most 262144"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.description);
         std::string error;
         EXPECT_EQ(BuiltinMeshes::Get(J(c.description), &error), nullptr);
         EXPECT_EQ(error, c.error);
+    }
+}
+
+TEST(BuiltinMeshesTest, TheVertexLimitIsTheCountTheBuilderMakes) {
+    // Each of these has exactly the most vertices a described mesh may have.
+    for (const char* description : {R"({"shape": "Tube", "radialSegments": 255, "lengthSegments": 1023, "capped": false})",
+                                    R"({"shape": "Torus", "majorSegments": 511, "minorSegments": 511})",
+                                    R"({"shape": "Sphere", "segments": 511, "rings": 511})"}) {
+        SCOPED_TRACE(description);
+        std::string error;
+        std::shared_ptr<Mesh> mesh = BuiltinMeshes::Get(J(description), &error);
+        ASSERT_NE(mesh, nullptr) << error;
+        EXPECT_EQ(mesh->VertexCount(), kMostMeshVertices);
     }
 }
 

@@ -209,6 +209,14 @@ TEST(MeshBuilderTest, CountsBelowTheMinimumAreRaisedWithAWarning) {
     EXPECT_GT(SignedVolume(box), 0.0f);
 }
 
+TEST(MeshBuilderTest, CountsAboveTheMostAreLoweredWithAWarning) {
+    LogCapture capture;
+    const Mesh tube = MakeTube(0.05f, 1.0f, 3, 1000000000, false);
+    EXPECT_EQ(tube.VertexCount(), 4 * (kMostSegments + 1));
+    EXPECT_EQ(capture.Texts(LogLevel::Warning),
+              std::vector<std::string>{"MakeTube: lengthSegments 1000000000 lowered to 1024"});
+}
+
 // --- tube ---
 
 struct TubeCase {
