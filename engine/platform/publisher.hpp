@@ -1,14 +1,22 @@
 // The publisher SDK the game reports level progress to. The desktop build has no
 // SDK: it appends each level event as one JSON line to analytics.jsonl in the data
 // folder and traces it ("# event level_completed 3").
+//
+// The log is a file a player never looks after, so it looks after itself: a line is
+// appended whole or not at all (a full disk leaves no half line for the next one to
+// be glued onto), a symbolic link in its place is refused rather than followed, and
+// past kLogFileLimit bytes it moves to analytics.jsonl.1 (the one older file kept)
+// and starts again. A failed append warns once, until appends work again.
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace engine {
 
@@ -24,6 +32,11 @@ using ReadyListenerId = std::uint64_t;  // 0 is never a registered listener
 
 class Publisher {
 public:
+    // How many recent events Events() keeps, and how big analytics.jsonl grows before it
+    // is moved aside (bytes).
+    static constexpr std::size_t kKeptEvents = 256;
+    static constexpr std::uintmax_t kLogFileLimit = 1024 * 1024;
+
     // Starts the SDK; it reports ready on the next Tick (one frame later). Later calls do nothing.
     static void Initialize();
     // Calls listener once, on the game thread, when the SDK becomes ready. Returns 0 and
@@ -40,13 +53,21 @@ public:
     static void LevelCompleted(std::int64_t level, std::string_view custom = "");
     static void LevelFailed(std::int64_t level, std::string_view custom = "");
 
-    // Every event sent since the last Reset, in order.
-    static const std::vector<PublisherEvent>& Events();
+    // The events sent since the last Reset, in order: the last kKeptEvents of them.
+    static const std::deque<PublisherEvent>& Events();
     // Not initialized, not ready, no listeners, no events: for tests and a new run.
     static void Reset();
 };
 
 // A time as UTC ISO 8601 to the second, e.g. "2025-01-31T18:04:05Z".
 std::string FormatUtcTime(std::chrono::system_clock::time_point time);
+
+namespace testing {
+
+// Makes the disk under analytics.jsonl hold only `bytes` more (each append writes what
+// fits, then fails as a full disk does); nullopt for a disk with room again.
+void SetPublisherDiskSpace(std::optional<std::size_t> bytes);
+
+}  // namespace testing
 
 }  // namespace engine

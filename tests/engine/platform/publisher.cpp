@@ -1,5 +1,6 @@
 // Publisher SDK: readiness one frame after start-up, listeners called once, level
-// events kept, appended to analytics.jsonl and traced.
+// events kept, appended to analytics.jsonl and traced; the log survives a full disk,
+// refuses a symbolic link and stays bounded, as does the list of recent events.
 #include "engine/platform/publisher.hpp"
 
 #include <gtest/gtest.h>
@@ -28,6 +29,7 @@ protected:
         DataFolder::SetOverride(_folder / "data");
     }
     void TearDown() override {
+        engine::testing::SetPublisherDiskSpace(std::nullopt);
         Publisher::Reset();
         DataFolder::ClearOverride();
     }
@@ -181,6 +183,83 @@ TEST_F(PublisherTest, AFailedAppendWarnsOnceAndTheGameGoesOn) {
     EXPECT_NE(warnings[0].find("analytics.jsonl"), std::string::npos) << warnings[0];
     EXPECT_TRUE(log.Contains(LogLevel::Trace, "event level_started 2"));
     ASSERT_EQ(Publisher::Events().size(), 1u);
+}
+
+TEST_F(PublisherTest, AFullDiskLeavesNoHalfLineAndTheNextEventStartsItsOwn) {
+    Publisher::LevelStarted(1);
+    const std::string before = FileText(AnalyticsFile());
+    LogCapture log;
+
+    engine::testing::SetPublisherDiskSpace(10);  // room for the start of a line, not all of it
+    Publisher::LevelCompleted(1);
+    Publisher::LevelStarted(2);  // still full: no second warning
+    EXPECT_EQ(FileText(AnalyticsFile()), before) << "the file is back to its length before the write";
+    ASSERT_EQ(log.Texts(LogLevel::Warning).size(), 1u);
+    EXPECT_NE(log.Texts(LogLevel::Warning)[0].find("level_completed 1"), std::string::npos);
+
+    engine::testing::SetPublisherDiskSpace(std::nullopt);
+    Publisher::LevelCompleted(2);
+    engine::testing::SetPublisherDiskSpace(0);
+    Publisher::LevelStarted(3);  // full again after an append that worked: it says so again
+    engine::testing::SetPublisherDiskSpace(std::nullopt);
+
+    auto lines = AnalyticsLines();  // every line parses on its own
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0]["event"], "level_started");
+    EXPECT_EQ(lines[1]["event"], "level_completed");
+    EXPECT_EQ(lines[1]["level"], 2);
+    EXPECT_EQ(log.Texts(LogLevel::Warning).size(), 2u);
+    EXPECT_EQ(Publisher::Events().size(), 5u) << "the game's events are kept whatever the disk does";
+}
+
+TEST_F(PublisherTest, ASymbolicLinkInPlaceOfTheLogIsNotFollowed) {
+    std::filesystem::create_directories(_folder / "data");
+    PutFile(_folder / "elsewhere.txt", "someone else's file\n");
+    std::filesystem::create_symlink(_folder / "elsewhere.txt", AnalyticsFile());
+    LogCapture log;
+
+    Publisher::LevelStarted(1);
+    Publisher::LevelCompleted(1);
+
+    EXPECT_EQ(FileText(_folder / "elsewhere.txt"), "someone else's file\n");
+    auto warnings = log.Texts(LogLevel::Warning);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("symbolic link"), std::string::npos) << warnings[0];
+    EXPECT_TRUE(log.Contains(LogLevel::Trace, "event level_completed 1"));
+}
+
+TEST_F(PublisherTest, AFullLogMovesAsideReplacingTheOlderOne) {
+    std::filesystem::create_directories(_folder / "data");
+    auto older = _folder / "data/analytics.jsonl.1";
+    PutFile(older, "the oldest events\n");
+    const std::string nearlyFull(Publisher::kLogFileLimit - 40, 'x');
+    PutFile(AnalyticsFile(), nearlyFull);
+
+    Publisher::LevelStarted(7);  // a line of more than 40 bytes does not fit
+
+    EXPECT_EQ(FileText(older), nearlyFull);
+    auto lines = AnalyticsLines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0]["level"], 7);
+
+    // A line that fits goes on the end.
+    const std::string roomy(Publisher::kLogFileLimit - 400, 'y');
+    PutFile(AnalyticsFile(), roomy + "\n");
+    Publisher::LevelCompleted(7);
+    EXPECT_EQ(FileText(older), nearlyFull);
+    EXPECT_EQ(FileText(AnalyticsFile()).rfind(roomy + "\n{\"event\":\"level_completed\"", 0), 0u);
+    EXPECT_LE(std::filesystem::file_size(AnalyticsFile()), Publisher::kLogFileLimit);
+}
+
+TEST_F(PublisherTest, OnlyTheMostRecentEventsAreKept) {
+    const auto count = static_cast<std::int64_t>(Publisher::kKeptEvents) + 10;
+    for (std::int64_t level = 1; level <= count; ++level) Publisher::LevelStarted(level);
+
+    const auto& events = Publisher::Events();
+    ASSERT_EQ(events.size(), Publisher::kKeptEvents);
+    EXPECT_EQ(events.front().level, 11);
+    EXPECT_EQ(events.back().level, count);
+    EXPECT_EQ(AnalyticsLines().size(), static_cast<std::size_t>(count)) << "the file keeps every one";
 }
 
 TEST(PublisherTime, FormatsUtcToTheSecond) {
