@@ -147,6 +147,24 @@ public:
         return *this;
     }
 
+    // A field some values of which a file may not hold: `check(value)` says why a value read
+    // from a file is refused (the file is refused with that reason), or returns "" to accept it.
+    //   t.Field("moveSpeed", &Scissor::moveSpeed, [](float v) { return v > 0 ? "" : "must be above 0"; });
+    template <class V, class C, class Check> TypeBuilder& Field(std::string name, V C::*member, Check check) {
+        Field(std::move(name), member);
+        V T::*m = member;
+        FieldInfo& field = _record.fields.back();
+        field.read = [m, check, read = std::move(field.read)](void* record, const nlohmann::json& value,
+                                                              ReadContext& context) {
+            if (!read(record, value, context)) return false;
+            std::string refused = check(static_cast<const T*>(record)->*m);
+            if (refused.empty()) return true;
+            context.Fail(std::move(refused));
+            return false;
+        };
+        return *this;
+    }
+
     // An operation that bindings may call: no argument, or one bool, int, float or text.
     template <class C> TypeBuilder& Operation(std::string name, void (C::*op)()) {
         static_assert(std::is_base_of_v<C, T>);

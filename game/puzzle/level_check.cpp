@@ -9,12 +9,26 @@
 #include "game/puzzle/level_alignment.hpp"
 #include "game/puzzle/level_solver.hpp"
 #include "game/puzzle/scissor.hpp"
+#include "game/puzzle/win_checker.hpp"
 
 namespace {
 std::string Seconds(float seconds) {
     char text[16];
     std::snprintf(text, sizeof text, "%.2f", seconds);
     return text;
+}
+
+// Values the game sets or counts while playing, which a level file must leave as they start:
+// a scissor already sent cannot be tapped, and preset counts keep the cuts from meeting the ropes.
+void CheckPresets(const engine::SceneObject& object, const std::string& name, std::vector<std::string>& problems) {
+    const std::string at = name + ": " + object.Name() + ": ";
+    if (const Scissor* scissor = object.GetComponent<Scissor>(); scissor && scissor->hasSend)
+        problems.push_back(at + "hasSend is set in the file; it must start false");
+    if (const WinChecker* checker = object.GetComponent<WinChecker>()) {
+        if (checker->ropeCount != 0) problems.push_back(at + "ropeCount is set in the file; it must start 0");
+        if (checker->cutCount != 0) problems.push_back(at + "cutCount is set in the file; it must start 0");
+    }
+    for (const engine::Transform* child : object.GetTransform().Children()) CheckPresets(*child->Object(), name, problems);
 }
 }  // namespace
 
@@ -27,6 +41,7 @@ std::vector<std::string> CheckLevel(const std::string& templateNameOrPath) {
 
 std::vector<std::string> CheckLevelDocument(const nlohmann::json& document, const std::string& name) {
     std::vector<std::string> problems;
+    std::vector<std::string> presets;
 
     LevelAlignment aligned = AlignLevelDocument(nlohmann::ordered_json::parse(document.dump()), name);
     if (!aligned.ok) return {aligned.error};
@@ -39,6 +54,9 @@ std::vector<std::string> CheckLevelDocument(const nlohmann::json& document, cons
         SetUpLevelWorld(world);
         engine::FileLoadResult loaded = engine::LoadDocumentAsTemplates(world, document, name);
         if (!loaded.Ok()) return {loaded.error};
+        // Read before the pieces wake: the ropes count themselves in as they do.
+        for (const engine::SceneObject* root : loaded.roots) CheckPresets(*root, name, presets);
+        problems.insert(problems.end(), presets.begin(), presets.end());
         world.PromoteTemplates(loaded.roots);
         engine::PhysicsWorld* physics = engine::PhysicsWorld::Of(world);
         physics->SyncTransforms();
@@ -60,6 +78,8 @@ std::vector<std::string> CheckLevelDocument(const nlohmann::json& document, cons
         }
     }
 
+    // With a preset the solver's verdict says nothing about the level the file means.
+    if (!presets.empty()) return problems;
     LevelSolution solution = SolveLevel(document, name);
     if (!solution.ok) problems.push_back(solution.error);
     else if (!solution.winnable) problems.push_back(name + ": no order of taps wins the level");

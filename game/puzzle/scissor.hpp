@@ -7,6 +7,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/core/component.hpp"
@@ -71,7 +72,9 @@ public:
         t.Field("tapCollider", &Scissor::tapCollider);
         t.Field("hasSend", &Scissor::hasSend);
         t.Field("color", &Scissor::color);
-        t.Field("moveSpeed", &Scissor::moveSpeed);
+        t.Field("moveSpeed", &Scissor::moveSpeed, [](float speed) {
+            return std::string(speed > 0.0f ? "" : "must be above 0 (world units per second)");
+        });
         t.Field("autoDetect", &Scissor::autoDetect);
         t.Field("visualize", &Scissor::visualize);
         t.Field("forwardDistance", &Scissor::forwardDistance);

@@ -49,6 +49,16 @@ TEST_F(LevelCheckTest, EachBrokenRuleGetsItsLines) {
     nlohmann::json across = ScissorAt("Scissor_Yellow", "Yellow", 2, 2, 2.6418f);
     across["rotation"] = {0, -90, 0};
     nlohmann::json looper = RopeAt("Red", 0, 1);
+    // Fields the game sets while playing, and a speed the scissor cannot move at.
+    auto scissorWith = [](const char* field, nlohmann::json value) {
+        nlohmann::json scissor = ScissorAt("Scissor_Red", "Red", 0, -3, 4);
+        scissor["override"][field] = value;
+        return scissor;
+    };
+    auto checkerWith = [](nlohmann::json fields) {
+        fields["type"] = "WinChecker";
+        return nlohmann::json{{"name", "WinChecker"}, {"components", {fields}}};
+    };
     looper["components"] = {{{"type", "AutoLooper"}, {"ToMoveX", 3.5}, {"Duration", 3}, {"Ease", "Linear"}}};
     const Case cases[] = {
         {"marker not where alignment puts it", Level({RopeAt("Red", 0, 1), ScissorAt("Scissor_Red", "Red", 0, -3, 2)}),
@@ -65,6 +75,17 @@ TEST_F(LevelCheckTest, EachBrokenRuleGetsItsLines) {
         {"won only by a tap at once", Level({looper, ScissorAt("Scissor_Red", "Red", 0, -1, 2)}),
          // A little later the scissor still meets the rope's end; at 1.45 s the rope has left the lane.
          {"case: the winning order loses when each tap waits 1.45 s longer (timing decides it)"}},
+        {"a scissor already sent", Level({RopeAt("Red", 0, 1), scissorWith("Scissor.hasSend", true)}),
+         {"case: Scissor_Red: hasSend is set in the file; it must start false"}},
+        {"counts already begun",
+         Level({checkerWith({{"ropeCount", 2}, {"cutCount", 1}}), RopeAt("Red", 0, 1), ScissorAt("Scissor_Red", "Red", 0, -3, 4)}),
+         {"case: WinChecker: ropeCount is set in the file; it must start 0",
+          "case: WinChecker: cutCount is set in the file; it must start 0"}},
+        {"a cut counted ahead, which wins at the first of two cuts",
+         Level({checkerWith({{"cutCount", 1}}), RopeAt("Red", 0, 1), RopeAt("Red", 0, 3), ScissorAt("Scissor_Red", "Red", 0, -3, 4)}),
+         {"case: WinChecker: cutCount is set in the file; it must start 0"}},
+        {"a scissor that cannot move", Level({RopeAt("Red", 0, 1), scissorWith("Scissor.moveSpeed", 0)}),
+         {"case: TestLevel/Scissor_Red: override Scissor.moveSpeed: must be above 0 (world units per second)"}},
         {"won only by taps that wait for the board",
          Level({RopeAt("Red", 0, 4), RopeAt("Yellow", -2, 2), ScissorAt("Scissor_Red", "Red", 0, -3, 7), across}),
          {"case: the winning order loses when each tap comes 0.30 s after the one before"}},
