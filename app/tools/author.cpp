@@ -1,9 +1,10 @@
 // bobbin-author: the level author's tools.
 //   bobbin-author align FILE...   aligns every scissor's aim marker and name, and writes the file back
 //   bobbin-author save FILE       prints the player record a save file holds
-//   bobbin-author check TEMPLATE... checks markers aligned, names from colours, every scissor aimed at
+//   bobbin-author check TEMPLATE... checks nothing the game sets while playing preset in the file,
+//                                 markers aligned, names from colours, every scissor aimed at
 //                                 something, the level solvable and its win not a matter of when
-//                                 each tap comes; one line per problem
+//                                 each tap comes, slow or fast; one line per problem
 #include <CLI/CLI.hpp>
 
 #include <fstream>
@@ -51,7 +52,7 @@ int main(int argc, char** argv) {
     CLI::App* save = cli.add_subcommand("save", "Print the player record a save file (RV.dat) holds");
     save->add_option("file", save_file, "The save file")->required()->check(CLI::ExistingFile);
     std::vector<std::string> checked;
-    CLI::App* check = cli.add_subcommand("check", "Check levels: aligned, named, aimed at something, solvable");
+    CLI::App* check = cli.add_subcommand("check", "Check levels: nothing preset, aligned, named, aimed at something, solvable at any pace");
     check->add_option("templates", checked, "Level template names (Level3) or file paths")->required();
     try {
         cli.parse(argc, argv);

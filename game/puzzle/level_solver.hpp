@@ -27,7 +27,8 @@ struct SolveOptions {
 enum class TapOutcome {
     Cut,         // the scissor cut a rope and is gone
     TurnedBack,  // it hit a rope of another colour or a scissor and flew back
-    Stuck,       // it slid to its end point without touching anything and stays there
+    Stuck,       // it slid to its end point without touching anything, its aim now reaches nothing
+                 // and it stays there
     Ignored,     // no present, tappable scissor had that name
 };
 

@@ -1,6 +1,8 @@
-// The scissor's slide, cut, wrong hits and shakes, on real pieces with real physics.
+// The scissor's slide, cut, wrong hits and shakes, and how it goes on when what it aimed
+// at is gone, on real pieces with real physics.
 #include "game/puzzle/scissor.hpp"
 
+#include "game/puzzle/auto_looper.hpp"
 #include "tests/game/puzzle/puzzle_fixture.hpp"
 
 using engine::LogCapture;
@@ -173,6 +175,25 @@ TEST_P(ScissorTapTimingTest, AScissorWhoseRopeWasCutFirstGoesOnToWhatLiesBehind)
 INSTANTIATE_TEST_SUITE_P(TappedAfterTheFirst, ScissorTapTimingTest,
                          ::testing::Combine(::testing::Values(0.05f, 0.1f, 0.15f), ::testing::Bool()));
 
+// The rope a scissor aimed at slides out of its lane before the scissor gets there: the
+// scissor goes on to the rope behind it.
+TEST_F(ScissorTest, WhenTheRopeItAimedAtHasMovedAwayAScissorGoesOnToWhatLiesBehind) {
+    Rope* moving = MakeRope(InGameColors::Red, {0, 0, 1});
+    Rope* behind = MakeRope(InGameColors::Red, {0, 0, 3});
+    Scissor* scissor = MakeScissor(InGameColors::Red, {0, 0, -3});
+    Settle();
+    auto* looper = moving->Object()->AddComponent<AutoLooper>();
+    looper->ToMoveX = 20.0f;  // out of the lane within 0.1 s, back only after 1.9 s
+    looper->Duration = 1.0f;
+    looper->Ease = engine::Ease::Linear;
+    scissor->Tap();
+    EXPECT_NEAR(scissor->visualize->Position().z, 1.0f, 1e-3f) << "aimed at the rope while it was in the lane";
+    Seconds(1.5f);
+    EXPECT_FALSE(moving->IsCompleted());
+    EXPECT_TRUE(behind->IsCompleted());
+    EXPECT_EQ(checker->cutCount, 1);
+}
+
 // A red scissor cuts the rope a second one aimed at, and nothing lies behind it: the second
 // stays where the rope was, and a rope that comes into its lane later does not start it again.
 TEST_F(ScissorTest, AScissorWhoseAimNowReachesNothingStaysWhereItStopped) {
@@ -201,6 +222,23 @@ public:
         if (auto* collider = GetComponent<engine::BoxCollider>()) collider->SetEnabled(false);
     }
 };
+
+// A post that stays where it is stops a scissor aimed at it: the scissor has arrived, and
+// does not go on through it to the rope behind.
+TEST_F(ScissorTest, AScissorStopsAtWhatItAimedAtWhileThatIsStillThere) {
+    engine::SceneObject* post = world.CreateObject("Post");
+    post->SetActive(false);
+    post->AddComponent<engine::BoxCollider>()->size = {0.6f, 0.6f, 1.0f};
+    post->GetTransform().SetPosition({0, 0, 1});
+    post->SetActive(true);
+    Rope* behind = MakeRope(InGameColors::Red, {0, 0, 3});
+    Scissor* scissor = MakeScissor(InGameColors::Red, {0, 0, -3});
+    Settle();
+    scissor->Tap();
+    Seconds(1.5f);
+    EXPECT_NEAR(scissor->GetTransform().Position().z, 0.5f + Scissor::kAimPastHit, 1e-3f);
+    EXPECT_FALSE(behind->IsCompleted());
+}
 
 // However many targets vanish before it, one tap's slide comes to an end.
 TEST_F(ScissorTest, AScissorGoingOnFromTargetToVanishingTargetStillComesToRest) {
