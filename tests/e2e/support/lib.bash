@@ -23,7 +23,8 @@ expect_order() {
   shift
   local last=0 n
   for line in "$@"; do
-    n=$(grep -Fxn -- "$line" "$file" | awk -F: -v after="$last" '$1 > after {print $1; exit}')
+    # (|| true: a line that is missing must reach the report below, not end the script quietly)
+    n=$(grep -Fxn -- "$line" "$file" | awk -F: -v after="$last" '$1 > after {print $1; exit}' || true)
     [ -n "$n" ] || { echo "--- output:" >&2; cat "$file" >&2; fail "\"$line\" missing after line $last"; }
     last=$n
   done
