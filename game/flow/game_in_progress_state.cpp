@@ -1,11 +1,22 @@
 #include "game/flow/game_in_progress_state.hpp"
 
+#include "engine/core/log.hpp"
 #include "engine/core/scene_object.hpp"
 #include "engine/input/input.hpp"
+#include "game/data/data_manager.hpp"
 
 void GameInProgressState::Enter(GameState*) {
+    ShowLevel();
     Object()->SetActive(true);
     if (GameManager* owner = manager.Get()) owner->StartGame();
+}
+
+// Written on each entry: a level advanced without a reload shows its new number.
+void GameInProgressState::ShowLevel() {
+    auto* data = Halvane::Scripts::Managers::DataManager::Instance();
+    if (!LevelText || !data) return;
+    LevelText->SetText("LEVEL " + std::to_string(data->Level));
+    engine::Log::Trace("caption " + LevelText->text);
 }
 
 void GameInProgressState::Exit(GameState*) { Object()->SetActive(false); }

@@ -1,7 +1,8 @@
-// GameInProgressState: play, "GameInProgress". Its screen can show a hand that
-// follows the player's finger.
+// GameInProgressState: play, "GameInProgress". Its screen shows "LEVEL " and
+// the level being played, and can show a hand that follows the player's finger.
 #pragma once
 
+#include "engine/ui/text_label.hpp"
 #include "game/flow/game_manager.hpp"
 
 class GameInProgressState : public GameManager::GameState {
@@ -9,6 +10,7 @@ public:
     bool _showHand = false;        // the hand shows only while the screen is pressed
     bool _showHandAlways = false;  // the hand shows always, released or pressed look; wins over _showHand
     engine::Ref<engine::SceneObject> _handImage;  // child 0: released look, child 1: pressed look
+    engine::Ref<engine::TextLabel> LevelText;     // "LEVEL " and the player's level, written on entry
 
     void Enter(GameState* from) override;
     void Exit(GameState* to) override;
@@ -23,11 +25,13 @@ public:
         t.Field("_showHand", &GameInProgressState::_showHand);
         t.Field("_showHandAlways", &GameInProgressState::_showHandAlways);
         t.Field("_handImage", &GameInProgressState::_handImage);
+        t.Field("LevelText", &GameInProgressState::LevelText);
         t.Operation("Win", &GameInProgressState::Win);
         t.Operation("GameOver", &GameInProgressState::GameOver);
     }
 
 private:
+    void ShowLevel();
     void MoveHandToPointer();
     void ShowLook(bool pressed);
 };

@@ -23,6 +23,7 @@ void LoadoutState::SetBackdrop(float alpha) {
 void LoadoutState::Enter(GameState*) {
     SetParentActive(_contactBtn, true);
     SetParentActive(_settingsBtn, true);
+    HideSettings();
     DataManager::Instance()->LoadData();
     if (SoundButton) SoundButton->SetSwitch(StoredOn("SoundPreference"));
     if (HapticButton) HapticButton->SetSwitch(StoredOn("HapticsPreference"));
@@ -50,11 +51,20 @@ void LoadoutState::LoadLevel() {
     if (StartButton) StartButton->SetEnabled(true);
 }
 
+void LoadoutState::ToggleSettings() {
+    if (_settingsPanel) _settingsPanel->SetActive(!_settingsPanel->ActiveSelf());
+}
+
+void LoadoutState::HideSettings() {
+    if (_settingsPanel) _settingsPanel->SetActive(false);
+}
+
 void LoadoutState::StartGame() {
     SetParentActive(_contactBtn, false);
     SetParentActive(_settingsBtn, false);
     if (LevelZone) LevelZone->SetActive(false);
     if (StartZone) StartZone->SetActive(false);
+    HideSettings();
     SetBackdrop(0.0f);
     if (GameManager* game = GameManager::Instance.Get()) game->SwitchState(GameStateName::GameInProgress);
 }

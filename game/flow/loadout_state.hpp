@@ -1,6 +1,7 @@
 // LoadoutState: the start screen, "Loadout". Shows "LEVEL " and the player's
-// level, the start prompt and the settings switches over the tinted level;
-// the start button leaves it for "GameInProgress".
+// level and the start prompt over the tinted level; the start button leaves it
+// for "GameInProgress". The settings switches live in a panel that the
+// settings button shows and hides, closed each time the screen opens.
 #pragma once
 
 #include "engine/ui/button.hpp"
@@ -23,6 +24,7 @@ public:
     engine::Ref<Switch> NotificationButton;
     engine::Ref<engine::SceneObject> _contactBtn;
     engine::Ref<engine::SceneObject> _settingsBtn;
+    engine::Ref<engine::SceneObject> _settingsPanel;  // holds the switches; shown by the settings button
 
     // The backdrop's opacity over the level while the start screen shows.
     static constexpr float kBackdropAlpha = 0.33f;
@@ -36,6 +38,10 @@ public:
     void StartGame();
     // Writes the level text and the start prompt and enables the start button.
     void LoadLevel();
+    // The settings button: opens the settings panel, or closes it when open.
+    void ToggleSettings();
+    // Closes the settings panel (a tap beside it does).
+    void HideSettings();
 
     template <class B> static void Reflect(B& t) {
         t.Field("LevelText", &LoadoutState::LevelText);
@@ -50,8 +56,11 @@ public:
         t.Field("NotificationButton", &LoadoutState::NotificationButton);
         t.Field("_contactBtn", &LoadoutState::_contactBtn);
         t.Field("_settingsBtn", &LoadoutState::_settingsBtn);
+        t.Field("_settingsPanel", &LoadoutState::_settingsPanel);
         t.Operation("StartGame", &LoadoutState::StartGame);
         t.Operation("LoadLevel", &LoadoutState::LoadLevel);
+        t.Operation("ToggleSettings", &LoadoutState::ToggleSettings);
+        t.Operation("HideSettings", &LoadoutState::HideSettings);
     }
 
 private:

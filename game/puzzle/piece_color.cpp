@@ -9,12 +9,12 @@
 #include "game/puzzle/scissor.hpp"
 
 engine::Color PieceColor::Of(InGameColors color) {
-    // The Okabe-Ito colours: distinct for the common kinds of colour blindness.
+    // Display values (sRGB, as written to the screen): #2f9bff, #1fd58a, #ffd21f, #ff4040, #999999.
     switch (color) {
-        case InGameColors::Blue: return {0.0f, 0.447f, 0.698f};
-        case InGameColors::Green: return {0.0f, 0.620f, 0.451f};
-        case InGameColors::Yellow: return {0.941f, 0.894f, 0.259f};
-        case InGameColors::Red: return {0.835f, 0.369f, 0.0f};
+        case InGameColors::Blue: return {0.184f, 0.608f, 1.0f};
+        case InGameColors::Green: return {0.122f, 0.835f, 0.541f};
+        case InGameColors::Yellow: return {1.0f, 0.824f, 0.122f};
+        case InGameColors::Red: return {1.0f, 0.251f, 0.251f};
         case InGameColors::Null: break;
     }
     return {0.6f, 0.6f, 0.6f};

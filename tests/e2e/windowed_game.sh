@@ -50,16 +50,16 @@ PY
 
 # (b) The puzzle's Level2 just after the red scissor's cut: ropes and scissors in their
 # palette colours (PieceColor::Of), told apart by hue since lighting changes the shade.
-# The wooden bobbins share the red's hue but are much less saturated.
+# The wooden bobbins are browner (30 degrees from the red) and less saturated.
 play windowed_cut 1.4 --scene "$SRC/tests/e2e/puzzle_scene.json"
 check windowed_cut <<PY
 $COMMON
-palette = {"red": (0.835, 0.369, 0.0), "blue": (0.0, 0.447, 0.698), "green": (0.0, 0.620, 0.451)}
+palette = {"red": (1.0, 0.251, 0.251), "blue": (0.184, 0.608, 1.0), "green": (0.122, 0.835, 0.541)}
 hues = {name: colorsys.rgb_to_hsv(*rgb)[0] * 360 for name, rgb in palette.items()}
 
 def colour_of(rgb):
     h, s, v = colorsys.rgb_to_hsv(*(c / 255 for c in rgb))
-    if s < 0.8 or v < 0.25:
+    if s < 0.65 or v < 0.25:
         return None
     for name, hue in hues.items():
         if abs((h * 360 - hue + 180) % 360 - 180) <= 8:
