@@ -29,8 +29,9 @@ struct HeardVoice {
 
 class SilentBackend : public AudioBackend {
 public:
-    // Records kept before the stopped ones are dropped, so a long headless run stays small.
-    static constexpr std::size_t kMaxRecords = 4096;
+    // Records kept before the stopped ones are dropped, so a long headless run stays small
+    // and its memory flat from the first levels on (a test looks at the last few voices).
+    static constexpr std::size_t kMaxRecords = 256;
 
     std::string_view Name() const override { return "silent"; }
     void Start(VoiceId id, const AudioClipPtr& clip, float volume, bool loop) override;
