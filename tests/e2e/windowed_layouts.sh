@@ -1,0 +1,122 @@
+# The screens laid out on a portrait (540 x 960), a square (800 x 800) and a landscape
+# (960 x 540) window, in real windows on Xvfb's software GL, the window resized the way
+# a player drags its corner. In every picture each caption and icon is a blob of its own
+# (none lies on another) standing on the plain background: the level caption above the
+# board, "Tap to Start" below it. The settings panel fits the window with its switches
+# and captions inside it, and the win screen's confetti shows over its dark backdrop.
+source "$(dirname "$0")/support/lib.bash"
+command -v xvfb-run >/dev/null || { echo "skipped: no xvfb-run"; exit 0; }
+source "$(dirname "$0")/support/xvfb.bash"
+
+# shoot SIZE NAME SECONDS: plays tests/e2e/data/layout_NAME.play in a window of SIZE (WxH)
+# on a fresh data folder; the frame at SECONDS of game time goes to $DATA/NAME-SIZE.png.
+shoot() {
+  local size="$1" name="$2" at="$3" attempt status=0
+  local out="$DATA/$name-$size.txt" shot="$DATA/$name-$size.png"
+  mkdir -p "$DATA/$name-$size"
+  for attempt in 1 2 3; do
+    set +e
+    LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s "-screen 0 ${size}x24" \
+      python3 "$SRC/tests/e2e/support/x_window.py" "${size%x*}" "${size#*x}" -- \
+      "$BOBBIN" --seed 1 --data-dir "$DATA/$name-$size" --script "$SRC/tests/e2e/data/layout_$name.play" \
+      --screenshot "$shot" --at "$at" >"$out" 2>&1
+    status=$?
+    set -e
+    grep -q "Xvfb failed to start" "$out" || break
+  done
+  [ "$status" -eq 0 ] || { cat "$out" >&2; fail "$name on $size: exit status $status"; }
+  if grep -q "playing headless" "$out"; then cat "$out" >&2; fail "$name on $size: no window under Xvfb"; fi
+  expect_line "$out" "Screenshot written to $shot"
+}
+
+sizes=(540x960 800x800 960x540)
+pids=()
+for size in "${sizes[@]}"; do
+  shoot "$size" start 0.8 & pids+=($!)
+  shoot "$size" play 1.2 & pids+=($!)
+  shoot "$size" settings 1.2 & pids+=($!)
+  shoot "$size" win 3.9 & pids+=($!)
+done
+for pid in "${pids[@]}"; do wait "$pid" || fail "a window did not give its picture"; done
+
+python3 - "$DATA" "$SRC/tests/e2e/support" "${sizes[@]}" <<'PY' || fail "a screen is laid out wrong"
+import sys
+sys.path.insert(0, sys.argv[2])
+from png_read import read_png
+from screen_parts import Box, colour_box, count_near, ink_blobs, on_plain
+
+data, sizes = sys.argv[1], sys.argv[3:]
+CARD = (0x24, 0x30, 0x42)      # the settings panel's card
+NEXT = (0x46, 0xb3, 0x7a)      # the win screen's button
+CONFETTI = [(0xff, 0x5d, 0x5d), (0xff, 0xd4, 0x5c), (0x5d, 0xc1, 0xff), (0x7b, 0xe0, 0x7b), (0xd0, 0x7b, 0xff)]
+
+
+def picture(name, size):
+    shot = read_png(f"{data}/{name}-{size}.png")
+    w, h = (int(n) for n in size.split("x"))
+    assert (shot.width, shot.height) == (w, h), f"{name}: {shot.width} x {shot.height}, not {size}"
+    return shot
+
+
+def expect_blobs(where, blobs, count):
+    assert len(blobs) == count, f"{where}: {len(blobs)} captions and icons, not {count}: {blobs}"
+
+
+def expect_on_plain(where, shot, blobs, ground):
+    for blob in blobs:
+        stray = on_plain(shot, blob, ground)
+        assert stray is None, f"{where}: something under the caption or icon at {blob}: {stray}"
+
+
+for size in sizes:
+    # The start screen: gear (top left), level caption (top middle), "Tap to Start" (bottom).
+    shot = picture("start", size)
+    ground = shot.pixel(shot.width - 3, 3)  # the dimmed background, in the corner below the board
+    blobs = ink_blobs(shot)
+    expect_blobs(f"start {size}", blobs, 3)
+    level, gear = sorted(blobs[:2], key=lambda b: -b.x0)
+    start = blobs[2]
+    report = f"{size}: level caption {level}, start prompt {start}"
+    assert gear.x1 < shot.width / 4 and gear.y0 > shot.height * 0.8, f"start {size}: gear at {gear}"
+    for caption, name in ((level, "level"), (start, "start prompt")):
+        assert abs(caption.centre()[0] - shot.width / 2) < 4, f"start {size}: the {name} is off centre: {caption}"
+    assert level.y0 > shot.height * 0.8 and start.y1 < shot.height * 0.2, f"start {size}: {level}, {start}"
+    expect_on_plain(f"start {size}", shot, blobs, ground)
+
+    # Play: the level caption (top middle) and the restart button (top right), both off the board.
+    shot = picture("play", size)
+    blobs = ink_blobs(shot)
+    expect_blobs(f"play {size}", blobs, 2)
+    level, restart = sorted(blobs, key=lambda b: b.x0)
+    assert abs(level.centre()[0] - shot.width / 2) < 4 and level.y0 > shot.height * 0.8, f"play {size}: {level}"
+    assert restart.x0 > shot.width * 0.75 and restart.y0 > shot.height * 0.8, f"play {size}: restart at {restart}"
+    expect_on_plain(f"play {size}", shot, blobs, shot.pixel(shot.width - 3, 3))
+
+    # The settings panel: the card inside the window; in it the title, three captions and the
+    # three switches' knobs (white rims), each a blob of its own; the gear still on top.
+    shot = picture("settings", size)
+    card = colour_box(shot, CARD)
+    assert card is not None, f"settings {size}: no card"
+    assert card.inside(Box(4, 4, shot.width - 5, shot.height - 5)), f"settings {size}: the card {card} runs off"
+    blobs = ink_blobs(shot)
+    inside = [b for b in blobs if b.inside(card)]
+    outside = [b for b in blobs if not b.inside(card)]
+    expect_blobs(f"settings {size}, in the card", inside, 7)
+    assert len(outside) == 1 and not outside[0].overlaps(card), f"settings {size}: outside the card: {outside}"
+
+    # The win screen: the two caption lines over the button, NEXT on the button, and confetti in
+    # its own bright colours, drawn over the darkened screen (under it, they would be dim).
+    shot = picture("win", size)
+    button = colour_box(shot, NEXT, 2)
+    assert button is not None, f"win {size}: no NEXT button"
+    blobs = ink_blobs(shot)
+    captions = [b for b in blobs if not b.inside(button)]
+    on_button = [b for b in blobs if b.inside(button)]
+    assert len(on_button) == 1, f"win {size}: {on_button} on the button {button}"
+    expect_blobs(f"win {size}, over the button", captions, 2)
+    assert all(c.y0 > button.y1 for c in captions), f"win {size}: a caption reaches the button: {captions}"
+    bright = count_near(shot, CONFETTI, 6)
+    assert bright >= 300, f"win {size}: only {bright} pixels of bright confetti"
+    print(f"{report}, settings card {card}, {bright} pixels of confetti")
+PY
+echo "windowed layouts: ok"
