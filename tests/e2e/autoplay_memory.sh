@@ -20,7 +20,7 @@ memory_at() {
 }
 resident_base=$(memory_at 100 1) heap_base=$(memory_at 100 2)
 resident_end=$(memory_at "$levels" 1) heap_end=$(memory_at "$levels" 2)
-[ -n "$resident_base" ] && [ -n "$resident_end" ] || { grep '^# memory' "$out"; fail "no memory lines"; }
+[ -n "$resident_base" ] && [ -n "$resident_end" ] || { grep '^# memory' "$out" || true; fail "no memory lines"; }
 echo "after 100 levels: $resident_base kB resident, $heap_base kB in use; after $levels: $resident_end kB, $heap_end kB"
 [ "$resident_base" -gt 0 ] || fail "no resident memory read"
 [ $((heap_end - heap_base)) -lt 256 ] || fail "the heap in use grew by $((heap_end - heap_base)) kB"
