@@ -10,9 +10,9 @@
 #include "engine/core/log.hpp"
 #include "engine/input/input.hpp"
 #include "engine/platform/file_io.hpp"
+#include "game/audio/sound_manager.hpp"
 #include "game/data/data_manager.hpp"
 #include "game/flow/game_manager.hpp"
-#include "game/audio/sound_manager.hpp"
 #include "game/flow/level_loader.hpp"
 #include "game/puzzle/autoplay.hpp"
 #include "game/puzzle/level_solver.hpp"
@@ -39,8 +39,14 @@ long ResidentKilobytes() {
 }
 
 // Bytes the allocator has handed out and not had back: unlike the resident memory it does
-// not hide growth in pages freed earlier.
-long HeapInUseKilobytes() { return static_cast<long>(mallinfo2().uordblks / 1024); }
+// not hide growth in pages freed earlier. -1 where the C library does not say.
+long HeapInUseKilobytes() {
+#if defined(__GLIBC__)
+    return static_cast<long>(mallinfo2().uordblks / 1024);
+#else
+    return -1;
+#endif
+}
 
 void TraceMemory(int levelsWon) {
     engine::Log::Trace("memory with " + std::to_string(levelsWon) + (levelsWon == 1 ? " level" : " levels") +
@@ -164,11 +170,18 @@ void Autopilot::BeginFrame(engine::World& world) {
 }
 
 bool Autopilot::OpensTheLevelMeant(engine::World& world, const LevelLoader& loader) {
+    // The loader keeps the index of the template it meant to open in the sound manager.
     const SoundManager* sound = SoundManager::Instance();
-    const std::string meant = sound ? "Level" + std::to_string(sound->LastLevel) : "a level";
-    if (loader.OpenedLevel() && (!sound || TemplateOf(*loader.OpenedLevel()) == meant)) return true;
-    std::string why = AutoplayLoadError(meant);
-    Finish(world, true, "level " + std::to_string(_levelNumber) + " is " + meant + ", which cannot be loaded" +
-                            (why.empty() ? "" : ": " + why));
+    const int index = sound ? sound->LastLevel : -1;
+    const std::string level = "level " + std::to_string(_levelNumber);
+    if (index < 0) {
+        if (loader.OpenedLevel()) return true;
+        Finish(world, true, level + ": the start screen opened no level");
+        return false;
+    }
+    const std::string meant = "Level" + std::to_string(index);
+    if (loader.OpenedLevel() && TemplateOf(*loader.OpenedLevel()) == meant) return true;
+    const std::string why = AutoplayLoadError(meant);
+    Finish(world, true, level + " is " + meant + ", which cannot be loaded" + (why.empty() ? "" : ": " + why));
     return false;
 }
