@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The long soak: the bot plays 20,000 levels headless on a new save, then the
 # resident memory must be within 1 MB of what it was after 100 levels. It takes
-# minutes (about 4 on one desktop core), so it is run by hand, not by ctest; the
+# minutes (4 to 7 on one desktop core), so it is run by hand, not by ctest; the
 # always-on check is tests/e2e/autoplay_memory.sh over 2,000 levels.
 #
 #   bench/autoplay_soak.sh [BOBBIN] [LEVELS]     (defaults: build/bobbin, 20000)
