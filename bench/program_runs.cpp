@@ -1,0 +1,92 @@
+// Whole program runs, as a player or a level author starts them: the wall time of one
+// process from start to exit, start-up and every file it reads included. Each run is a
+// fresh process, so nothing one run parsed or solved is there for the next.
+//
+//   bobbin --headless --seed 4 --autoplay 12     the bot plays the first twelve levels
+//   bobbin-solve Level0 ... Level9                the solver searches ten levels
+//
+// The programs are the ones built beside this benchmark.
+#include <benchmark/benchmark.h>
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+std::filesystem::path BuiltProgram(const std::string& name) {
+    std::error_code ec;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::filesystem::path(name) : self.parent_path() / name;
+}
+
+// Runs the program with its output thrown away; its exit status, or -1 when it could not run.
+int RunQuietly(const std::filesystem::path& program, const std::vector<std::string>& arguments) {
+    std::vector<std::string> words{program.string()};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) return -1;
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status);
+}
+
+// Times one program run per iteration; a run that fails ends the benchmark with its command.
+// `fresh` (untimed) removes what a run left that would change the next one.
+void TimeRuns(benchmark::State& state, const std::string& program, const std::vector<std::string>& arguments,
+              const std::function<void()>& fresh = [] {}) {
+    const std::filesystem::path path = BuiltProgram(program);
+    if (!std::filesystem::exists(path)) {
+        state.SkipWithError((path.string() + " is not built").c_str());
+        return;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        fresh();
+        state.ResumeTiming();
+        const int status = RunQuietly(path, arguments);
+        if (status != 0) {
+            state.SkipWithError((program + " ended with status " + std::to_string(status)).c_str());
+            return;
+        }
+    }
+}
+
+void BM_AutoplayTwelveLevels(benchmark::State& state) {
+    // A new save each run, so the bot plays the same first twelve levels every time.
+    const std::filesystem::path data =
+        std::filesystem::temp_directory_path() / ("bobbin-bench-" + std::to_string(::getpid()));
+    TimeRuns(state, "bobbin", {"--headless", "--seed", "4", "--autoplay", "12", "--data-dir", data.string()},
+             [&] { std::filesystem::remove_all(data); });
+    std::filesystem::remove_all(data);
+}
+BENCHMARK(BM_AutoplayTwelveLevels)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_SolveLevel0ToLevel9(benchmark::State& state) {
+    std::vector<std::string> levels;
+    for (int i = 0; i < 10; ++i) levels.push_back("Level" + std::to_string(i));
+    TimeRuns(state, "bobbin-solve", levels);
+}
+BENCHMARK(BM_SolveLevel0ToLevel9)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
