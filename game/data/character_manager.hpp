@@ -4,11 +4,10 @@
 // afresh and every change is written to disk at once, so a choice sticks even
 // after a crash.
 //
-// The playable character type comes with character movement (game/framework).
-// Until it exists the manager is written for any character component with a
-// `std::string CharacterName`: CharacterManagerOf<TCharacter>. CharacterManager
-// itself is that manager for Halvane::Scripts::Characters::Character, and
-// appears (with its registration) as soon as game/framework/character.hpp does.
+// The playable character type comes with character movement (game/framework),
+// so the manager is written for any character component with a
+// `std::string CharacterName`: CharacterManagerOf<TCharacter>. The character
+// code names CharacterManager as that manager for its own type and registers it.
 #pragma once
 
 #include <string>
@@ -62,11 +61,3 @@ private:
 };
 
 }  // namespace Halvane::Scripts::Managers
-
-#if __has_include("game/framework/character.hpp")
-#include "game/framework/character.hpp"
-#define HALVANE_HAS_CHARACTER_MANAGER 1
-namespace Halvane::Scripts::Managers {
-using CharacterManager = CharacterManagerOf<Halvane::Scripts::Characters::Character>;
-}  // namespace Halvane::Scripts::Managers
-#endif

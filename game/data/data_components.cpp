@@ -2,7 +2,6 @@
 
 #include "engine/data/component_registry.hpp"
 #include "game/data/camera_manager.hpp"
-#include "game/data/character_manager.hpp"
 #include "game/data/daily_reward_manager.hpp"
 #include "game/data/data_manager.hpp"
 
@@ -13,9 +12,6 @@ void RegisterDataComponents() {
     registry.Register<DataManager>("DataManager");
     registry.Register<CameraManager>("CameraManager");
     registry.Register<DailyRewardManager>("DailyRewardManager");
-#ifdef HALVANE_HAS_CHARACTER_MANAGER
-    registry.Register<CharacterManager>("CharacterManager");
-#endif
 }
 
 }  // namespace Halvane::Scripts::Managers

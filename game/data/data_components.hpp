@@ -2,7 +2,6 @@
 #pragma once
 
 namespace Halvane::Scripts::Managers {
-// Registers DataManager, CameraManager, DailyRewardManager and, once the playable
-// character exists, CharacterManager (harmless when called again).
+// Registers DataManager, CameraManager and DailyRewardManager (harmless when called again).
 void RegisterDataComponents();
 }  // namespace Halvane::Scripts::Managers
