@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "engine/core/log.hpp"
+#include "engine/data/document_cache.hpp"
 #include "engine/platform/file_io.hpp"
 #include "game/data/nrbf_codec.hpp"
 #include "game/game_setup.hpp"
@@ -84,6 +85,8 @@ int main(int argc, char** argv) {
             status = 1;
             continue;
         }
+        // The file may have been written back: whatever loads it next in this run reads it anew.
+        if (!dry_run) engine::DocumentCache::Invalidate(file);
         std::cout << file << ": " << result.scissors << " scissors, " << result.changed
                   << (dry_run ? " would change" : " changed") << "\n";
     }

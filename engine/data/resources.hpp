@@ -1,5 +1,6 @@
 // Resources: templates loaded by name from assets/resources ("Level3" is
-// assets/resources/Level3.json), cached per world after the first load.
+// assets/resources/Level3.json). A world builds a template's objects once, on its
+// first load, from the file's document that every world of the process shares.
 #pragma once
 
 #include <filesystem>

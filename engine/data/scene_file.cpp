@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <sstream>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -11,6 +9,7 @@
 #include "engine/core/log.hpp"
 #include "engine/core/world.hpp"
 #include "engine/data/component_registry.hpp"
+#include "engine/data/document_cache.hpp"
 #include "engine/data/resources.hpp"
 
 namespace engine {
@@ -380,29 +379,14 @@ FileLoadResult LoadDocumentAsTemplates(World& world, const nlohmann::json& docum
 }
 
 FileLoadResult LoadFileAsTemplates(World& world, const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    // Every world builds its own objects, from the one parsed document of the process.
+    DocumentLookup lookup = DocumentCache::Get(file);
+    if (!lookup.Ok()) {
         FileLoadResult result;
-        result.error = file.string() + ": can't open the file";
+        result.error = std::move(lookup.error);
         return result;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    nlohmann::json document = nlohmann::json::parse(text.str(), nullptr, false);
-    if (document.is_discarded()) {
-        // Parse again with exceptions for the position of the fault.
-        std::string where = "not valid JSON";
-        try {
-            nlohmann::json again = nlohmann::json::parse(text.str());
-            (void)again;
-        } catch (const nlohmann::json::parse_error& e) {
-            where = "not valid JSON at byte " + std::to_string(e.byte);
-        }
-        FileLoadResult result;
-        result.error = file.string() + ": (file): " + where;
-        return result;
-    }
-    return LoadDocumentAsTemplates(world, document, file.string());
+    return LoadDocumentAsTemplates(world, *lookup.document, file.string());
 }
 
 bool LoadSceneFile(World& world, const std::filesystem::path& file) {

@@ -34,7 +34,8 @@ struct FileLoadResult {
     bool Ok() const { return error.empty(); }
 };
 
-// Reads a file into template objects of the world (nothing runs). On failure
+// Reads a file into template objects of the world (nothing runs). The parsed file
+// comes from the process's DocumentCache; the objects are the world's own. On failure
 // nothing of it is left in the world and `error` says why.
 FileLoadResult LoadFileAsTemplates(World& world, const std::filesystem::path& file);
 // The same from an already parsed document; `file` names it in messages.
