@@ -14,7 +14,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/component.hpp"
-#include "engine/render/bounds.hpp"
+#include "engine/math/bounds.hpp"
 
 namespace engine {
 
@@ -71,6 +71,7 @@ protected:
 
 private:
     friend class PhysicsWorld;
+    friend class ColliderSync;
     PhysicsWorld* _physics = nullptr;  // set while registered
     std::size_t _proxy = 0;            // slot in the physics world while registered
 };

@@ -21,8 +21,8 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/math/bounds.hpp"
 #include "engine/math/color.hpp"
-#include "engine/render/bounds.hpp"
 
 namespace engine {
 

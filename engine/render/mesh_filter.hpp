@@ -8,7 +8,7 @@
 
 #include "engine/core/component.hpp"
 #include "engine/data/component_registry.hpp"
-#include "engine/render/bounds.hpp"
+#include "engine/math/bounds.hpp"
 #include "engine/render/mesh.hpp"
 
 namespace engine {

@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "engine/core/component.hpp"
+#include "engine/math/bounds.hpp"
 #include "engine/math/color.hpp"
-#include "engine/render/bounds.hpp"
 #include "engine/render/material.hpp"
 #include "engine/render/mesh.hpp"
 

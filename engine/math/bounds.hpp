@@ -1,6 +1,6 @@
 // Bounds: an axis-aligned box given by its centre and half sizes (extents), in
 // world units. Meshes keep one so the renderer can cull and pick without
-// walking vertices.
+// walking vertices; a collider gives the one around its shape.
 #pragma once
 
 #include <glm/glm.hpp>

@@ -1,4 +1,4 @@
-#include "engine/render/bounds.hpp"
+#include "engine/math/bounds.hpp"
 
 #include <cmath>
 
