@@ -1,12 +1,14 @@
 // Physics costs that matter for a frame: a burst of ray casts against a level
 // (pointer picking, aiming), and one physics step with many moving triggers
-// (scissors and rope pieces animated by tweens).
+// (scissors and rope pieces animated by tweens), with the heap allocations that
+// step makes once warmed up (allocs_per_step and bullet_allocs_per_step must read 0).
 #include <cmath>
 #include <random>
 #include <vector>
 
 #include <benchmark/benchmark.h>
 
+#include "bench/allocation_counter.hpp"
 #include "engine/core/world.hpp"
 #include "engine/physics/physics_world.hpp"
 
@@ -88,16 +90,32 @@ void BM_PhysicsStepWithMovingTriggers(benchmark::State& state) {
                 {ring * std::cos(t + phase), 0.5f + 0.3f * std::sin(t * 2 + phase), ring * std::sin(t + phase)});
         }
     };
-    place(0);
-    physics.PhysicsStep(world, 0.02f);
+    // One whole turn first: the triggers then only meet again as they met before,
+    // so every list and table the step keeps has reached its largest size.
+    constexpr float kStep = 0.02f;
+    constexpr int kStepsPerTurn = 315;  // 2 pi seconds
     float t = 0;
+    for (int i = 0; i <= kStepsPerTurn; ++i, t += kStep) {
+        place(t);
+        physics.PhysicsStep(world, kStep);
+    }
+
+    std::size_t heap = 0;
+    std::size_t bullet = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        t += 0.02f;
+        t += kStep;
         place(t);
         state.ResumeTiming();
-        physics.PhysicsStep(world, 0.02f);
+        const std::size_t heapBefore = bench::HeapAllocations();
+        const std::size_t bulletBefore = bench::BulletAllocations();
+        physics.PhysicsStep(world, kStep);
+        heap += bench::HeapAllocations() - heapBefore;
+        bullet += bench::BulletAllocations() - bulletBefore;
     }
+    const double steps = static_cast<double>(state.iterations());
+    state.counters["allocs_per_step"] = static_cast<double>(heap) / steps;
+    state.counters["bullet_allocs_per_step"] = static_cast<double>(bullet) / steps;
     state.SetItemsProcessed(state.iterations() * count);
 }
 BENCHMARK(BM_PhysicsStepWithMovingTriggers)->Arg(500)->Unit(benchmark::kMicrosecond);

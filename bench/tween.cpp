@@ -1,35 +1,13 @@
 // One frame of the tween engine with many running float tweens, and the heap
 // allocations that frame makes (the allocs_per_frame counter must read 0).
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <vector>
 
 #include <benchmark/benchmark.h>
 
+#include "bench/allocation_counter.hpp"
 #include "engine/core/world.hpp"
 #include "engine/tween/tween_system.hpp"
 #include "engine/tween/tweens.hpp"
-
-// Every heap allocation of this program goes through here and is counted.
-namespace {
-std::atomic<std::size_t> g_allocations{0};
-
-void* CountedAllocate(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-}  // namespace
-
-void* operator new(std::size_t size) { return CountedAllocate(size); }
-void* operator new[](std::size_t size) { return CountedAllocate(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return std::malloc(size ? size : 1); }
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return std::malloc(size ? size : 1); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -48,13 +26,13 @@ void BM_TweenFrame(benchmark::State& state) {
     }
     tweens.Advance(kFrame);  // every tween has taken its start values
 
-    const std::size_t before = g_allocations.load();
+    const std::size_t before = bench::HeapAllocations();
     for (auto _ : state) {
         tweens.Advance(kFrame);
         benchmark::DoNotOptimize(values.data());
         benchmark::ClobberMemory();
     }
-    const std::size_t allocations = g_allocations.load() - before;
+    const std::size_t allocations = bench::HeapAllocations() - before;
 
     state.counters["tweens"] = static_cast<double>(tweens.ActiveCount());
     state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());

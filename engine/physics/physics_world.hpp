@@ -24,6 +24,10 @@
 // merely switched off or removed), so its scripts see every enter matched by
 // an exit; a deactivated or destroyed object's scripts hear nothing more.
 // Colliders of one body, or of one object without a body, never pair up.
+//
+// Inside, ColliderSync keeps the colliders' Bullet objects, BodySimulation the
+// bodies and the dynamics world, and ContactTracker the pairs and their
+// enter/exit events; the queries live in physics_queries.cpp.
 #pragma once
 
 #include <cstdint>

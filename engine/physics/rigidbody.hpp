@@ -48,6 +48,7 @@ protected:
 
 private:
     friend class PhysicsWorld;
+    friend class BodySimulation;
     PhysicsWorld* _physics = nullptr;  // set while registered
     std::size_t _record = 0;           // slot in the physics world while registered
     glm::vec3 _velocity{0.0f};

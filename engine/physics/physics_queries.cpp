@@ -1,0 +1,156 @@
+// PhysicsWorld's queries: ray casts and sphere overlaps against the query world.
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "engine/core/scene_object.hpp"
+#include "engine/physics/bullet_bridge.hpp"
+#include "engine/physics/physics_world.hpp"
+#include "engine/physics/physics_world_impl.hpp"
+
+namespace engine {
+
+namespace {
+
+// Ray filter and collector: layers, triggers, and no collider that holds the ray's origin.
+struct RayCollector : btCollisionWorld::RayResultCallback {
+    struct Hit {
+        const btCollisionObject* object;
+        float fraction;
+        btVector3 normal;
+    };
+    RayCollector(glm::vec3 origin, unsigned mask, bool triggers, bool all)
+        : origin(origin), mask(mask), triggers(triggers), all(all) {}
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        const ColliderProxy* p = ColliderSync::ProxyOf(object);
+        if (!triggers && p->trigger) return false;
+        const int layer = p->collider->Object()->Layer();
+        if (((mask >> layer) & 1u) == 0) return false;
+        return !ShapeContainsPoint(p->shapeDesc, p->position, p->rotation, origin);
+    }
+
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normal_in_world) override {
+        const btCollisionObject* object = result.m_collisionObject;
+        const btVector3 normal = normal_in_world ? result.m_hitNormalLocal
+                                                 : object->getWorldTransform().getBasis() * result.m_hitNormalLocal;
+        m_collisionObject = object;
+        if (all) {
+            hits.push_back({object, result.m_hitFraction, normal});
+            return m_closestHitFraction;
+        }
+        m_closestHitFraction = result.m_hitFraction;
+        if (hits.empty()) hits.push_back({object, result.m_hitFraction, normal});
+        else hits[0] = {object, result.m_hitFraction, normal};
+        return result.m_hitFraction;
+    }
+
+    glm::vec3 origin;
+    unsigned mask;
+    bool triggers;
+    bool all;
+    std::vector<Hit> hits;
+};
+
+struct SphereCollector : btCollisionWorld::ContactResultCallback {
+    SphereCollector(const btCollisionObject* probe, unsigned mask, bool triggers)
+        : probe(probe), mask(mask), triggers(triggers) {}
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (object == probe) return false;
+        const ColliderProxy* p = ColliderSync::ProxyOf(object);
+        if (!triggers && p->trigger) return false;
+        return ((mask >> p->collider->Object()->Layer()) & 1u) != 0;
+    }
+
+    btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* w0, int, int,
+                             const btCollisionObjectWrapper* w1, int, int) override {
+        if (point.getDistance() > 0.0f) return 0;
+        const btCollisionObject* other = w0->getCollisionObject() == probe ? w1->getCollisionObject()
+                                                                           : w0->getCollisionObject();
+        found.push_back(ColliderSync::ProxyOf(other));
+        return 0;
+    }
+
+    const btCollisionObject* probe;
+    unsigned mask;
+    bool triggers;
+    std::vector<ColliderProxy*> found;
+};
+
+// Casts one ray into the query world; `all` keeps every hit, otherwise only the nearest.
+std::vector<RaycastHit> CastRay(btCollisionWorld& query, glm::vec3 origin, glm::vec3 direction, float maxDistance,
+                                unsigned layerMask, bool includeTriggers, bool all) {
+    std::vector<RaycastHit> hits;
+    const float length = glm::length(direction);
+    if (!(length > 0.0f) || !std::isfinite(length) || !(maxDistance > 0.0f) || query.getNumCollisionObjects() == 0)
+        return hits;
+    const glm::vec3 unit = direction / length;
+
+    // A very long ray loses float precision in Bullet: stop it just past everything there is.
+    btVector3 low, high;
+    query.getBroadphase()->getBroadphaseAabb(low, high);
+    const glm::vec3 middle = (ToGlm(low) + ToGlm(high)) * 0.5f;
+    const float reach = glm::distance(origin, middle) + glm::length(ToGlm(high) - ToGlm(low)) * 0.5f + 1.0f;
+    const float cast = std::min(maxDistance, reach);
+
+    RayCollector collector(origin, layerMask, includeTriggers, all);
+    query.rayTest(ToBullet(origin), ToBullet(origin + unit * cast), collector);
+    for (const RayCollector::Hit& hit : collector.hits) {
+        const ColliderProxy* p = ColliderSync::ProxyOf(hit.object);
+        RaycastHit out;
+        out.distance = hit.fraction * cast;
+        out.point = origin + unit * out.distance;
+        out.normal = hit.normal.length2() > 0 ? ToGlm(hit.normal.normalized()) : -unit;
+        out.collider = p->collider;
+        out.object = p->collider->Object();
+        hits.push_back(out);
+    }
+    std::stable_sort(hits.begin(), hits.end(),
+                     [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+    return hits;
+}
+
+}  // namespace
+
+std::optional<RaycastHit> PhysicsWorld::RayCast(glm::vec3 origin, glm::vec3 direction, float maxDistance,
+                                                unsigned layerMask, bool includeTriggers) {
+    SyncTransforms();
+    std::vector<RaycastHit> hits =
+        CastRay(_impl->colliders.Query(), origin, direction, maxDistance, layerMask, includeTriggers, false);
+    if (hits.empty()) return std::nullopt;
+    return hits.front();
+}
+
+std::vector<RaycastHit> PhysicsWorld::RayCastAll(glm::vec3 origin, glm::vec3 direction, float maxDistance,
+                                                 unsigned layerMask, bool includeTriggers) {
+    SyncTransforms();
+    return CastRay(_impl->colliders.Query(), origin, direction, maxDistance, layerMask, includeTriggers, true);
+}
+
+std::optional<RaycastHit> PhysicsWorld::RayCast(const Ray& ray, float maxDistance, unsigned layerMask,
+                                                bool includeTriggers) {
+    return RayCast(ray.origin, ray.direction, maxDistance, layerMask, includeTriggers);
+}
+
+std::vector<Collider*> PhysicsWorld::OverlapSphere(glm::vec3 center, float radius, unsigned layerMask,
+                                                   bool includeTriggers) {
+    std::vector<Collider*> found;
+    if (!(radius >= 0.0f)) return found;
+    SyncTransforms();
+    btSphereShape ball(std::max(radius, kSmallestRadius));
+    btCollisionObject probe;
+    probe.setCollisionShape(&ball);
+    probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBullet(center)));
+    SphereCollector collector(&probe, layerMask, includeTriggers);
+    _impl->colliders.Query().contactTest(&probe, collector);
+    std::sort(collector.found.begin(), collector.found.end(),
+              [](const ColliderProxy* a, const ColliderProxy* b) { return a->id < b->id; });
+    collector.found.erase(std::unique(collector.found.begin(), collector.found.end()), collector.found.end());
+    for (ColliderProxy* p : collector.found) found.push_back(p->collider);
+    return found;
+}
+
+}  // namespace engine
