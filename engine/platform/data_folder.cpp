@@ -48,6 +48,8 @@ void DataFolder::SetOverride(const std::filesystem::path& path) {
 
 void DataFolder::ClearOverride() { SetOverride({}); }
 
+std::optional<std::filesystem::path> DataFolder::Override() { return g_override; }
+
 std::filesystem::path DataFolder::Path() {
     if (!g_resolved) g_resolved = ResolveDataFolder(g_override, ProcessEnv);
     return *g_resolved;

@@ -24,6 +24,8 @@ public:
     static void SetOverride(const std::filesystem::path& path);
     // Goes back to the environment's folder.
     static void ClearOverride();
+    // The folder SetOverride chose, or nullopt while the environment decides.
+    static std::optional<std::filesystem::path> Override();
     // The current data folder, resolved once per override change. It is not created
     // here: the first save creates it, so reading never leaves folders behind.
     static std::filesystem::path Path();

@@ -288,6 +288,8 @@ void ClearAtomicWriteFault() {
     g_fault = AtomicWriteFault::Fail;
 }
 
+AtomicWriteFaultSetting CurrentAtomicWriteFault() { return {g_fault_step, g_fault}; }
+
 }  // namespace testing
 
 }  // namespace engine

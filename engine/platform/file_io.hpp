@@ -87,6 +87,13 @@ void SetAtomicWriteFault(AtomicWriteStep step, AtomicWriteFault fault = AtomicWr
 // Writes run normally again.
 void ClearAtomicWriteFault();
 
+// The fault set now (step None while writes run normally).
+struct AtomicWriteFaultSetting {
+    AtomicWriteStep step = AtomicWriteStep::None;
+    AtomicWriteFault fault = AtomicWriteFault::Fail;
+};
+AtomicWriteFaultSetting CurrentAtomicWriteFault();
+
 }  // namespace testing
 
 }  // namespace engine

@@ -7,16 +7,18 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/scoped_state.hpp"
+
 namespace engine {
 namespace {
 
 class AudioClipsTest : public ::testing::Test {
 protected:
-    void SetUp() override { AudioClips::Clear(); }
-    void TearDown() override { AudioClips::Clear(); }
     static AudioClipPtr Clip(std::string name) {
         return std::make_shared<const AudioClip>(std::move(name), std::vector<float>(10, 0.1f));
     }
+
+    testing_support::ScopedAudioClips clips;
 };
 
 TEST_F(AudioClipsTest, RegisterReplacesAndNullRemoves) {

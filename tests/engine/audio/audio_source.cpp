@@ -14,6 +14,7 @@
 #include "engine/core/world.hpp"
 #include "engine/data/component_registry.hpp"
 #include "engine/data/scene_file.hpp"
+#include "tests/support/scoped_state.hpp"
 
 namespace engine {
 namespace {
@@ -276,16 +277,16 @@ class AudioSourceSceneTest : public AudioSourceTest {
 protected:
     void SetUp() override {
         RegisterAudioComponents();
-        AudioClips::Clear();
         AudioClips::Register("Music", MakeClip("Music", 2.0f));
     }
-    void TearDown() override { AudioClips::Clear(); }
 
     FileLoadResult Load(const std::string& component) {
         return LoadDocumentAsTemplates(world, nlohmann::json::parse(R"({"objects": [{"name": "Bgm", "components": [)" +
                                                                      component + "]}]}"),
                                        "Sound.json");
     }
+
+    testing_support::ScopedAudioClips clips;
 };
 
 TEST_F(AudioSourceSceneTest, SceneFilesNameTheClipAndSetTheFields) {

@@ -13,6 +13,7 @@
 #include "engine/audio/audio_source.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/world.hpp"
+#include "tests/support/scoped_state.hpp"
 
 namespace engine {
 namespace {
@@ -25,11 +26,11 @@ AudioClipPtr MakeClip(std::string name, float seconds, int sampleRate = AudioCli
 class MixerBackendTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
         std::string error;
         mixer = MixerBackend::TryOpen(error);
         if (!mixer) GTEST_SKIP() << "no dummy audio driver: " << error;
     }
+    testing_support::ScopedEnv driver{"SDL_AUDIODRIVER", "dummy"};
     std::unique_ptr<MixerBackend> mixer;
     // Long enough that the dummy device, which plays in real time, is never through it during a test.
     AudioClipPtr clip = MakeClip("Music", 5.0f);
@@ -119,10 +120,12 @@ TEST_F(MixerBackendTest, OnlyOneBackendHoldsTheDevice) {
 }
 
 TEST(MixerBackendFallbackTest, WithoutADeviceOneLineSaysSoAndSoundGoesSilent) {
-    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
     LogCapture log;
-    std::unique_ptr<AudioBackend> backend = MixerBackend::Open();
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    std::unique_ptr<AudioBackend> backend;
+    {
+        testing_support::ScopedEnv driver("SDL_AUDIODRIVER", "no-such-driver");
+        backend = MixerBackend::Open();
+    }
     EXPECT_EQ(backend->Name(), "silent");
     ASSERT_EQ(log.All().size(), 1u);
     EXPECT_EQ(log.Texts(LogLevel::Info).size(), 1u);

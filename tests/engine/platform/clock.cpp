@@ -3,13 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/scoped_state.hpp"
+
 namespace {
 
 double g_elapsed = 0.0;
 
 TEST(Clock, AFixedClockStartsWhereItIsToldAndAdvancesWithTheFrames) {
     using namespace std::chrono;
-    engine::Clock::SetFixed(system_clock::time_point(seconds(1798761600)) + milliseconds(250), [] { return g_elapsed; });
+    testing_support::ScopedFixedClock clock(system_clock::time_point(seconds(1798761600)) + milliseconds(250),
+                                            [] { return g_elapsed; });
     g_elapsed = 0.0;
     EXPECT_EQ(engine::Clock::LocalMilliseconds(), 250);
     g_elapsed = 0.5;

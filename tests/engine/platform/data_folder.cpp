@@ -6,6 +6,7 @@
 #include <map>
 
 #include "tests/engine/platform/temp_folder.hpp"
+#include "tests/support/scoped_state.hpp"
 
 using namespace engine;
 
@@ -52,7 +53,8 @@ TEST(DataFolder, PathFollowsTheOverrideAndDoesNotCreateTheFolder) {
     platform_test::TempFolder folder;
     auto chosen = folder / "saves/bobbin";
 
-    DataFolder::SetOverride(chosen);
+    testing_support::ScopedDataFolder data(chosen);
+    EXPECT_EQ(DataFolder::Override(), chosen);
     EXPECT_EQ(DataFolder::Path(), chosen);
     EXPECT_FALSE(std::filesystem::exists(chosen));
 
@@ -60,5 +62,6 @@ TEST(DataFolder, PathFollowsTheOverrideAndDoesNotCreateTheFolder) {
     EXPECT_EQ(DataFolder::Path(), folder / "other");
 
     DataFolder::ClearOverride();
+    EXPECT_EQ(DataFolder::Override(), std::nullopt);
     EXPECT_NE(DataFolder::Path(), folder / "other");  // back to the environment's folder
 }

@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "tests/engine/platform/temp_folder.hpp"
+#include "tests/support/scoped_state.hpp"
 
 using namespace engine;
 using engine::testing::AtomicWriteFault;
@@ -20,6 +21,7 @@ using engine::testing::AtomicWriteStep;
 using platform_test::FileText;
 using platform_test::PutFile;
 using platform_test::TempFolder;
+using testing_support::ScopedAtomicWriteFault;
 
 namespace {
 
@@ -30,10 +32,6 @@ std::vector<std::string> Names(const std::filesystem::path& folder) {
     std::sort(names.begin(), names.end());
     return names;
 }
-
-struct FaultGuard {
-    ~FaultGuard() { engine::testing::ClearAtomicWriteFault(); }
-};
 
 // Runs body in a forked child and returns its wait status; the child never returns into the test.
 template <class Body> int RunInChild(Body body) {
@@ -83,8 +81,7 @@ TEST(FileIo, AnInjectedFailureAtAnyStepKeepsTheOldFileAndReportsIt) {
         TempFolder folder;
         auto path = folder / "prefs.json";
         PutFile(path, "old");
-        FaultGuard guard;
-        engine::testing::SetAtomicWriteFault(step);
+        ScopedAtomicWriteFault fault(step);
 
         WriteResult result = WriteFileAtomic(path, std::string_view("new"));
 
@@ -98,6 +95,7 @@ TEST(FileIo, AnInjectedFailureAtAnyStepKeepsTheOldFileAndReportsIt) {
 TEST(FileIo, ClearingTheFaultLetsWritesThrough) {
     TempFolder folder;
     auto path = folder / "x";
+    ScopedAtomicWriteFault keep;
     engine::testing::SetAtomicWriteFault(AtomicWriteStep::AfterFsync);
     engine::testing::ClearAtomicWriteFault();
     EXPECT_TRUE(WriteFileAtomic(path, std::string_view("ok")).ok);
@@ -201,7 +199,7 @@ TEST(FileIo, ReadingAMissingFileSaysWhichAndWhy) {
 
 TEST(FileIo, TheFilesWhoseLatestSaveFailedAreNamedUntilASaveOfThemWorks) {
     TempFolder folder;
-    FaultGuard guard;
+    ScopedAtomicWriteFault keep;
     engine::testing::ForgetSaveOutcomes();
     const auto a = folder / "a.json", b = folder / "b.json";
     ASSERT_TRUE(WriteFileAtomic(a, std::string_view("1")));

@@ -4,11 +4,12 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/log.hpp"
+#include "tests/support/scoped_state.hpp"
 
 using namespace engine;
 
 TEST(Haptics, ImpactsAreRecordedAndTracedInOrder) {
-    Haptics::Reset();
+    testing_support::ScopedHaptics haptics;
     LogCapture log;
 
     Haptics::PlayLight();
@@ -23,7 +24,7 @@ TEST(Haptics, ImpactsAreRecordedAndTracedInOrder) {
 }
 
 TEST(Haptics, WhileOffNothingIsRecordedOrTraced) {
-    Haptics::Reset();
+    testing_support::ScopedHaptics haptics;
     EXPECT_TRUE(Haptics::Enabled());
     LogCapture log;
 
@@ -37,5 +38,4 @@ TEST(Haptics, WhileOffNothingIsRecordedOrTraced) {
     Haptics::SetEnabled(true);
     Haptics::PlayMedium();
     EXPECT_EQ(Haptics::Impacts(), std::vector<HapticType>{HapticType::Medium});
-    Haptics::Reset();
 }

@@ -12,6 +12,7 @@
 #include "engine/platform/data_folder.hpp"
 #include "engine/platform/file_io.hpp"
 #include "tests/engine/platform/temp_folder.hpp"
+#include "tests/support/scoped_state.hpp"
 
 using namespace engine;
 using platform_test::FileText;
@@ -180,10 +181,11 @@ TEST(Preferences, AFailedSaveLogsAnErrorAndKeepsTheOldFile) {
     ASSERT_TRUE(prefs.Load());
     prefs.SetInt("Level", 4);
     LogCapture log;
-    engine::testing::SetAtomicWriteFault(engine::testing::AtomicWriteStep::BeforeRename);
-
-    bool saved = prefs.Save();
-    engine::testing::ClearAtomicWriteFault();
+    bool saved = true;
+    {
+        testing_support::ScopedAtomicWriteFault fault(engine::testing::AtomicWriteStep::BeforeRename);
+        saved = prefs.Save();
+    }
 
     EXPECT_FALSE(saved);
     auto errors = log.Texts(LogLevel::Error);
@@ -220,7 +222,7 @@ TEST(Preferences, TheSharedStoreLivesInTheDataFolder) {
     TempFolder second;
     PutFile(second / "prefs.json", R"({"ints":{"Level":9}})");
 
-    DataFolder::SetOverride(first.Path());
+    testing_support::ScopedDataFolder data(first.Path());
     Preferences::Shared().SetInt("Level", 2);
     ASSERT_TRUE(Preferences::Shared().Save());
     EXPECT_EQ(nlohmann::json::parse(FileText(first / "prefs.json"))["ints"]["Level"], 2);
@@ -230,5 +232,4 @@ TEST(Preferences, TheSharedStoreLivesInTheDataFolder) {
 
     DataFolder::SetOverride(first.Path());
     EXPECT_EQ(Preferences::Shared().GetInt("Level"), 2);
-    DataFolder::ClearOverride();
 }

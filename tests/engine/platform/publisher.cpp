@@ -13,6 +13,7 @@
 #include "engine/core/log.hpp"
 #include "engine/platform/data_folder.hpp"
 #include "tests/engine/platform/temp_folder.hpp"
+#include "tests/support/scoped_state.hpp"
 
 using namespace engine;
 using platform_test::FileText;
@@ -24,15 +25,6 @@ namespace {
 // Each test starts from a fresh SDK writing into its own data folder.
 class PublisherTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        Publisher::Reset();
-        DataFolder::SetOverride(_folder / "data");
-    }
-    void TearDown() override {
-        engine::testing::SetPublisherDiskSpace(std::nullopt);
-        Publisher::Reset();
-        DataFolder::ClearOverride();
-    }
     std::filesystem::path AnalyticsFile() const { return _folder / "data/analytics.jsonl"; }
 
     std::vector<nlohmann::json> AnalyticsLines() const {
@@ -43,6 +35,8 @@ protected:
     }
 
     TempFolder _folder;
+    testing_support::ScopedPublisher _publisher;
+    testing_support::ScopedDataFolder _data{_folder / "data"};
 };
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "engine/core/world.hpp"
 #include "engine/math/euler.hpp"
 #include "engine/platform/screen.hpp"
+#include "tests/support/scoped_state.hpp"
 
 using namespace engine;
 
@@ -14,13 +15,6 @@ namespace {
 
 class CameraTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        savedWidth = Screen::Width();
-        savedHeight = Screen::Height();
-        Screen::SetSize(540, 960);
-    }
-    void TearDown() override { Screen::SetSize(savedWidth, savedHeight); }
-
     Camera* MakeCamera(glm::vec3 position, glm::vec3 euler, const char* name = "Camera") {
         SceneObject* object = world.CreateObject(name);
         object->GetTransform().SetPosition(position);
@@ -34,9 +28,8 @@ protected:
         return glm::length(ray.GetPoint(along) - point);
     }
 
+    testing_support::ScopedScreen screen{540, 960};
     World world;
-    int savedWidth = 0;
-    int savedHeight = 0;
 };
 
 void ExpectNear(glm::vec3 actual, glm::vec3 expected, float tolerance) {
@@ -94,7 +87,7 @@ TEST_F(CameraTest, ScreenToWorldAndBackRoundTrips) {
         Camera* camera = MakeCamera(pose.position, pose.euler);
         camera->SetOrthographic(pose.orthographic);
         for (glm::vec3 screen : screens) {
-            SCOPED_TRACE(testing::Message() << "pose euler " << pose.euler.y << " screen " << screen.x << ","
+            SCOPED_TRACE(::testing::Message() << "pose euler " << pose.euler.y << " screen " << screen.x << ","
                                             << screen.y << " ortho " << pose.orthographic);
             const glm::vec3 world_point = camera->ScreenToWorldPoint(screen);
             ExpectNear(camera->WorldToScreenPoint(world_point), screen, 2e-3f);
@@ -110,7 +103,7 @@ TEST_F(CameraTest, RayThroughTheProjectedPointHitsIt) {
         Camera* camera = MakeCamera({1, 8, -12}, {30, 5, 0});
         camera->SetOrthographic(orthographic);
         for (glm::vec3 point : points) {
-            SCOPED_TRACE(testing::Message() << "point " << point.x << "," << point.y << "," << point.z
+            SCOPED_TRACE(::testing::Message() << "point " << point.x << "," << point.y << "," << point.z
                                             << " ortho " << orthographic);
             const glm::vec3 screen = camera->WorldToScreenPoint(point);
             ASSERT_GT(screen.z, camera->NearClipPlane());

@@ -8,6 +8,7 @@
 #include "engine/core/log.hpp"
 #include "engine/data/resources.hpp"
 #include "tests/support/recorder.hpp"
+#include "tests/support/scoped_state.hpp"
 
 using namespace engine;
 
@@ -22,17 +23,11 @@ Material Paint(Color color, float rim = 0.0f) {
 
 class MaterialTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        savedRoot = Resources::AssetsRoot();
-        Resources::SetAssetsRoot(testing_support::MakeTempDir());  // no materials.json unless a test writes one
-        Materials::Clear();
-    }
-    void TearDown() override {
-        Resources::SetAssetsRoot(savedRoot);
-        Materials::Clear();
-    }
+    void SetUp() override { Materials::Clear(); }
+    void TearDown() override { Materials::Clear(); }
 
-    std::filesystem::path savedRoot;
+    // No materials.json unless a test writes one.
+    testing_support::ScopedAssetsRoot assets{testing_support::MakeTempDir()};
 };
 
 TEST_F(MaterialTest, LoadsNamedMaterialsFromJson) {

@@ -14,6 +14,7 @@
 #include "engine/render/particle_effect.hpp"
 #include "engine/render/skinned_mesh_renderer.hpp"
 #include "tests/support/recorder.hpp"
+#include "tests/support/scoped_state.hpp"
 
 using namespace engine;
 
@@ -49,15 +50,10 @@ class RenderComponentsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         RegisterRenderComponents();
-        savedRoot = Resources::AssetsRoot();
-        Resources::SetAssetsRoot(testing_support::MakeTempDir());
         Materials::Clear();
         Materials::Register("RopeBlue", Material{});
     }
-    void TearDown() override {
-        Resources::SetAssetsRoot(savedRoot);
-        Materials::Clear();
-    }
+    void TearDown() override { Materials::Clear(); }
 
     // The error of a scene with one object holding one component.
     std::string ErrorOf(const std::string& component) {
@@ -66,8 +62,8 @@ protected:
         return LoadDocumentAsTemplates(world, document, "level.json").error;
     }
 
+    testing_support::ScopedAssetsRoot assets{testing_support::MakeTempDir()};
     World world;
-    std::filesystem::path savedRoot;
 };
 
 TEST_F(RenderComponentsTest, EveryFieldReadsFromASceneFile) {

@@ -12,17 +12,13 @@
 #include "engine/ui/event_system.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/ui_components.hpp"
+#include "tests/support/scoped_state.hpp"
 
 namespace ui_testing {
 
 class UiTest : public ::testing::Test {
 protected:
-    UiTest() {
-        engine::RegisterUiComponents();
-        engine::Screen::SetSize(540, 960);
-        engine::Screen::SetDpiScale(1.0f);
-    }
-    ~UiTest() override { engine::Screen::SetSize(540, 960); }
+    UiTest() { engine::RegisterUiComponents(); }
 
     // A root canvas at the default reference resolution: on 540 x 960 one canvas unit is half a pixel.
     engine::Canvas* MakeCanvas(const std::string& name = "Canvas", int sortingOrder = 0) {
@@ -71,6 +67,7 @@ protected:
         Release(at);
     }
 
+    testing_support::ScopedScreen screen{540, 960, 1.0f};
     engine::World world;
     engine::Input& input = engine::Input::Of(world);
     engine::EventSystem& events = engine::EventSystem::Of(world);

@@ -11,6 +11,7 @@
 #include "game/audio/sound_library.hpp"
 #include "game/audio/sound_manager.hpp"
 #include "tests/support/recorder.hpp"
+#include "tests/support/scoped_state.hpp"
 
 using namespace engine;
 
@@ -18,11 +19,9 @@ namespace {
 
 class GameSoundsTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        AudioClips::Clear();
-        game::RegisterGameSounds();
-    }
-    void TearDown() override { AudioClips::Clear(); }
+    void SetUp() override { game::RegisterGameSounds(); }
+
+    testing_support::ScopedAudioClips clips;
 };
 
 TEST_F(GameSoundsTest, EffectsBankNamesAndTheMusicResolveByName) {

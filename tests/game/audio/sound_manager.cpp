@@ -25,6 +25,7 @@
 #include "engine/platform/preferences.hpp"
 #include "game/audio/audio_components.hpp"
 #include "tests/game/data/data_test_support.hpp"
+#include "tests/support/scoped_state.hpp"
 
 using namespace engine;
 
@@ -80,19 +81,14 @@ class SoundManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         game::RegisterGameAudioComponents();
-        AudioClips::Clear();  // our own short clips, not the synthesised ones
+        // Our own short clips, not the synthesised ones.
         for (const char* name : {"Tune", "Button", "Coin", "GameOver", "Win", "Rewarded", "Countdown", "Teleport",
                                  "Death", "Glass_1", "Glass_2", "Camera", "Warning", "Footstep_1", "Hit_1", "Hit_2",
                                  "Dizzy", "Wear", "Pickup"})
             AudioClips::Register(name, MakeClip(name, kClipSeconds));
-        Haptics::Reset();
         NewWorld();
     }
-    void TearDown() override {
-        world.reset();
-        Haptics::Reset();
-        AudioClips::Clear();
-    }
+    void TearDown() override { world.reset(); }
 
     // A fresh run of the app: a new world, the preferences read back from their file.
     void NewWorld() {
@@ -126,6 +122,8 @@ protected:
         return volumes;
     }
 
+    testing_support::ScopedAudioClips clips;
+    testing_support::ScopedHaptics haptics;
     data_test::TempDataFolder folder;
     data_test::SceneFiles scenes;
     std::unique_ptr<World> world;

@@ -12,6 +12,7 @@
 #include "engine/core/random.hpp"
 #include "engine/platform/preferences.hpp"
 #include "tests/game/data/data_test_support.hpp"
+#include "tests/support/scoped_state.hpp"
 
 using namespace engine;
 using Halvane::Scripts::Managers::DailyRewardManager;
@@ -108,17 +109,11 @@ TEST_F(DailyRewardManagerTest, AResetIsOnDiskAtOnceAndSurvivesARestartAndATimeZo
     DataFolder::SetOverride(data.Path());
     EXPECT_EQ(manager->NextRewardTime(), next);
 
-    const char* oldZone = std::getenv("TZ");
-    const std::string saved = oldZone ? oldZone : "";
     for (const char* zone : {"Asia/Tokyo", "America/Los_Angeles", "UTC"}) {
-        ::setenv("TZ", zone, 1);
-        ::tzset();
+        testing_support::ScopedEnv timeZone("TZ", zone);
         EXPECT_EQ(manager->NextRewardTime(), next) << zone;
         EXPECT_EQ(manager->TimeUntilReward(), Ticks(6h)) << zone;
     }
-    if (oldZone) ::setenv("TZ", saved.c_str(), 1);
-    else ::unsetenv("TZ");
-    ::tzset();
 }
 
 TEST_F(DailyRewardManagerTest, AnUnreadableStoredTimeCountsAsNoneAndIsReportedOnce) {

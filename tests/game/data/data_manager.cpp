@@ -23,6 +23,7 @@
 #include "game/data/nrbf_codec.hpp"
 #include "game/data/save_load_manager.hpp"
 #include "tests/game/data/data_test_support.hpp"
+#include "tests/support/scoped_state.hpp"
 
 using namespace engine;
 using namespace Halvane::Scripts::Managers;
@@ -76,7 +77,7 @@ public:
         std::string pattern = "/dev/shm/bobbin-test-XXXXXX";
         if (::access("/dev/shm", W_OK) == 0 && ::mkdtemp(pattern.data())) {
             _path = pattern;
-            DataFolder::SetOverride(_path);
+            _override.emplace(_path);
         }
     }
     ~MemoryFolder() {
@@ -89,6 +90,7 @@ public:
 
 private:
     fs::path _path;
+    std::optional<testing_support::ScopedDataFolder> _override;
 };
 
 // The level in the file, or -1 when there is no whole record.
@@ -103,10 +105,7 @@ protected:
         RegisterDataComponents();
         NewRun();
     }
-    void TearDown() override {
-        run.reset();
-        engine::testing::ClearAtomicWriteFault();
-    }
+    void TearDown() override { run.reset(); }
 
     // Ends the current run (its world and everything in it) and starts the app again.
     void NewRun() {
@@ -126,6 +125,7 @@ protected:
 
     data_test::TempDataFolder data;  // outlives the world
     data_test::SceneFiles scenes;
+    testing_support::ScopedAtomicWriteFault keepFault;  // a test's fault goes with it
     std::optional<World> run;
 };
 

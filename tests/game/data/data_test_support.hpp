@@ -18,6 +18,7 @@
 #include "game/data/data_components.hpp"
 #include "game/data/game_data.hpp"
 #include "tests/support/recorder.hpp"
+#include "tests/support/scoped_state.hpp"
 
 namespace data_test {
 
@@ -26,9 +27,8 @@ using Bytes = std::vector<std::uint8_t>;
 // The data folder of one test: a fresh temporary folder, removed afterwards.
 class TempDataFolder {
 public:
-    TempDataFolder() : _path(testing_support::MakeTempDir()) { engine::DataFolder::SetOverride(_path); }
+    TempDataFolder() : _path(testing_support::MakeTempDir()), _override(_path) {}
     ~TempDataFolder() {
-        engine::DataFolder::ClearOverride();
         std::error_code ec;
         // Tests leave read-only things behind on purpose; make them removable first.
         for (auto it = std::filesystem::recursive_directory_iterator(_path, ec);
@@ -46,6 +46,7 @@ public:
 
 private:
     std::filesystem::path _path;
+    testing_support::ScopedDataFolder _override;
 };
 
 // Scene files of one test, in a folder removed afterwards.

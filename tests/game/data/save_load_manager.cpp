@@ -15,6 +15,7 @@
 #include "engine/platform/file_io.hpp"
 #include "game/data/nrbf_codec.hpp"
 #include "tests/game/data/data_test_support.hpp"
+#include "tests/support/scoped_state.hpp"
 
 using namespace engine;
 using namespace Halvane::Scripts::Managers;
@@ -219,14 +220,13 @@ TEST_F(SaveLoadManagerTest, AWriteThatFailsPartWayLeavesTheOldFileWhole) {
     ASSERT_TRUE(SaveLoadManager::Save(old, "RV.dat", "/GD"));
     for (auto step : {engine::testing::AtomicWriteStep::AfterTempWritten, engine::testing::AtomicWriteStep::AfterFsync,
                       engine::testing::AtomicWriteStep::BeforeRename}) {
-        engine::testing::SetAtomicWriteFault(step);
+        testing_support::ScopedAtomicWriteFault fault(step);
         engine::LogCapture log;
         EXPECT_FALSE(SaveLoadManager::Save(Record(7, 70, std::string("new")), "RV.dat", "/GD"));
         ASSERT_EQ(log.Texts(LogLevel::Error).size(), 1u);
         EXPECT_NE(log.Texts(LogLevel::Error)[0].find("RV.dat"), std::string::npos);
         EXPECT_EQ(data_test::ReadBytes(data.SaveFile()), EncodeGameData(old));
     }
-    engine::testing::ClearAtomicWriteFault();
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(data.SaveFolder())) names.push_back(entry.path().filename());
     EXPECT_EQ(names, std::vector<std::string>{"RV.dat"}) << "no temporary file is left behind";

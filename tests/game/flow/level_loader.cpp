@@ -18,6 +18,7 @@
 #include "game/data/save_load_manager.hpp"
 #include "game/game_setup.hpp"
 #include "tests/support/recorder.hpp"
+#include "tests/support/scoped_state.hpp"
 
 using namespace Halvane::Scripts::Managers;
 
@@ -33,22 +34,14 @@ protected:
     void SetUp() override {
         game::RegisterGameComponents();
         ASSERT_TRUE(game::ReadGameLayerNames());
-        engine::Publisher::Reset();
-        _previousAssets = engine::Resources::AssetsRoot();
         const std::string assets = testing_support::MakeTempDir();
         std::filesystem::create_directories(assets + "/resources");
         for (int i = 0; i <= 10; ++i)
             std::ofstream(assets + "/resources/Level" + std::to_string(i) + ".json")
                 << R"({"objects": [{"name": "Level)" << i << R"("}]})";
         engine::Resources::SetAssetsRoot(assets);
-        engine::DataFolder::SetOverride(testing_support::MakeTempDir());
         world.AddSystem<PublisherTicker>();
         world.SetSceneLoader([](engine::World& w, const std::string& p) { return engine::LoadSceneFile(w, p); });
-    }
-    void TearDown() override {
-        engine::Resources::SetAssetsRoot(_previousAssets);
-        engine::DataFolder::ClearOverride();
-        engine::Publisher::Reset();
     }
 
     void SavePlayerLevel(int level) {
@@ -89,8 +82,11 @@ protected:
         return out;
     }
 
+    testing_support::ScopedLayerNames layers;
+    testing_support::ScopedPublisher publisher;
+    testing_support::ScopedAssetsRoot assetsRoot;  // SetUp points it at the levels it writes
+    testing_support::ScopedDataFolder data{testing_support::MakeTempDir()};
     engine::World world;
-    std::filesystem::path _previousAssets;
 };
 
 TEST_F(LevelLoaderTest, ANewPlayerGetsTheFirstTemplateAndBackground) {

@@ -23,6 +23,7 @@
 #include "game/flow/win_state.hpp"
 #include "game/game_setup.hpp"
 #include "tests/support/recorder.hpp"
+#include "tests/support/scoped_state.hpp"
 
 using namespace Halvane::Scripts::Managers;
 
@@ -38,8 +39,6 @@ protected:
     void SetUp() override {
         game::RegisterGameComponents();
         ASSERT_TRUE(game::ReadGameLayerNames());
-        engine::Publisher::Reset();
-        engine::DataFolder::SetOverride(testing_support::MakeTempDir());
         engine::Preferences::Shared().DeleteAll();
         world.AddSystem<Ticker>();
         engine::Input::Of(world);
@@ -47,10 +46,6 @@ protected:
         world.AddSystem<engine::PhysicsWorld>();
         engine::TweenSystem::Of(world);
         world.SetSceneLoader([](engine::World& w, const std::string& p) { return engine::LoadSceneFile(w, p); });
-    }
-    void TearDown() override {
-        engine::DataFolder::ClearOverride();
-        engine::Publisher::Reset();
     }
 
     void Start(int level) {
@@ -70,6 +65,9 @@ protected:
     int SavedLevel() { return SaveLoadManager::Load("RV.dat", "/GD")->Level; }
     std::string LevelCaption() { return world.FindFirstObjectOfType<LoadoutState>()->LevelText->text; }
 
+    testing_support::ScopedLayerNames layers;
+    testing_support::ScopedPublisher publisher;
+    testing_support::ScopedDataFolder data{testing_support::MakeTempDir()};
     engine::World world;
 };
 

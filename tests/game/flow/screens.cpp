@@ -40,6 +40,7 @@
 #include "game/flow/win_state.hpp"
 #include "game/game_setup.hpp"
 #include "tests/support/recorder.hpp"
+#include "tests/support/scoped_state.hpp"
 
 using namespace Halvane::Scripts::Managers;
 
@@ -63,9 +64,6 @@ protected:
     void SetUp() override {
         game::RegisterGameComponents();
         ASSERT_TRUE(game::ReadGameLayerNames());
-        engine::Publisher::Reset();
-        engine::Haptics::Reset();
-        engine::DataFolder::SetOverride(testing_support::MakeTempDir());
         engine::Preferences::Shared().DeleteAll();
         world.AddSystem<Ticker>();
         engine::Input::Of(world);
@@ -74,11 +72,6 @@ protected:
         engine::TweenSystem::Of(world);
         world.SetSceneLoader([](engine::World& w, const std::string& p) { return engine::LoadSceneFile(w, p); });
     }
-    void TearDown() override {
-        engine::DataFolder::ClearOverride();
-        engine::Publisher::Reset();
-    }
-
     void Start(int level = 1) {
         GameData data;
         data.Level = level;
@@ -118,6 +111,10 @@ protected:
     }
     std::vector<std::string> LoopsHeard() { return LoopsHeardIn(world); }
 
+    testing_support::ScopedLayerNames layers;
+    testing_support::ScopedPublisher publisher;
+    testing_support::ScopedHaptics haptics;
+    testing_support::ScopedDataFolder data{testing_support::MakeTempDir()};
     engine::World world;
 };
 
@@ -466,10 +463,6 @@ protected:
         engine::Screen::SetSize(GetParam().width, GetParam().height);
         engine::Screen::SetDpiScale(1.0f);
     }
-    void TearDown() override {
-        engine::Screen::SetSize(540, 960);
-        ScreensTest::TearDown();
-    }
 
     // The board on show, as the camera projects it onto the screen.
     std::vector<glm::vec2> Board() {
@@ -506,6 +499,8 @@ protected:
             }
         }
     }
+
+    testing_support::ScopedScreen shape;  // the window's shape SetUp gives the screen
 };
 
 TEST_P(ScreenLayoutTest, TheStartScreensCaptionsAndButtonsLieClearOfEachOtherAndOfTheBoard) {

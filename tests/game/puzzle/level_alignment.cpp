@@ -12,6 +12,7 @@
 #include "engine/data/resources.hpp"
 #include "game/game_setup.hpp"
 #include "tests/support/recorder.hpp"
+#include "tests/support/scoped_state.hpp"
 
 namespace {
 
@@ -35,6 +36,8 @@ protected:
         game::RegisterGameComponents();
         ASSERT_TRUE(game::ReadGameLayerNames());
     }
+
+    testing_support::ScopedLayerNames layers;
 };
 
 TEST_F(LevelAlignmentTest, EveryShippedLevelIsAligned) {

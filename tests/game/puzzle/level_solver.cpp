@@ -6,6 +6,7 @@
 
 #include "game/game_setup.hpp"
 #include "tests/game/puzzle/level_pieces.hpp"
+#include "tests/support/scoped_state.hpp"
 
 namespace {
 
@@ -19,6 +20,8 @@ protected:
         game::RegisterGameComponents();
         ASSERT_TRUE(game::ReadGameLayerNames());
     }
+
+    testing_support::ScopedLayerNames layers;
 };
 
 TEST_F(LevelSolverTest, TheFirstLevelIsWonWithItsOneScissor) {

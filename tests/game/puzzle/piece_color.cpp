@@ -13,6 +13,7 @@
 #include "game/flow/level_loader.hpp"
 #include "tests/game/puzzle/puzzle_fixture.hpp"
 #include "tests/support/recorder.hpp"
+#include "tests/support/scoped_state.hpp"
 
 namespace {
 
@@ -85,7 +86,6 @@ protected:
     void SetUp() override {
         game::RegisterGameComponents();
         ASSERT_TRUE(game::ReadGameLayerNames());
-        engine::DataFolder::SetOverride(testing_support::MakeTempDir());
         ASSERT_TRUE(engine::LoadSceneFile(world, (engine::Resources::AssetsRoot() / "scenes" / "Main.json").string()));
         LevelLoader* loader = world.FindFirstObjectOfType<LevelLoader>();
         ASSERT_NE(loader, nullptr);
@@ -97,8 +97,8 @@ protected:
         }
         ASSERT_EQ(boards.size(), 3u);
     }
-    void TearDown() override { engine::DataFolder::ClearOverride(); }
-
+    testing_support::ScopedLayerNames layers;
+    testing_support::ScopedDataFolder data{testing_support::MakeTempDir()};
     engine::World world;
     std::vector<std::pair<std::string, engine::Color>> boards;
 };

@@ -21,6 +21,7 @@
 #include "game/puzzle/rope.hpp"
 #include "game/puzzle/scissor.hpp"
 #include "game/puzzle/win_checker.hpp"
+#include "tests/support/scoped_state.hpp"
 
 class PuzzleFixture : public ::testing::Test {
 protected:
@@ -77,6 +78,7 @@ protected:
 
     std::string CurrentStateName() const { return manager->CurrentState ? manager->CurrentState->GetName() : ""; }
 
+    testing_support::ScopedLayerNames layers;
     engine::World world;
     WinChecker* checker = nullptr;
     GameManager* manager = nullptr;
