@@ -6,8 +6,7 @@
 source "$(dirname "$0")/support/lib.bash"
 out="$DATA/out.txt"
 if grep -q '^BOBBIN_SANITIZE:BOOL=ON' "$BUILD/CMakeCache.txt" 2>/dev/null; then
-  echo "autoplay memory: skipped under the sanitizers"
-  exit 0
+  skip "the sanitizers hold freed memory back, so the heap cannot be measured"
 fi
 levels=2000
 timeout 280 "$BOBBIN" --headless --seed 4 --autoplay "$levels" --data-dir "$DATA" >"$out" 2>&1 \

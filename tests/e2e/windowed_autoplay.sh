@@ -1,7 +1,7 @@
 # The bot as a demonstration in a real window on Xvfb: it wins the first three levels
 # of a new player, frame times and all, and leaves level 4 in the save.
 source "$(dirname "$0")/support/lib.bash"
-command -v xvfb-run >/dev/null || { echo "skipped: no xvfb-run"; exit 0; }
+command -v xvfb-run >/dev/null || skip "no xvfb-run"
 source "$(dirname "$0")/support/xvfb.bash"
 out="$DATA/out.txt"
 run_in_xvfb "$out" "$BOBBIN" --autoplay 3 --data-dir "$DATA" || { status=$?; cat "$out" >&2; fail "exit status $status"; }

@@ -2,7 +2,7 @@
 # the start screen with its level caption, the puzzle just after a cut with every
 # piece in its colour, and a tapped way through level 1 that ends on the win screen.
 source "$(dirname "$0")/support/lib.bash"
-command -v xvfb-run >/dev/null || { echo "skipped: no xvfb-run"; exit 0; }
+command -v xvfb-run >/dev/null || skip "no xvfb-run"
 source "$(dirname "$0")/support/xvfb.bash"
 
 # play NAME SECONDS ARGS...: runs tests/e2e/data/NAME.play in the window on its own fresh

@@ -1,7 +1,7 @@
 # The interface drawn in a real window on Xvfb's software GL: plain and rounded
 # rectangles in their colours, a canvas group's alpha, a RectMask's clip and text.
 source "$(dirname "$0")/support/lib.bash"
-command -v xvfb-run >/dev/null || { echo "skipped: no xvfb-run"; exit 0; }
+command -v xvfb-run >/dev/null || skip "no xvfb-run"
 source "$(dirname "$0")/support/xvfb.bash"
 out="$DATA/out.txt"
 shot="$DATA/interface.png"

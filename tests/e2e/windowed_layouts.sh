@@ -5,7 +5,7 @@
 # board, "Tap to Start" below it. The settings panel fits the window with its switches
 # and captions inside it, and the win screen's confetti shows over its dark backdrop.
 source "$(dirname "$0")/support/lib.bash"
-command -v xvfb-run >/dev/null || { echo "skipped: no xvfb-run"; exit 0; }
+command -v xvfb-run >/dev/null || skip "no xvfb-run"
 source "$(dirname "$0")/support/xvfb.bash"
 
 # shoot SIZE NAME SECONDS: plays tests/e2e/data/layout_NAME.play in a window of SIZE (WxH)

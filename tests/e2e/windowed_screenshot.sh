@@ -2,7 +2,7 @@
 # is written as a PNG of the window's size that shows the lit board, bobbins and
 # ropes over the camera's background, and the frames were paced, not spun.
 source "$(dirname "$0")/support/lib.bash"
-command -v xvfb-run >/dev/null || { echo "skipped: no xvfb-run"; exit 0; }
+command -v xvfb-run >/dev/null || skip "no xvfb-run"
 source "$(dirname "$0")/support/xvfb.bash"
 out="$DATA/out.txt"
 shot="$DATA/shot.png"

@@ -3,7 +3,7 @@
 # the notifications row flip them. The picture shows their knobs at the off end in the
 # off look, the haptics knob still on, and the settings are stored.
 source "$(dirname "$0")/support/lib.bash"
-command -v xvfb-run >/dev/null || { echo "skipped: no xvfb-run"; exit 0; }
+command -v xvfb-run >/dev/null || skip "no xvfb-run"
 source "$(dirname "$0")/support/xvfb.bash"
 out="$DATA/out.txt"
 shot="$DATA/settings.png"

@@ -12,6 +12,14 @@ fail() {
   exit 1
 }
 
+# skip REASON: the test cannot run here. It says why and ends with status 77, which
+# CTest reports as skipped (the tests' SKIP_RETURN_CODE), so a missing tool is never
+# counted as a pass.
+skip() {
+  echo "skipped: $*"
+  exit 77
+}
+
 # expect_line FILE TEXT: the output holds a line exactly equal to TEXT.
 expect_line() {
   grep -Fxq -- "$2" "$1" || { echo "--- output:" >&2; cat "$1" >&2; fail "no line \"$2\""; }
