@@ -38,6 +38,18 @@ public:
     void BeginFrame(World&) override { Publisher::Tick(); }
 };
 
+// The world whose frames advance the fixed wall clock of a seeded run: the game's own,
+// whatever other worlds are run meanwhile. Before and after it, the clock reads its start.
+const World* g_clockWorld = nullptr;
+double ClockWorldSeconds() { return g_clockWorld ? g_clockWorld->Time().unscaledTime : 0.0; }
+
+struct ClockWorldScope {
+    explicit ClockWorldScope(const World& world) { g_clockWorld = &world; }
+    ~ClockWorldScope() { g_clockWorld = nullptr; }
+    ClockWorldScope(const ClockWorldScope&) = delete;
+    ClockWorldScope& operator=(const ClockWorldScope&) = delete;
+};
+
 class Session {
 public:
     Session(const AppConfig& config, World& world, Window* window) : _config(config), _world(world), _window(window) {}
@@ -197,17 +209,13 @@ int RunApp(const AppConfig& config, const GameSetup& setup) {
     if (!config.dataDir.empty()) DataFolder::SetOverride(config.dataDir);
     const std::uint64_t seed = config.seed ? static_cast<std::uint64_t>(*config.seed)
                                            : static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
-    Random::InitState(static_cast<std::int32_t>(seed));
     RandomKeys::Seed(seed * 0x9E3779B97F4A7C15ull + 1);
     if (config.seed) {
         // A seeded run replays the same: the wall clock the game reads starts at a fixed
         // moment (derived from the seed) and advances with the frames.
         Clock::SetFixed(std::chrono::system_clock::time_point(std::chrono::seconds(1798761600)) +
                             std::chrono::milliseconds(seed % 1000),
-                        [] {
-                            World* world = World::CurrentOrNull();
-                            return world ? world->Time().unscaledTime : 0.0;
-                        });
+                        ClockWorldSeconds);
     }
 
     std::optional<PlayScript> script;
@@ -237,6 +245,9 @@ int RunApp(const AppConfig& config, const GameSetup& setup) {
         Log::Info("A screenshot needs a window: " + config.screenshot + " is not written");
 
     World world;
+    // The seed decides the game's own stream; worlds that tools make beside it have theirs.
+    world.RandomState().Seed(static_cast<std::uint32_t>(seed));
+    ClockWorldScope clockWorld(world);
     world.Time().fixedDeltaTime = 0.02f;
     world.AddSystem<PlatformSystem>();
     // Input first: the event system reads this frame's pointer, then presses reach the world.

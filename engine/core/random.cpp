@@ -2,37 +2,32 @@
 
 #include <random>
 
+#include "engine/core/world.hpp"
+
 namespace engine {
+
+void RandomStream::Seed(std::uint32_t seed) {
+    // Spread the seed over the four words the usual way (Mersenne Twister initialisation).
+    _x = seed;
+    _y = _x * 1812433253u + 1u;
+    _z = _y * 1812433253u + 1u;
+    _w = _z * 1812433253u + 1u;
+}
+
+std::uint32_t RandomStream::Next() {
+    std::uint32_t t = _x ^ (_x << 11);
+    _x = _y;
+    _y = _z;
+    _z = _w;
+    _w = _w ^ (_w >> 19) ^ t ^ (t >> 8);
+    return _w;
+}
 
 namespace {
 
-struct Xorshift128 {
-    std::uint32_t x = 0, y = 0, z = 0, w = 0;
-
-    void Seed(std::uint32_t seed) {
-        // Spread the seed over the four words the usual way (Mersenne Twister initialisation).
-        x = seed;
-        y = x * 1812433253u + 1u;
-        z = y * 1812433253u + 1u;
-        w = z * 1812433253u + 1u;
-    }
-    std::uint32_t Next() {
-        std::uint32_t t = x ^ (x << 11);
-        x = y;
-        y = z;
-        z = w;
-        w = w ^ (w >> 19) ^ t ^ (t >> 8);
-        return w;
-    }
-};
-
-Xorshift128& Shared() {
-    static Xorshift128 generator = [] {
-        Xorshift128 g;
-        g.Seed(static_cast<std::uint32_t>(std::random_device{}()));
-        return g;
-    }();
-    return generator;
+RandomStream& ProcessStream() {
+    static RandomStream stream(static_cast<std::uint32_t>(std::random_device{}()));
+    return stream;
 }
 
 std::mt19937_64& KeySource() {
@@ -43,8 +38,12 @@ std::mt19937_64& KeySource() {
 }  // namespace
 
 namespace Random {
-void InitState(std::int32_t seed) { Shared().Seed(static_cast<std::uint32_t>(seed)); }
-std::uint32_t NextUInt() { return Shared().Next(); }
+RandomStream& Stream() {
+    World* world = World::CurrentOrNull();
+    return world ? world->RandomState() : ProcessStream();
+}
+void InitState(std::int32_t seed) { Stream().Seed(static_cast<std::uint32_t>(seed)); }
+std::uint32_t NextUInt() { return Stream().Next(); }
 float Value() { return static_cast<float>(NextUInt() & 0x7FFFFFu) / static_cast<float>(0x7FFFFFu); }
 float Range(float min, float max) {
     float t = Value();

@@ -21,6 +21,8 @@ namespace engine {
 
 using RoutineId = std::uint64_t;
 
+struct TimeState;
+
 enum class WaitKind { None, Seconds, RealSeconds, NextFrame, EndOfFrame, Until };
 
 class Routine {
@@ -30,6 +32,7 @@ public:
         double until = 0.0;             // game or real time to resume at
         std::int64_t frame = 0;         // frame number the wait was made in
         std::function<bool()> predicate;
+        const TimeState* clock = nullptr;  // the clock of the scheduler running the routine
 
         Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }

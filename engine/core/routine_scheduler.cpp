@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/component.hpp"
-#include "engine/core/world.hpp"
+#include "engine/core/time.hpp"
 
 namespace engine {
 
@@ -13,37 +13,41 @@ namespace {
 constexpr double kTimeSlack = 1e-6;
 
 Routine::promise_type& Promise(Routine::Handle handle) { return handle.promise(); }
+
+// A wait is measured on the clock of the world whose scheduler runs the routine,
+// whichever world happens to be in use when it is made.
+const TimeState& ClockOf(Routine::Handle handle) { return *handle.promise().clock; }
 }  // namespace
 
 void Wait::await_suspend(Routine::Handle handle) const {
     auto& p = Promise(handle);
     p.wait = WaitKind::Seconds;
-    p.until = World::Current().Time().time + seconds;
+    p.until = ClockOf(handle).time + seconds;
 }
 
 void WaitRealtime::await_suspend(Routine::Handle handle) const {
     auto& p = Promise(handle);
     p.wait = WaitKind::RealSeconds;
-    p.until = World::Current().Time().unscaledTime + seconds;
+    p.until = ClockOf(handle).unscaledTime + seconds;
 }
 
 void NextFrame::await_suspend(Routine::Handle handle) const {
     auto& p = Promise(handle);
     p.wait = WaitKind::NextFrame;
-    p.frame = World::Current().Time().frameCount;
+    p.frame = ClockOf(handle).frameCount;
 }
 
 void EndOfFrame::await_suspend(Routine::Handle handle) const {
     auto& p = Promise(handle);
     p.wait = WaitKind::EndOfFrame;
-    p.frame = World::Current().Time().frameCount;
+    p.frame = ClockOf(handle).frameCount;
 }
 
 void WaitUntil::await_suspend(Routine::Handle handle) const {
     auto& p = Promise(handle);
     p.wait = WaitKind::Until;
     p.predicate = predicate;
-    p.frame = World::Current().Time().frameCount;
+    p.frame = ClockOf(handle).frameCount;
 }
 
 RoutineScheduler::~RoutineScheduler() { Clear(); }
@@ -51,6 +55,7 @@ RoutineScheduler::~RoutineScheduler() { Clear(); }
 RoutineId RoutineScheduler::Start(Component& owner, Routine routine) {
     Routine::Handle handle = routine.Release();
     if (!handle) return 0;
+    handle.promise().clock = &_time;
     RoutineId id = _nextId++;
     _entries.push_back({handle, Ref<Component>(&owner), &owner, id});
     Resume(_entries.size() - 1);

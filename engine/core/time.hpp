@@ -20,7 +20,7 @@ struct TimeState {
     bool inFixedStep = false;          // true during FixedUpdate and physics callbacks
 };
 
-// Read access for game code; the values belong to the current world.
+// Read access for game code; the values belong to the world in use (see World::Current).
 namespace Time {
 double time();
 double unscaledTime();

@@ -1,6 +1,7 @@
 #include "engine/core/world.hpp"
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <unordered_map>
 
@@ -10,7 +11,9 @@
 namespace engine {
 
 namespace {
-World* g_current = nullptr;
+// Worlds live and run on the game thread only.
+std::vector<World*> g_live;    // every world alive, oldest first
+std::vector<World*> g_active;  // the worlds being run, innermost last
 std::uint64_t g_sequence = 0;
 
 // Depth-first walk over a hierarchy, parents before children, in child order.
@@ -20,12 +23,22 @@ template <class F> void Walk(SceneObject& object, F&& f) {
 }
 }  // namespace
 
-World::World() : _routines(_time) {
-    _previous = g_current;
-    g_current = this;
-}
+ActiveWorld::ActiveWorld(World& world) : _depth(g_active.size()) { g_active.push_back(&world); }
+ActiveWorld::~ActiveWorld() { g_active.resize(_depth); }
+
+World::World() : _routines(_time) { g_live.push_back(this); }
 
 World::~World() {
+    {
+        ActiveWorld active(*this);  // the components' OnDisable/OnDestroy see their own world
+        TearDown();
+    }
+    // A world ended out of order leaves no trace: no later lookup can reach it.
+    std::erase(g_live, this);
+    std::erase(g_active, this);
+}
+
+void World::TearDown() {
     _tearingDown = true;
     std::vector<Transform*> roots = _roots;
     for (Transform* root : roots) DestroyImmediate(root->Object());
@@ -38,11 +51,21 @@ World::~World() {
         object->ReleaseHandle();
     }
     _objects.clear();
-    if (g_current == this) g_current = _previous;
 }
 
-World& World::Current() { return *g_current; }
-World* World::CurrentOrNull() { return g_current; }
+World* World::CurrentOrNull() {
+    if (!g_active.empty()) return g_active.back();
+    return g_live.empty() ? nullptr : g_live.back();
+}
+
+World& World::Current() {
+    World* world = CurrentOrNull();
+    if (!world) {
+        Log::Error("No world exists: game code ran outside every world");
+        std::abort();
+    }
+    return *world;
+}
 
 // ---------------------------------------------------------------- objects
 
@@ -190,6 +213,7 @@ SceneObject* World::PlaceCopy(const SceneObject& original, Transform* parent) {
 }
 
 SceneObject* World::Instantiate(const SceneObject& original, Transform* parent, bool world_position_stays) {
+    ActiveWorld active(*this);
     const Transform& source = original.GetTransform();
     const glm::vec3 position = source.Position();
     const glm::quat rotation = source.Rotation();
@@ -201,6 +225,7 @@ SceneObject* World::Instantiate(const SceneObject& original, Transform* parent, 
 
 SceneObject* World::Instantiate(const SceneObject& original, glm::vec3 position, glm::quat rotation,
                                 Transform* parent) {
+    ActiveWorld active(*this);
     SceneObject* copy = PlaceCopy(original, parent);
     copy->GetTransform().SetPositionAndRotation(position, rotation);
     if (copy->ActiveInHierarchy()) ActivateHierarchy(*copy);
@@ -235,6 +260,7 @@ void World::ActivateHierarchy(SceneObject& root) {
 }
 
 void World::RunActivationBatch(std::vector<Ref<Component>>& batch) {
+    ActiveWorld active(*this);
     std::stable_sort(batch.begin(), batch.end(), [](const Ref<Component>& a, const Ref<Component>& b) {
         return a->_order < b->_order;
     });
@@ -254,6 +280,7 @@ void World::RunActivationBatch(std::vector<Ref<Component>>& batch) {
 
 void World::EnableComponent(Component& component) {
     if (component._enabledCalled || component._isTransform) return;
+    ActiveWorld active(*this);
     if (!component._awakened) {
         component._awakened = true;
         component.Awake();
@@ -274,6 +301,7 @@ void World::EnableComponent(Component& component) {
 
 void World::DisableComponent(Component& component) {
     if (!component._enabledCalled) return;
+    ActiveWorld active(*this);
     component._enabledCalled = false;
     if (component._updateIndex >= 0) {
         _updateList[static_cast<std::size_t>(component._updateIndex)] = nullptr;
@@ -310,6 +338,7 @@ void World::Destroy(Component* component) {
 
 void World::DestroyImmediate(SceneObject* object) {
     if (!object || object->_destroyed) return;
+    ActiveWorld active(*this);
     std::vector<SceneObject*> hierarchy;
     Walk(*object, [&](SceneObject& o) { hierarchy.push_back(&o); });
 
@@ -362,6 +391,7 @@ void World::DestroyImmediate(Component* component) {
 
 void World::DestroyComponentNow(Component& component) {
     if (component._destroyed) return;
+    ActiveWorld active(*this);
     if (component._isTransform) {
         Log::Error("Can't remove the transform of " + component._object->Name(), component._object);
         return;
@@ -401,6 +431,7 @@ SceneObject* World::Find(std::string_view name_or_path) const {
 // ---------------------------------------------------------------- scenes
 
 bool World::LoadMainScene(const std::string& path) {
+    ActiveWorld active(*this);
     _mainScenePath = path;
     if (!_sceneLoader) {
         Log::Error("No scene loader is set; can't load " + path);
@@ -477,6 +508,7 @@ void World::FixedStep() {
 }
 
 void World::Step(float unscaled_dt) {
+    ActiveWorld active(*this);
     if (unscaled_dt < 0.0f) unscaled_dt = 0.0f;
     _time.unscaledDeltaTime = unscaled_dt;
     _time.unscaledTime += unscaled_dt;
@@ -543,6 +575,7 @@ void World::EndOfFrame() {
 }
 
 template <class F> void World::ForEachEnabled(F&& f) {
+    ActiveWorld active(*this);
     std::vector<Ref<Component>> enabled;
     for (Component* c : _updateList)
         if (c) enabled.emplace_back(c);

@@ -19,6 +19,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/random.hpp"
 #include "engine/core/ref.hpp"
 #include "engine/core/routine_scheduler.hpp"
 #include "engine/core/scene_object.hpp"
@@ -49,8 +50,12 @@ public:
     World(const World&) = delete;
     World& operator=(const World&) = delete;
 
-    // The world created last and still alive (the game has one).
+    // The world in use: the innermost one being stepped, loaded, instantiated into or
+    // otherwise run (an ActiveWorld guard); outside all of them, the newest world still
+    // alive. `Time::*`, `Random::*` and the managers' accessors resolve to it. With no
+    // world at all Current() logs one error line and aborts the process.
     static World& Current();
+    // The same, or null when no world exists.
     static World* CurrentOrNull();
 
     // ---- Objects
@@ -107,6 +112,8 @@ public:
     TimeState& Time() { return _time; }
     const TimeState& Time() const { return _time; }
     RoutineScheduler& Routines() { return _routines; }
+    // This world's own random stream (`Random::*` draws from it while the world is in use).
+    RandomStream& RandomState() { return _random; }
 
     template <class T, class... Args> T& AddSystem(Args&&... args);
     template <class T> T* GetSystem() const;
@@ -128,6 +135,7 @@ private:
     friend class Component;
     friend class Transform;
 
+    void TearDown();
     SceneObject* NewObject(std::string name, bool is_template);
     SceneObject* PlaceCopy(const SceneObject& original, Transform* parent);
     void AttachComponent(SceneObject& object, std::unique_ptr<Component> component);
@@ -161,6 +169,7 @@ private:
     std::vector<Ref<Component>> _componentDestroyPending;
 
     TimeState _time;
+    RandomStream _random;
     double _fixedAccumulator = 0.0;
     RoutineScheduler _routines;
     std::vector<std::pair<std::type_index, std::unique_ptr<WorldSystem>>> _systems;
@@ -178,7 +187,20 @@ private:
     bool _tearingDown = false;
     bool _quitRequested = false;
     int _quitStatus = 0;
-    World* _previous = nullptr;
+};
+
+// Makes a world the one in use for its lifetime. The world's entry points (Step, scene
+// loads, Instantiate, activation, destruction) each hold one, so component code always
+// runs with its own world in use; guards nest, and end in the reverse order.
+class ActiveWorld {
+public:
+    explicit ActiveWorld(World& world);
+    ~ActiveWorld();
+    ActiveWorld(const ActiveWorld&) = delete;
+    ActiveWorld& operator=(const ActiveWorld&) = delete;
+
+private:
+    std::size_t _depth;  // the stack's size before this guard
 };
 
 template <class F> SceneObject* World::FindObject(F&& predicate) const {
@@ -218,7 +240,7 @@ template <class T> T* World::GetSystem() const {
     return nullptr;
 }
 
-// Shorthands on the current world, as game code calls them.
+// Shorthands on the world in use, as game code calls them.
 inline SceneObject* Instantiate(const SceneObject& original, Transform* parent = nullptr) {
     return World::Current().Instantiate(original, parent);
 }

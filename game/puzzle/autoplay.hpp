@@ -6,8 +6,8 @@
 #include <vector>
 
 // The fewest winning order of scissor names ("Scissor_Red", ...) for a level template
-// ("Level3"); empty when the level cannot be won or fails to load. Solved once per template per run;
-// the first call for a template restarts the shared random sequence, so make it before the level loads.
+// ("Level3"); empty when the level cannot be won or fails to load. Solved once per template per run,
+// in worlds of the solver's own: the game's clock and random stream are left as they were.
 std::vector<std::string> AutoplayTaps(const std::string& templateName);
 // The same for a template index (3 is "Level3").
 std::vector<std::string> AutoplayTaps(int templateIndex);

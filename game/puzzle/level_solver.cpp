@@ -8,7 +8,6 @@
 #include <unordered_map>
 
 #include "engine/core/log.hpp"
-#include "engine/core/random.hpp"
 #include "engine/core/world.hpp"
 #include "engine/data/resources.hpp"
 #include "engine/data/scene_file.hpp"
@@ -50,7 +49,8 @@ bool CollidersOn(const Scissor& scissor) {
 class Session {
 public:
     Session(const nlohmann::json& document, const std::string& file, const SolveOptions& options) : _options(options) {
-        engine::Random::InitState(options.seed);
+        // Every replay starts the level's own stream from the same seed; the game's is never touched.
+        world.RandomState().Seed(static_cast<std::uint32_t>(options.seed));
         checker = SetUpLevelWorld(world);
         checker->turnAround = options.turnAround;
 

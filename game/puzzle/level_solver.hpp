@@ -12,7 +12,7 @@
 
 // How a replay and the search run.
 struct SolveOptions {
-    std::int32_t seed = 1;        // the shared random sequence restarts from it for every replay
+    std::int32_t seed = 1;        // each replay's world starts its random stream from it
     int maxStates = 512;          // distinct states explored before the search gives up
     float restCap = 6.0f;         // the longest wait after one tap for the board to come to rest, in game seconds
     bool turnAround = false;      // the win checker's quarter-turn option (off in the main scene;
