@@ -45,6 +45,10 @@ std::unique_ptr<MixerBackend> MixerBackend::TryOpen(std::string& error) {
         return nullptr;
     }
     g_deviceHeld = true;
+    // SDL_mixer marks a paused channel with SDL's millisecond count, which reads 0 in
+    // SDL's first millisecond: a pause then would be lost. Let the clock start first.
+    while (SDL_GetTicks64() == 0) {
+    }
     std::unique_ptr<MixerBackend> mixer(new MixerBackend());
     mixer->_channelCount = Mix_AllocateChannels(kChannels);
     mixer->_voiceOnChannel.assign(static_cast<std::size_t>(mixer->_channelCount), 0);
