@@ -428,6 +428,18 @@ SceneObject* World::Find(std::string_view name_or_path) const {
     return FindObject([&](const SceneObject& o) { return o.Name() == name_or_path; });
 }
 
+// ---------------------------------------------------------------- instances
+
+Component* World::FindInstance(std::type_index type) const {
+    auto found = _instances.find(type);
+    return found == _instances.end() ? nullptr : found->second.Get();
+}
+
+void World::SetInstance(std::type_index type, Component* instance) {
+    if (instance) _instances[type] = instance;
+    else _instances.erase(type);
+}
+
 // ---------------------------------------------------------------- scenes
 
 bool World::LoadMainScene(const std::string& path) {

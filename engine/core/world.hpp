@@ -118,6 +118,11 @@ public:
     template <class T, class... Args> T& AddSystem(Args&&... args);
     template <class T> T* GetSystem() const;
 
+    // ---- The instances behind the managers' static accessors (see WorldInstance): one per
+    // type in each world, read as empty once destroyed, gone with the world.
+    Component* FindInstance(std::type_index type) const;
+    void SetInstance(std::type_index type, Component* instance);
+
     // ---- Ending the run: the app saves and quits after the frame (status 0, or 1 for a failure).
     void RequestQuit(int status = 0) {
         _quitRequested = true;
@@ -173,6 +178,7 @@ private:
     double _fixedAccumulator = 0.0;
     RoutineScheduler _routines;
     std::vector<std::pair<std::type_index, std::unique_ptr<WorldSystem>>> _systems;
+    std::unordered_map<std::type_index, Ref<Component>> _instances;
     // Calls f on every system by index: a system added from inside a call (a lazily made
     // service) joins the list without invalidating the walk, and is called this round too.
     template <class F> void ForEachSystem(F&& f) {

@@ -21,14 +21,15 @@
 #include "engine/core/scene_object.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/core/world.hpp"
+#include "engine/core/world_instance.hpp"
 
 namespace Halvane::Scripts::Managers {
 
 template <class T>
 class PersistentSingleton : public engine::Component {
 public:
-    // The live instance: the first active T in the scenes, else a new one on a new
-    // empty object (its Awake runs inside). Null only when no world exists.
+    // The live instance of the world in use: the first active T in its scenes, else a new
+    // one on a new empty object (its Awake runs inside). Null only when no world exists.
     static T* Instance();
 
 protected:
@@ -36,9 +37,9 @@ protected:
     // a later copy destroys its own object (deferred to the end of the frame).
     void Awake() override;
 
-    // The one live instance; reads as empty once its object is destroyed
-    // (a world that goes away takes it along, so nothing leaks into the next world).
-    static inline engine::Ref<T> _instance;
+    // The one live instance of the world in use; reads as empty once its object is destroyed
+    // (each world has its own, and a world that goes away takes it along).
+    static inline engine::WorldInstance<T> _instance;
 
 private:
     // Marks the object and each ancestor up to the root: the reload keeps roots that

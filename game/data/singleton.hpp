@@ -13,22 +13,23 @@
 #include "engine/core/ref.hpp"
 #include "engine/core/scene_object.hpp"
 #include "engine/core/world.hpp"
+#include "engine/core/world_instance.hpp"
 
 namespace Halvane::Scripts::Managers {
 
 template <class T>
 class Singleton : public engine::Component {
 public:
-    // The live instance: the first active T in the scenes, else a new one on a new
-    // empty object (its Awake runs inside). Null only when no world exists.
+    // The live instance of the world in use: the first active T in its scenes, else a new
+    // one on a new empty object (its Awake runs inside). Null only when no world exists.
     static T* Instance();
 
 protected:
     // Takes over the instance, replacing any earlier one.
     void Awake() override { _instance = static_cast<T*>(this); }
 
-    // The instance of the current scene; reads as empty once its object is destroyed.
-    static inline engine::Ref<T> _instance;
+    // The instance of the world in use; reads as empty once its object is destroyed.
+    static inline engine::WorldInstance<T> _instance;
 };
 
 template <class T> T* Singleton<T>::Instance() {

@@ -56,8 +56,8 @@ void TraceMemory(int levelsWon) {
 }  // namespace
 
 Autopilot::Autopilot(int levels) : _levelsToPlay(levels) {
-    // The solver plays each level in worlds of its own, which must not live beside the
-    // game's scene: every template the level cycle can open is solved before it loads.
+    // The solver plays each level in worlds of its own, which see nothing of the game's;
+    // every template the level cycle can open is solved before play, so no level start waits.
     for (int index = 0; index <= 9; ++index) AutoplayTaps(index);
 }
 

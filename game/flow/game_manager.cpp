@@ -6,8 +6,6 @@
 #include "game/flow/level_manager.hpp"
 #include "game/framework/pool_helper.hpp"
 
-engine::Ref<GameManager> GameManager::Instance;
-
 void GameManager::Awake() { Instance = this; }
 
 void GameManager::OnEnable() {

@@ -10,6 +10,7 @@
 
 #include "engine/core/component.hpp"
 #include "engine/core/ref.hpp"
+#include "engine/core/world_instance.hpp"
 
 class GameManager : public engine::Component {
 public:
@@ -26,8 +27,8 @@ public:
         virtual std::string GetName() const = 0;
     };
 
-    // The game manager created last.
-    static engine::Ref<GameManager> Instance;
+    // The game manager of the world in use (the one created last there).
+    static inline engine::WorldInstance<GameManager> Instance;
 
     int TargetFrameRate = 60;
     std::vector<engine::Ref<GameState>> states;

@@ -23,20 +23,13 @@ namespace {
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr float kPopIn = 0.5f;  // the pieces' pop-in waits up to 0.3 s, then grows for 0.1 s
 
-// Silences the game's own lines ("Hit! Turn Back", "Win") while thousands of replays run, and
-// gives the running game its win checker back: each replay's checker takes the static instance.
+// Silences the game's own lines ("Hit! Turn Back", "Win") while thousands of replays run.
 class QuietLog {
 public:
-    QuietLog() : _checker(WinChecker::instance) { engine::Log::SetPrinting(false); }
-    ~QuietLog() {
-        engine::Log::SetPrinting(true);
-        WinChecker::instance = _checker;
-    }
+    QuietLog() { engine::Log::SetPrinting(false); }
+    ~QuietLog() { engine::Log::SetPrinting(true); }
     QuietLog(const QuietLog&) = delete;
     QuietLog& operator=(const QuietLog&) = delete;
-
-private:
-    engine::Ref<WinChecker> _checker;
 };
 
 bool CollidersOn(const Scissor& scissor) {
@@ -62,7 +55,10 @@ public:
         // The level loader instantiates the level's template; so do we.
         for (engine::SceneObject* root : loaded.roots) world.Instantiate(*root);
         // A level may bring its own win checker (with its own turnAround); its ropes count into it.
-        if (WinChecker* own = WinChecker::instance.Get(); own && &own->GetWorld() == &world) checker = own;
+        {
+            engine::ActiveWorld active(world);
+            if (WinChecker* own = WinChecker::instance.Get()) checker = own;
+        }
         for (Scissor* scissor : world.FindObjectsOfType<Scissor>()) {
             scissors.emplace_back(scissor);
             names.push_back(scissor->Object()->Name());

@@ -23,16 +23,8 @@ float Sign(float v) { return v > 0.0f ? 1.0f : (v < 0.0f ? -1.0f : 0.0f); }
 float FactorOf(const engine::Ref<engine::CurveDeformer>& d) { return d ? d->Factor() : 0.0f; }
 }  // namespace
 
-namespace {
-// The win checker of the rope's own world (a solver plays levels in worlds of its own).
-WinChecker* CheckerOf(const engine::Component& c) {
-    WinChecker* checker = WinChecker::instance.Get();
-    return checker && &checker->GetWorld() == &c.GetWorld() ? checker : nullptr;
-}
-}  // namespace
-
 void Rope::Awake() {
-    if (WinChecker* checker = CheckerOf(*this)) ++checker->ropeCount;
+    if (WinChecker* checker = WinChecker::instance.Get()) ++checker->ropeCount;
     else engine::Log::Error("A rope was created before the win checker; its cut will not be counted", Object());
 }
 
@@ -70,7 +62,7 @@ float Rope::Bend() {
 
 void Rope::OnOpened() {
     if (cutParticle) cutParticle->SetActive(true);
-    if (WinChecker* checker = CheckerOf(*this)) checker->IncreaseCutCount();
+    if (WinChecker* checker = WinChecker::instance.Get()) checker->IncreaseCutCount();
 
     for (auto [deformer, target] : {std::pair{&deformerLeft, leftTemp}, std::pair{&deformerRight, rightTemp}}) {
         if (!*deformer) continue;

@@ -4,11 +4,12 @@
 
 #include "engine/core/component.hpp"
 #include "engine/core/ref.hpp"
+#include "engine/core/world_instance.hpp"
 
 class WinChecker : public engine::Component {
 public:
-    // The win checker created last (one per load of the main scene).
-    static engine::Ref<WinChecker> instance;
+    // The win checker of the world in use (one per load of the main scene, or per level played alone).
+    static inline engine::WorldInstance<WinChecker> instance;
 
     bool turnAround = false;  // every tapped scissor makes a quarter turn at the end of its slide
     int ropeCount = 0;

@@ -1,12 +1,16 @@
-// A seed decides the game's draws whatever tools ran first: the bot solves every
-// level in worlds of its own before the game starts, and the real main scene then
-// opens the same level template and pops in the same board as a run without it.
+// The game's world is untouched by the worlds tools run beside it. A seed decides the
+// game's draws whatever ran first: the bot solves every level in worlds of its own
+// before the game starts, and the real main scene then opens the same level template
+// and pops in the same board as a run without it. And a level played to its win in a
+// world of its own, frame by frame between the game's frames, changes nothing in the game.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <string>
 
+#include "engine/app/world_pointer.hpp"
 #include "engine/core/random.hpp"
 #include "engine/core/world.hpp"
 #include "engine/data/resources.hpp"
@@ -21,9 +25,13 @@
 #include "engine/ui/event_system.hpp"
 #include "game/data/game_data.hpp"
 #include "game/data/save_load_manager.hpp"
+#include "game/flow/autopilot.hpp"
+#include "game/flow/game_manager.hpp"
 #include "game/flow/level_loader.hpp"
 #include "game/game_setup.hpp"
 #include "game/puzzle/level_solver.hpp"
+#include "game/puzzle/scissor.hpp"
+#include "game/puzzle/win_checker.hpp"
 #include "tests/support/recorder.hpp"
 
 using namespace Halvane::Scripts::Managers;
@@ -108,6 +116,91 @@ protected:
         return board;
     }
 };
+
+// A level played alone as the solver plays it: its own world, its win checker, the
+// template's copy, and its winning taps once the pieces have popped in.
+class LevelAlone {
+public:
+    explicit LevelAlone(const std::string& templateName) : _taps(SolveLevel(templateName).fewestOrder) {
+        checker = SetUpLevelWorld(world);
+        std::string error;
+        const nlohmann::json document = ReadLevelDocument(templateName, &error);
+        engine::FileLoadResult loaded = engine::LoadDocumentAsTemplates(world, document, templateName);
+        EXPECT_TRUE(loaded.Ok()) << loaded.error;
+        for (engine::SceneObject* root : loaded.roots) world.Instantiate(*root);
+    }
+
+    void Step() {
+        world.Step(kFrame);
+        if (_next >= _taps.size() || world.Time().time < 0.5 + static_cast<double>(_next)) return;
+        for (Scissor* scissor : world.FindObjectsOfType<Scissor>())
+            if (scissor->Object()->Name() == _taps[_next] && !scissor->hasSend) {
+                scissor->Tap();
+                break;
+            }
+        ++_next;
+    }
+    bool Won() const { return checker->ropeCount > 0 && checker->cutCount == checker->ropeCount; }
+
+    engine::World world;
+    WinChecker* checker = nullptr;
+
+private:
+    std::vector<std::string> _taps;
+    std::size_t _next = 0;
+};
+
+// The bot plays level 1 of a new save in the real main scene; every two seconds of it, a fresh
+// level world (as each of the solver's replays makes) is stepped beside it, frame by frame.
+// Gives the game's board hash, state and win counts at every frame.
+std::vector<std::string> BotPlaysLevelOne(bool besideLevels, int* levelsWon) {
+    engine::DataFolder::SetOverride(testing_support::MakeTempDir());
+    engine::Preferences::Shared().DeleteAll();
+    engine::Publisher::Reset();
+    engine::World game;
+    game.RandomState().Seed(4);
+    game.AddSystem<PublisherTicker>();
+    engine::Input::Of(game);
+    engine::EventSystem::Of(game);
+    engine::WorldPointer::Install(game);
+    game.AddSystem<engine::PhysicsWorld>();
+    engine::TweenSystem::Of(game);
+    game.AddSystem<Autopilot>(1);
+    game.SetSceneLoader([](engine::World& w, const std::string& p) { return engine::LoadSceneFile(w, p); });
+    EXPECT_TRUE(game.LoadMainScene((engine::Resources::AssetsRoot() / "scenes" / "Main.json").string()));
+
+    std::vector<std::string> frames;
+    std::unique_ptr<LevelAlone> level;
+    for (int frame = 0; frame < 900 && !game.QuitRequested(); ++frame) {
+        game.Step(kFrame);
+        if (besideLevels) {
+            if (frame % 120 == 0) {
+                if (level && level->Won()) ++*levelsWon;
+                level = std::make_unique<LevelAlone>("Level" + std::to_string(frame / 120 % 3));
+            }
+            level->Step();
+        }
+        const GameManager* manager = game.FindFirstObjectOfType<GameManager>();
+        const WinChecker* checker = game.FindFirstObjectOfType<WinChecker>();
+        frames.push_back(std::to_string(BoardHash(game)) + " " +
+                         (manager && manager->CurrentState ? manager->CurrentState->GetName() : "-") + " " +
+                         (checker ? std::to_string(checker->cutCount) + "/" + std::to_string(checker->ropeCount) : "-"));
+    }
+    if (level && level->Won()) ++*levelsWon;
+    EXPECT_TRUE(game.QuitRequested()) << "the bot finished";
+    return frames;
+}
+
+TEST_F(SeededPlayTest, LevelsPlayedBesideTheGameChangeNothingInIt) {
+    int levelsWon = 0;
+    const std::vector<std::string> alone = BotPlaysLevelOne(false, &levelsWon);
+    const std::vector<std::string> beside = BotPlaysLevelOne(true, &levelsWon);
+    EXPECT_GE(levelsWon, 2) << "the levels beside were played to their wins";
+    EXPECT_TRUE(std::any_of(alone.begin(), alone.end(), [](const std::string& f) { return f.find(" Win ") != f.npos; }))
+        << "the game itself was won";
+    ASSERT_EQ(beside.size(), alone.size());
+    for (std::size_t i = 0; i < alone.size(); ++i) ASSERT_EQ(beside[i], alone[i]) << "frame " << i;
+}
 
 TEST_F(SeededPlayTest, TheBotsSolvingBeforehandChangesNeitherTheLevelNorTheBoard) {
     struct Case {
