@@ -16,6 +16,7 @@
 #include "engine/data/resources.hpp"
 #include "engine/data/scene_file.hpp"
 #include "tests/support/recorder.hpp"
+#include "tests/support/scoped_state.hpp"
 
 using namespace engine;
 using testing_support::Recorder;
@@ -40,9 +41,8 @@ protected:
         fs::create_directories(assets / "resources");
         Write(piece, Piece("first"));
         Write(scene, kScene);
-        Resources::SetAssetsRoot(assets);
+        Resources::SetAssetsRoot(assets);  // put back by keepAssetsRoot
     }
-    void TearDown() override { Resources::SetAssetsRoot(previousAssets); }
 
     // The label the world's "Piece" template carries, or "(refused)".
     static std::string TemplateLabel(World& world) {
@@ -56,7 +56,7 @@ protected:
         return TemplateLabel(world);
     }
 
-    const fs::path previousAssets = Resources::AssetsRoot();
+    testing_support::ScopedAssetsRoot keepAssetsRoot;
     const fs::path assets = testing_support::MakeTempDir();
     const fs::path piece = assets / "resources" / "Piece.json";
     const fs::path scene = assets / "scene.json";

@@ -10,6 +10,7 @@
 #include "engine/data/resources.hpp"
 #include "engine/math/euler.hpp"
 #include "tests/support/recorder.hpp"
+#include "tests/support/scoped_state.hpp"
 
 using namespace engine;
 using testing_support::Journal;
@@ -174,8 +175,7 @@ TEST_F(SceneFileTest, ATemplateCopyCountsItsOwnDepth) {
     std::filesystem::create_directories(dir + "/resources");
     std::ofstream(dir + "/resources/Stack.json") << R"({"objects": [
         {"name": "Stack", "children": [{"name": "Middle", "children": [{"name": "Top"}]}]}]})";
-    const std::filesystem::path previous = Resources::AssetsRoot();
-    Resources::SetAssetsRoot(dir);
+    testing_support::ScopedAssetsRoot assets(dir);
     auto placed = [](int depth) {
         std::string text = NestedScene(depth);
         const std::string leaf = R"({"name": "N)" + std::to_string(depth) + R"(", "components": [{"type": "Recorder", "label": "deep"}]})";
@@ -187,7 +187,6 @@ TEST_F(SceneFileTest, ATemplateCopyCountsItsOwnDepth) {
     World fresh;
     LogCapture log;
     const bool refused = !LoadSceneFile(fresh, deep);
-    Resources::SetAssetsRoot(previous);
     EXPECT_TRUE(loaded);
     EXPECT_NE(world.Find(NestedPath(61) + "/Stack/Middle/Top"), nullptr);
     EXPECT_TRUE(refused);
@@ -211,8 +210,7 @@ TEST_F(SceneFileTest, TemplatesInstantiateAsDeepCopiesWithInternalReferencesRema
     std::ofstream(dir + "/resources/Piece.json") << R"({"objects": [
         {"name": "Piece", "position": [0, 1, 0], "components": [{"type": "Linker", "object": "Piece/Part", "recorder": "Piece/Part"}],
          "children": [{"name": "Part", "components": [{"type": "Recorder", "label": "part"}]}]}]})";
-    const std::filesystem::path previous = Resources::AssetsRoot();
-    Resources::SetAssetsRoot(dir);
+    testing_support::ScopedAssetsRoot assets(dir);
 
     SceneObject* outside = world.CreateObject("Outside");
     SceneObject* first = Resources::Instantiate("Piece");
@@ -234,7 +232,6 @@ TEST_F(SceneFileTest, TemplatesInstantiateAsDeepCopiesWithInternalReferencesRema
     EXPECT_EQ(third->Name(), "Piece(Clone)(Clone)");
     EXPECT_EQ(c->object.Get(), third->GetTransform().GetChild(0)->Object());
     EXPECT_EQ(c->transform.Get(), &outside->GetTransform());
-    Resources::SetAssetsRoot(previous);
 }
 
 TEST_F(SceneFileTest, TemplateNamesCannotLeaveTheResourcesFolder) {
@@ -274,14 +271,12 @@ TEST_F(SceneFileTest, OverridesSetFieldsAndTransformsOfOneCopyByTheTemplatesName
     std::filesystem::create_directories(dir + "/resources");
     std::ofstream(dir + "/resources/Part.json") << R"({"objects": [
         {"name": "Part", "components": [{"type": "Recorder", "label": "plain"}], "children": [{"name": "Tip"}]}]})";
-    const std::filesystem::path previous = Resources::AssetsRoot();
-    Resources::SetAssetsRoot(dir);
+    testing_support::ScopedAssetsRoot assets(dir);
     auto path = testing_support::WriteTempFile("level.json", R"({"objects": [
         {"template": "Part", "name": "Blue", "override": {"Recorder.label": "blue",
           "Tip/Transform.name": "Blue_Tip", "Tip/Transform.position": [0, 0, 3]}},
         {"template": "Part", "name": "Red"}]})");
     ASSERT_TRUE(LoadSceneFile(world, path));
-    Resources::SetAssetsRoot(previous);
     EXPECT_EQ(world.Find("Blue")->GetComponent<Recorder>()->label, "blue");
     EXPECT_EQ(world.Find("Red")->GetComponent<Recorder>()->label, "plain") << "one copy's override is its own";
     SceneObject* tip = world.Find("Blue/Blue_Tip");
@@ -295,8 +290,7 @@ TEST_F(SceneFileTest, ACopyCarriesComponentsAndChildrenOfItsOwn) {
     std::filesystem::create_directories(dir + "/resources");
     std::ofstream(dir + "/resources/Part.json") << R"({"objects": [
         {"name": "Part", "components": [{"type": "Recorder", "label": "plain"}], "children": [{"name": "Tip"}]}]})";
-    const std::filesystem::path previous = Resources::AssetsRoot();
-    Resources::SetAssetsRoot(dir);
+    testing_support::ScopedAssetsRoot assets(dir);
     auto good = testing_support::WriteTempFile("level.json", R"({"objects": [
         {"template": "Part", "name": "Blue",
          "components": [{"type": "Linker", "object": "Blue/Flag", "count": 3}],
@@ -306,7 +300,6 @@ TEST_F(SceneFileTest, ACopyCarriesComponentsAndChildrenOfItsOwn) {
         {"template": "Part", "name": "Blue", "components": [{"type": "Linker", "count": "three"}]}]})");
     const bool loaded = LoadSceneFile(world, good);
     const bool refused = !LoadSceneFile(world, bad);
-    Resources::SetAssetsRoot(previous);
     ASSERT_TRUE(loaded);
     EXPECT_TRUE(refused);
     SceneObject* blue = world.Find("Blue");

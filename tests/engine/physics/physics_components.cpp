@@ -53,12 +53,10 @@ TEST_F(PhysicsComponentsTest, SceneFilesSetEveryFieldByName) {
 }
 
 TEST_F(PhysicsComponentsTest, AFieldOfAnotherShapeIsRefused) {
-    LogCapture capture;
-    Log::SetPrinting(false);
+    LogCapture capture;  // keeps the refusal off the test's output too
     const std::string path = Write(R"({"objects": [
         {"name": "Ball", "components": [{"type": "SphereCollider", "size": [1, 1, 1]}]}]})");
     EXPECT_FALSE(LoadSceneFile(world, path));
-    Log::SetPrinting(true);
     ASSERT_EQ(capture.Texts(LogLevel::Error).size(), 1u);
     EXPECT_NE(capture.Texts(LogLevel::Error)[0].find("SphereCollider.size"), std::string::npos);
     EXPECT_EQ(world.Find("Ball"), nullptr);
