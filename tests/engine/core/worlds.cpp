@@ -11,6 +11,7 @@
 
 #include "engine/core/random.hpp"
 #include "engine/core/time.hpp"
+#include "engine/core/world_instance.hpp"
 
 using namespace engine;
 
@@ -149,6 +150,38 @@ TEST(Worlds, ARoutineStartedWhileAnotherWorldIsInUseWaitsOnItsOwnClock) {
     ASSERT_EQ(fresh.Routines().RunningCount(), 1u);
     for (int i = 0; i < 40 && waiter->resumedAt < 0; ++i) fresh.Step(kFrame);
     EXPECT_EQ(waiter->resumedAt, 29) << "in the 30th frame: half a second of the waiter's own world";
+}
+
+// A manager with a static accessor, as the game's managers have.
+struct Manager : Component {
+    static inline WorldInstance<Manager> Instance;
+    void Awake() override { Instance = this; }
+};
+
+TEST(Worlds, AStaticAccessorAnswersWithTheInstanceOfTheWorldInUse) {
+    World game;
+    Manager* ours = game.CreateObject("Manager")->AddComponent<Manager>();
+    auto level = std::make_unique<World>();
+    Manager* theirs = level->CreateObject("Manager")->AddComponent<Manager>();
+    Probe* probe = AddProbe(game);
+    Manager* seenInFrame = nullptr;
+    probe->during = [&] { seenInFrame = Manager::Instance.Get(); };
+    game.Step(kFrame);
+    EXPECT_EQ(seenInFrame, ours) << "not the instance of the world made last";
+    {
+        ActiveWorld active(*level);
+        EXPECT_EQ(Manager::Instance.Get(), theirs);
+    }
+
+    level->DestroyImmediate(theirs->Object());
+    {
+        ActiveWorld active(*level);
+        EXPECT_EQ(Manager::Instance.Get(), nullptr) << "a destroyed instance reads as empty";
+    }
+    level.reset();  // its instances go with it
+    EXPECT_EQ(Manager::Instance.Get(), ours);
+    game.DestroyImmediate(ours->Object());
+    EXPECT_EQ(Manager::Instance.Get(), nullptr);
 }
 
 TEST(WorldsDeathTest, AskingForTheWorldWithNoneAliveEndsWithOneLine) {
