@@ -22,7 +22,7 @@ shoot() {
       --screenshot "$shot" --at "$at" >"$out" 2>&1
     status=$?
     set -e
-    grep -q "Xvfb failed to start" "$out" || break
+    xvfb_run_failed "$out" || break
   done
   [ "$status" -eq 0 ] || { cat "$out" >&2; fail "$name on $size: exit status $status"; }
   if grep -q "playing headless" "$out"; then cat "$out" >&2; fail "$name on $size: no window under Xvfb"; fi
