@@ -14,8 +14,8 @@
 #include "game/data/data_manager.hpp"
 #include "game/flow/game_manager.hpp"
 #include "game/flow/level_loader.hpp"
-#include "game/puzzle/autoplay.hpp"
 #include "game/puzzle/level_solver.hpp"
+#include "game/puzzle/tap_plan.hpp"
 
 namespace {
 std::string StateName() {
@@ -58,7 +58,7 @@ void TraceMemory(int levelsWon) {
 Autopilot::Autopilot(int levels) : _levelsToPlay(levels) {
     // The solver plays each level in worlds of its own, which see nothing of the game's;
     // every template the level cycle can open is solved before play, so no level start waits.
-    for (int index = 0; index <= 9; ++index) AutoplayTaps(index);
+    for (int index = 0; index <= 9; ++index) PlannedTaps(index);
 }
 
 void Autopilot::Press(engine::World& world, glm::vec2 point) {
@@ -114,7 +114,7 @@ void Autopilot::BeginFrame(engine::World& world) {
             // load it opens another one, or none, and a player would never see this level.
             if (!OpensTheLevelMeant(world, *loader)) return;
             _template = TemplateOf(*loader->OpenedLevel());
-            _taps = AutoplayTaps(_template);
+            _taps = PlannedTaps(_template);
             if (_taps.empty()) return Finish(world, true, _template + " has no winning order");
             _nextTap = 0;
             _levelStart = now;
@@ -181,7 +181,7 @@ bool Autopilot::OpensTheLevelMeant(engine::World& world, const LevelLoader& load
     }
     const std::string meant = "Level" + std::to_string(index);
     if (loader.OpenedLevel() && TemplateOf(*loader.OpenedLevel()) == meant) return true;
-    const std::string why = AutoplayLoadError(meant);
+    const std::string why = PlanLoadError(meant);
     Finish(world, true, level + " is " + meant + ", which cannot be loaded" + (why.empty() ? "" : ": " + why));
     return false;
 }

@@ -1,4 +1,4 @@
-#include "game/puzzle/autoplay.hpp"
+#include "game/puzzle/tap_plan.hpp"
 
 #include <map>
 #include <mutex>
@@ -25,7 +25,7 @@ std::map<std::string, Solved>& SolvedLevels() {
 
 }  // namespace
 
-std::vector<std::string> AutoplayTaps(const std::string& templateName) {
+std::vector<std::string> PlannedTaps(const std::string& templateName) {
     std::lock_guard<std::mutex> lock(Guard());
     auto found = SolvedLevels().find(templateName);
     if (found != SolvedLevels().end()) return found->second.taps;
@@ -37,9 +37,9 @@ std::vector<std::string> AutoplayTaps(const std::string& templateName) {
     return SolvedLevels().emplace(templateName, std::move(solved)).first->second.taps;
 }
 
-std::vector<std::string> AutoplayTaps(int templateIndex) { return AutoplayTaps("Level" + std::to_string(templateIndex)); }
+std::vector<std::string> PlannedTaps(int templateIndex) { return PlannedTaps("Level" + std::to_string(templateIndex)); }
 
-std::string AutoplayLoadError(const std::string& templateName) {
+std::string PlanLoadError(const std::string& templateName) {
     std::lock_guard<std::mutex> lock(Guard());
     auto found = SolvedLevels().find(templateName);
     return found == SolvedLevels().end() ? "" : found->second.loadError;
