@@ -51,7 +51,6 @@ int main(int argc, char** argv) {
 
     game::RegisterGameComponents();
     return engine::RunApp(config, [autoplay](engine::World& world) {
-        game::SetUpWorld(world);
         if (autoplay > 0) world.AddSystem<Autopilot>(autoplay);
     });
 }

@@ -16,6 +16,7 @@
 #include <nlohmann/json.hpp>
 #include <SDL.h>
 
+#include "engine/app/game_world.hpp"
 #include "engine/app/window.hpp"
 #include "engine/app/world_pointer.hpp"
 #include "engine/audio/audio_backend.hpp"
@@ -91,6 +92,7 @@ struct GlWindow {
 // Draws the world in its frame's render phase, as the game's window does.
 class RenderPhase : public WorldSystem {
 public:
+    SystemPhase Phase() const override { return SystemPhase::Render; }
     explicit RenderPhase(GlRenderer& renderer) : _renderer(renderer) {}
     void Render(World& world) override { _renderer.Draw(world); }
 
@@ -128,15 +130,9 @@ bool LoadBusiestLevel(World& world, GlRenderer& renderer, std::string& error) {
     game::RegisterGameComponents();
     Layers::LoadNames(Resources::AssetsRoot() / "layers.json");
     world.Time().fixedDeltaTime = 0.02f;
-    Input::Of(world);
-    EventSystem::Of(world);
-    WorldPointer::Install(world);
-    world.AddSystem<PhysicsWorld>();
-    TweenSystem::Of(world);
-    AudioSystem::Of(world);  // silent
+    SetUpGameWorld(world);  // silent: the benchmark opens no sound device
     world.AddSystem<RenderPhase>(renderer);
     world.SetSceneLoader([](World& w, const std::string& path) { return LoadSceneFile(w, path); });
-    game::SetUpWorld(world);
     if (!world.LoadMainScene(scene)) {
         error = "cannot load " + scene;
         return false;

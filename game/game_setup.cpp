@@ -49,6 +49,4 @@ void RegisterGameComponents() {
 
 bool ReadGameLayerNames() { return engine::Layers::LoadNames(engine::Resources::AssetsRoot() / "layers.json"); }
 
-void SetUpWorld(engine::World& world) { (void)world; }
-
 }  // namespace game

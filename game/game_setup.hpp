@@ -1,10 +1,6 @@
 // What the game adds to the engine: its component types and its services.
 #pragma once
 
-namespace engine {
-class World;
-}
-
 namespace game {
 // Registers every component type of the game and its framework (once per process).
 void RegisterGameComponents();
@@ -12,6 +8,4 @@ void RegisterGameComponents();
 // buttons). The app reads them itself at start; tools, benchmarks and tests that build
 // game worlds call this. False, with an error line, when the file is broken.
 bool ReadGameLayerNames();
-// Prepares a world for the game before its main scene loads.
-void SetUpWorld(engine::World& world);
 }  // namespace game

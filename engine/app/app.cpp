@@ -5,6 +5,7 @@
 #include <csignal>
 #include <filesystem>
 
+#include "engine/app/game_world.hpp"
 #include "engine/app/play_script.hpp"
 #include "engine/app/window.hpp"
 #include "engine/app/world_pointer.hpp"
@@ -31,12 +32,6 @@ namespace {
 
 volatile std::sig_atomic_t g_quitSignal = 0;
 void OnQuitSignal(int) { g_quitSignal = 1; }
-
-// Engine services that tick once per frame, before input is read.
-class PlatformSystem : public WorldSystem {
-public:
-    void BeginFrame(World&) override { Publisher::Tick(); }
-};
 
 // The world whose frames advance the fixed wall clock of a seeded run: the game's own,
 // whatever other worlds are run meanwhile. Before and after it, the clock reads its start.
@@ -249,14 +244,7 @@ int RunApp(const AppConfig& config, const GameSetup& setup) {
     world.RandomState().Seed(static_cast<std::uint32_t>(seed));
     ClockWorldScope clockWorld(world);
     world.Time().fixedDeltaTime = 0.02f;
-    world.AddSystem<PlatformSystem>();
-    // Input first: the event system reads this frame's pointer, then presses reach the world.
-    Input::Of(world);
-    EventSystem::Of(world);
-    WorldPointer::Install(world);
-    world.AddSystem<PhysicsWorld>();
-    TweenSystem::Of(world);
-    AudioSystem::Of(world);  // silent until the window brings a sound device
+    SetUpGameWorld(world);
     if (window) window->Attach(world);
     world.SetSceneLoader([](World& w, const std::string& path) { return LoadSceneFile(w, path); });
     if (setup) setup(world);

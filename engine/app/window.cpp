@@ -28,6 +28,7 @@ constexpr float kLongestFrame = 0.25f;
 // Draws the world in its frame's render phase through the window's renderer.
 class RenderPhase : public WorldSystem {
 public:
+    SystemPhase Phase() const override { return SystemPhase::Render; }
     explicit RenderPhase(GlRenderer& renderer) : _renderer(renderer) {}
     void Render(World& world) override { _renderer.Draw(world); }
 

@@ -27,8 +27,7 @@ AudioSystem::~AudioSystem() {
 }
 
 AudioSystem& AudioSystem::Of(World& world) {
-    if (AudioSystem* system = world.GetSystem<AudioSystem>()) return *system;
-    return world.AddSystem<AudioSystem>();
+    return world.RequireSystem<AudioSystem>("AudioSystem");
 }
 
 void AudioSystem::SetBackend(std::unique_ptr<AudioBackend> backend) {

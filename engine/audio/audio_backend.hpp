@@ -48,11 +48,13 @@ public:
 
 class AudioSystem : public WorldSystem {
 public:
+    SystemPhase Phase() const override { return SystemPhase::Audio; }
     // Plays through backend; a null backend gives the silent one.
     explicit AudioSystem(std::unique_ptr<AudioBackend> backend = nullptr);
     ~AudioSystem() override;
 
-    // The world's audio system, created with the silent backend on first use.
+    // The world's audio system; a world set up without one stops the process with one
+    // error line (see World::RequireSystem).
     static AudioSystem& Of(World& world);
 
     // ---- Backend

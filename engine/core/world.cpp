@@ -28,6 +28,23 @@ ActiveWorld::~ActiveWorld() { g_active.resize(_depth); }
 
 World::World() : _routines(_time) { g_live.push_back(this); }
 
+void World::InsertSystem(std::type_index type, std::unique_ptr<WorldSystem> system) {
+    const SystemPhase phase = system->Phase();
+    auto at = std::find_if(_systems.begin(), _systems.end(),
+                           [phase](const auto& entry) { return entry.second->Phase() > phase; });
+    const auto index = static_cast<std::size_t>(at - _systems.begin());
+    _systems.emplace(at, type, std::move(system));
+    // The system being called moved one place on: the walk goes on from it, not again.
+    if (_systemWalk != kNoWalk && index <= _systemWalk) ++_systemWalk;
+}
+
+void World::MissingSystem(std::string_view name) {
+    Log::Error("This world has no " + std::string(name) +
+               ": a world gets its systems where it is set up (engine::SetUpGameWorld for the game, "
+               "game::SetUpLevelWorld for a level played headless, testing_support::SetUpTestWorld in tests)");
+    std::abort();
+}
+
 World::~World() {
     {
         ActiveWorld active(*this);  // the components' OnDisable/OnDestroy see their own world

@@ -29,10 +29,18 @@ namespace engine {
 
 class World;
 
+// Where a system's frame callbacks run among the others'. A world calls its systems in
+// this order whatever order they were added in (within one phase, in the order added):
+// the publisher's tick before input, input before the event system reads the pointer,
+// physics before the tweens that move what it reports, the renderer after all of them,
+// tools (the bot) last so what they queue is read at the start of the next frame.
+enum class SystemPhase { Platform, Input, Events, Physics, Tweens, Audio, Render, Tools };
+
 // An engine service that takes part in the frame (input, physics, tweens, renderer).
 class WorldSystem {
 public:
     virtual ~WorldSystem() = default;
+    virtual SystemPhase Phase() const { return SystemPhase::Tools; }
     virtual void BeginFrame(World&) {}
     virtual void PhysicsStep(World&, float /*dt*/) {}
     virtual void AfterUpdate(World&, float /*dt*/) {}
@@ -115,8 +123,15 @@ public:
     // This world's own random stream (`Random::*` draws from it while the world is in use).
     RandomStream& RandomState() { return _random; }
 
+    // Adds a system at its phase's place in the frame (see SystemPhase). A world gets its
+    // systems once, where its kind of world is set up (the game, a level played headless,
+    // a test world); nothing makes one on first use.
     template <class T, class... Args> T& AddSystem(Args&&... args);
     template <class T> T* GetSystem() const;
+    // The system of type T, which this world's set-up must have added: without it, one
+    // error line naming the system and the set-ups that add it, then the process aborts
+    // (a world missing a service is a wiring mistake, not something to play on through).
+    template <class T> T& RequireSystem(std::string_view name) const;
 
     // ---- The instances behind the managers' static accessors (see WorldInstance): one per
     // type in each world, read as empty once destroyed, gone with the world.
@@ -141,6 +156,8 @@ private:
     friend class Transform;
 
     void TearDown();
+    void InsertSystem(std::type_index type, std::unique_ptr<WorldSystem> system);
+    [[noreturn]] static void MissingSystem(std::string_view name);
     SceneObject* NewObject(std::string name, bool is_template);
     SceneObject* PlaceCopy(const SceneObject& original, Transform* parent);
     void AttachComponent(SceneObject& object, std::unique_ptr<Component> component);
@@ -179,10 +196,13 @@ private:
     RoutineScheduler _routines;
     std::vector<std::pair<std::type_index, std::unique_ptr<WorldSystem>>> _systems;
     std::unordered_map<std::type_index, Ref<Component>> _instances;
-    // Calls f on every system by index: a system added from inside a call (a lazily made
-    // service) joins the list without invalidating the walk, and is called this round too.
+    // Calls f on every system by index: a system added from inside a call joins the list
+    // without invalidating the walk; it is called this round when its place is still ahead.
+    static constexpr std::size_t kNoWalk = static_cast<std::size_t>(-1);
+    std::size_t _systemWalk = kNoWalk;  // the index being called, while a walk runs
     template <class F> void ForEachSystem(F&& f) {
-        for (std::size_t i = 0; i < _systems.size(); ++i) f(*_systems[i].second);
+        for (_systemWalk = 0; _systemWalk < _systems.size(); ++_systemWalk) f(*_systems[_systemWalk].second);
+        _systemWalk = kNoWalk;
     }
 
     SceneLoader _sceneLoader;
@@ -236,7 +256,7 @@ template <class T> std::vector<T*> World::FindObjectsOfType() const {
 template <class T, class... Args> T& World::AddSystem(Args&&... args) {
     auto system = std::make_unique<T>(std::forward<Args>(args)...);
     T& ref = *system;
-    _systems.emplace_back(std::type_index(typeid(T)), std::move(system));
+    InsertSystem(std::type_index(typeid(T)), std::move(system));
     return ref;
 }
 
@@ -244,6 +264,11 @@ template <class T> T* World::GetSystem() const {
     for (const auto& [type, system] : _systems)
         if (type == std::type_index(typeid(T))) return static_cast<T*>(system.get());
     return nullptr;
+}
+
+template <class T> T& World::RequireSystem(std::string_view name) const {
+    if (T* system = GetSystem<T>()) return *system;
+    MissingSystem(name);
 }
 
 // Shorthands on the world in use, as game code calls them.

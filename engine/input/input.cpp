@@ -6,8 +6,7 @@
 namespace engine {
 
 Input& Input::Of(World& world) {
-    if (Input* input = world.GetSystem<Input>()) return *input;
-    return world.AddSystem<Input>();
+    return world.RequireSystem<Input>("Input");
 }
 
 Input& Input::Current() { return Of(World::Current()); }

@@ -18,7 +18,9 @@ namespace engine {
 
 class Input : public WorldSystem {
 public:
-    // The input of the current world (added on first use).
+    SystemPhase Phase() const override { return SystemPhase::Input; }
+    // The input of the world in use, and of a given world; a world set up without one
+    // stops the process with one error line (see World::RequireSystem).
     static Input& Current();
     static Input& Of(World& world);
 

@@ -49,6 +49,7 @@ namespace engine {
 
 class PhysicsWorld : public WorldSystem {
 public:
+    SystemPhase Phase() const override { return SystemPhase::Physics; }
     PhysicsWorld();
     ~PhysicsWorld() override;
     PhysicsWorld(const PhysicsWorld&) = delete;

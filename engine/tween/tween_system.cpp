@@ -178,8 +178,7 @@ TweenSystem::TweenSystem() {
 TweenSystem::~TweenSystem() { Systems()[_id] = nullptr; }
 
 TweenSystem& TweenSystem::Of(World& world) {
-    if (TweenSystem* system = world.GetSystem<TweenSystem>()) return *system;
-    return world.AddSystem<TweenSystem>();
+    return world.RequireSystem<TweenSystem>("TweenSystem");
 }
 
 TweenSystem* TweenSystem::FromId(std::uint32_t id) {

@@ -3,10 +3,8 @@
 // once per frame in scaled time, after the delayed routines and before
 // LateUpdate.
 //
-// The app adds it once at start-up (TweenSystem::Of(world), or
-// world.AddSystem<TweenSystem>()); Of() also adds it on first use when nobody
-// did. (Adding it while the world runs its systems, from a physics callback
-// say, would disturb that loop, which is why the app adds it early.)
+// Each kind of world adds it where it is set up (world.AddSystem<TweenSystem>());
+// Of() finds it, and stops the process with one error line when it is missing.
 //
 // Safety while updating:
 // - each tween that was live when the update began takes exactly one step;
@@ -28,12 +26,13 @@ namespace engine {
 
 class TweenSystem : public WorldSystem {
 public:
+    SystemPhase Phase() const override { return SystemPhase::Tweens; }
     TweenSystem();
     ~TweenSystem() override;
     TweenSystem(const TweenSystem&) = delete;
     TweenSystem& operator=(const TweenSystem&) = delete;
 
-    // The world's tween system, added on first use.
+    // The world's tween system; missing, one error line and the process stops.
     static TweenSystem& Of(World& world);
 
     // Starts a tween of `seconds` (scaled) per loop, with no delay, one loop and

@@ -10,9 +10,7 @@
 namespace engine {
 
 EventSystem& EventSystem::Of(World& world) {
-    if (EventSystem* events = world.GetSystem<EventSystem>()) return *events;
-    Input::Of(world);  // input first: systems run in the order they were added
-    return world.AddSystem<EventSystem>(world);
+    return world.RequireSystem<EventSystem>("EventSystem");
 }
 
 float EventSystem::DragThreshold() const { return 10.0f * Screen::DpiScale(); }

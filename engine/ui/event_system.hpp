@@ -1,7 +1,6 @@
 // EventSystem: routes the primary pointer to the interface, and what the
-// interface does not take to the game world. It is a world system added after
-// Input (EventSystem::Of does that), so each frame it sees the pointer state
-// Input has just applied:
+// interface does not take to the game world. Its frame phase comes after
+// Input's, so each frame it sees the pointer state Input has just applied:
 //   1. every root canvas is laid out;
 //   2. a press goes to the topmost graphic under the pointer that is a
 //      raycast target (see Raycast for the order). The control that takes it
@@ -44,9 +43,10 @@ struct UiHit {
 
 class EventSystem : public WorldSystem {
 public:
+    SystemPhase Phase() const override { return SystemPhase::Events; }
     explicit EventSystem(World& world) : _world(world) {}
 
-    // The world's event system, added (after the world's Input, added first when missing) on first use.
+    // The world's event system; missing, one error line and the process stops.
     static EventSystem& Of(World& world);
 
     // Called with the screen point (pixels) of a press no interface graphic took.

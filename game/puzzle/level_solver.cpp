@@ -7,6 +7,7 @@
 #include <sstream>
 #include <unordered_map>
 
+#include "engine/audio/audio_backend.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/world.hpp"
 #include "engine/data/resources.hpp"
@@ -220,7 +221,8 @@ struct Node {
 
 WinChecker* SetUpLevelWorld(engine::World& world) {
     world.AddSystem<engine::PhysicsWorld>();
-    engine::TweenSystem::Of(world);
+    world.AddSystem<engine::TweenSystem>();
+    world.AddSystem<engine::AudioSystem>();  // silent: the pieces' sounds play to nobody
     return world.CreateObject("WinChecker")->AddComponent<WinChecker>();
 }
 

@@ -70,8 +70,9 @@ namespace engine {
 class World;
 }
 
-// Makes `world` ready for a level to be loaded into it headless: physics, tweens and a
-// win checker for the ropes to count themselves into (returned).
+// The one place a world for a level played headless gets its systems: physics, tweens,
+// a silent audio system (no input: nobody presses) and a win checker for the ropes to
+// count themselves into (returned).
 WinChecker* SetUpLevelWorld(engine::World& world);
 
 // The pieces whose motion a tap sets off.

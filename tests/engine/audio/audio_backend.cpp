@@ -22,7 +22,7 @@ AudioClipPtr MakeClip(std::string name, float seconds) {
 class AudioSystemTest : public ::testing::Test {
 protected:
     World world;
-    AudioSystem& audio = AudioSystem::Of(world);
+    AudioSystem& audio = world.AddSystem<AudioSystem>();
     AudioClipPtr clip = MakeClip("Beep", 1.0f);
 };
 

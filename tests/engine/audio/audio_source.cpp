@@ -40,7 +40,7 @@ protected:
     std::vector<HeardVoice> Audible() const { return heard.Audible(); }
 
     World world;
-    AudioSystem& audio = AudioSystem::Of(world);
+    AudioSystem& audio = world.AddSystem<AudioSystem>();
     SilentBackend& heard = *audio.Silent();
     AudioClipPtr halfSecond = MakeClip("Beep", 0.5f);
 };

@@ -91,7 +91,7 @@ TEST_F(MixerBackendTest, AFreedChannelServesANewVoiceAndTheOldOneLetsGo) {
 
 TEST_F(MixerBackendTest, ASourcePlaysThroughTheMixer) {
     World world;
-    AudioSystem& audio = AudioSystem::Of(world);
+    AudioSystem& audio = world.AddSystem<AudioSystem>();
     MixerBackend* device = mixer.get();
     audio.SetBackend(std::move(mixer));
     auto* source = world.CreateObject("Bgm")->AddComponent<AudioSource>();

@@ -215,9 +215,9 @@ TEST_F(WorldTest, ApplicationPauseAndQuitReachEnabledComponents) {
     EXPECT_EQ(Journal(), (std::vector<std::string>{"paused", "resumed", "quit"}));
 }
 
-// A system that makes another one on first use (as services made lazily do) may do so
-// from inside any frame callback: the walk over the systems goes on safely and the new
-// system takes part from that round on.
+// A system may add another from inside any frame callback: the walk over the systems
+// goes on safely and the new system, placed after the caller's, takes part from that
+// round on.
 TEST_F(WorldTest, ASystemAddedFromInsideAFrameCallbackJoinsTheFrame) {
     struct Counter : WorldSystem {
         int begins = 0;

@@ -11,7 +11,7 @@ class InputTest : public ::testing::Test {
 protected:
     void Frame() { world.Step(1.0f / 60.0f); }
     World world;
-    Input& input = Input::Of(world);
+    Input& input = world.AddSystem<Input>();
 };
 
 TEST_F(InputTest, APressAndReleaseQueuedTogetherAreSeenInTwoFrames) {

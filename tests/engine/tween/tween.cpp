@@ -334,7 +334,7 @@ TEST_F(TweenTest, AHandleOutlivesItsWorld) {
     Tween tween;
     {
         World other;
-        TweenSystem::Of(other);
+        other.AddSystem<TweenSystem>();
         tween = Tweens::Float(0.0f, 1.0f, 1.0f, nullptr);
         EXPECT_TRUE(tween.IsActive());
     }

@@ -13,6 +13,7 @@
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/ui_components.hpp"
 #include "tests/support/scoped_state.hpp"
+#include "tests/support/test_world.hpp"
 
 namespace ui_testing {
 
@@ -69,7 +70,7 @@ protected:
 
     testing_support::ScopedScreen screen{540, 960, 1.0f};
     engine::World world;
-    engine::Input& input = engine::Input::Of(world);
+    engine::Input& input = engine::Input::Of(testing_support::SetUpTestWorld(world));
     engine::EventSystem& events = engine::EventSystem::Of(world);
 };
 

@@ -14,7 +14,7 @@ namespace {
 
 TEST(UiTweens, ImagesAndGroupsFadeToTheirTargetAndStopWithTheirObject) {
     World world;
-    TweenSystem::Of(world);
+    world.AddSystem<TweenSystem>();
     auto* image = world.CreateObject("Image")->AddComponent<Image>();
     auto* group = world.CreateObject("Group")->AddComponent<CanvasGroup>();
     image->SetAlpha(1.0f);

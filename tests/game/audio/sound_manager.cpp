@@ -26,6 +26,7 @@
 #include "game/audio/audio_components.hpp"
 #include "tests/game/data/data_test_support.hpp"
 #include "tests/support/scoped_state.hpp"
+#include "tests/support/test_world.hpp"
 
 using namespace engine;
 
@@ -96,7 +97,7 @@ protected:
         Preferences::Shared().Load();
         world = std::make_unique<World>();
         world->SetSceneLoader([](World& w, const std::string& path) { return LoadSceneFile(w, path); });
-        heard = AudioSystem::Of(*world).Silent();
+        heard = AudioSystem::Of(testing_support::SetUpTestWorld(*world)).Silent();
     }
     // Loads the scene and runs the first frame (the manager applies its settings before it).
     SoundManager& Load(const std::string& scene = ManagerScene()) {

@@ -19,6 +19,7 @@
 #include "game/game_setup.hpp"
 #include "tests/support/recorder.hpp"
 #include "tests/support/scoped_state.hpp"
+#include "tests/support/test_world.hpp"
 
 using namespace Halvane::Scripts::Managers;
 
@@ -26,6 +27,7 @@ namespace {
 
 class PublisherTicker : public engine::WorldSystem {
 public:
+    engine::SystemPhase Phase() const override { return engine::SystemPhase::Platform; }
     void BeginFrame(engine::World&) override { engine::Publisher::Tick(); }
 };
 
@@ -41,6 +43,7 @@ protected:
                 << R"({"objects": [{"name": "Level)" << i << R"("}]})";
         engine::Resources::SetAssetsRoot(assets);
         world.AddSystem<PublisherTicker>();
+        testing_support::SetUpTestWorld(world);
         world.SetSceneLoader([](engine::World& w, const std::string& p) { return engine::LoadSceneFile(w, p); });
     }
 

@@ -24,6 +24,7 @@
 #include "game/game_setup.hpp"
 #include "tests/support/recorder.hpp"
 #include "tests/support/scoped_state.hpp"
+#include "tests/support/test_world.hpp"
 
 using namespace Halvane::Scripts::Managers;
 
@@ -31,6 +32,7 @@ namespace {
 
 class Ticker : public engine::WorldSystem {
 public:
+    engine::SystemPhase Phase() const override { return engine::SystemPhase::Platform; }
     void BeginFrame(engine::World&) override { engine::Publisher::Tick(); }
 };
 
@@ -41,10 +43,7 @@ protected:
         ASSERT_TRUE(game::ReadGameLayerNames());
         engine::Preferences::Shared().DeleteAll();
         world.AddSystem<Ticker>();
-        engine::Input::Of(world);
-        engine::EventSystem::Of(world);
-        world.AddSystem<engine::PhysicsWorld>();
-        engine::TweenSystem::Of(world);
+        testing_support::SetUpTestWorld(world);
         world.SetSceneLoader([](engine::World& w, const std::string& p) { return engine::LoadSceneFile(w, p); });
     }
 

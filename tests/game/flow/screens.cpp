@@ -41,6 +41,7 @@
 #include "game/game_setup.hpp"
 #include "tests/support/recorder.hpp"
 #include "tests/support/scoped_state.hpp"
+#include "tests/support/test_world.hpp"
 
 using namespace Halvane::Scripts::Managers;
 
@@ -48,6 +49,7 @@ namespace {
 
 class Ticker : public engine::WorldSystem {
 public:
+    engine::SystemPhase Phase() const override { return engine::SystemPhase::Platform; }
     void BeginFrame(engine::World&) override { engine::Publisher::Tick(); }
 };
 
@@ -66,10 +68,7 @@ protected:
         ASSERT_TRUE(game::ReadGameLayerNames());
         engine::Preferences::Shared().DeleteAll();
         world.AddSystem<Ticker>();
-        engine::Input::Of(world);
-        engine::EventSystem::Of(world);
-        world.AddSystem<engine::PhysicsWorld>();
-        engine::TweenSystem::Of(world);
+        testing_support::SetUpTestWorld(world);
         world.SetSceneLoader([](engine::World& w, const std::string& p) { return engine::LoadSceneFile(w, p); });
     }
     void Start(int level = 1) {
@@ -288,6 +287,7 @@ TEST_F(ScreensTest, PlayShowsTheLevelBeingPlayed) {
 TEST_F(ScreensTest, OnlyAStoredOneShowsASwitchOn) {
     for (int stored : {0, 2, 1}) {
         engine::World again;
+        testing_support::SetUpTestWorld(again);
         engine::Preferences::Shared().SetInt("HapticsPreference", stored);
         again.SetSceneLoader([](engine::World& w, const std::string& p) { return engine::LoadSceneFile(w, p); });
         ASSERT_TRUE(again.LoadMainScene((engine::Resources::AssetsRoot() / "scenes" / "Main.json").string()));

@@ -33,6 +33,7 @@
 #include "game/puzzle/scissor.hpp"
 #include "game/puzzle/win_checker.hpp"
 #include "tests/support/recorder.hpp"
+#include "tests/support/test_world.hpp"
 
 using namespace Halvane::Scripts::Managers;
 
@@ -67,6 +68,7 @@ std::uint64_t BoardHash(const engine::World& world) {
 
 class PublisherTicker : public engine::WorldSystem {
 public:
+    engine::SystemPhase Phase() const override { return engine::SystemPhase::Platform; }
     void BeginFrame(engine::World&) override { engine::Publisher::Tick(); }
 };
 
@@ -98,10 +100,7 @@ protected:
         engine::Publisher::Reset();
         engine::World world;
         world.AddSystem<PublisherTicker>();
-        engine::Input::Of(world);
-        engine::EventSystem::Of(world);
-        world.AddSystem<engine::PhysicsWorld>();
-        engine::TweenSystem::Of(world);
+        testing_support::SetUpTestWorld(world);
         world.SetSceneLoader([](engine::World& w, const std::string& p) { return engine::LoadSceneFile(w, p); });
         engine::Random::InitState(seed);
         if (presolve)
@@ -160,11 +159,7 @@ std::vector<std::string> BotPlaysLevelOne(bool besideLevels, int* levelsWon) {
     engine::World game;
     game.RandomState().Seed(4);
     game.AddSystem<PublisherTicker>();
-    engine::Input::Of(game);
-    engine::EventSystem::Of(game);
-    engine::WorldPointer::Install(game);
-    game.AddSystem<engine::PhysicsWorld>();
-    engine::TweenSystem::Of(game);
+    testing_support::SetUpTestWorld(game);
     game.AddSystem<Autopilot>(1);
     game.SetSceneLoader([](engine::World& w, const std::string& p) { return engine::LoadSceneFile(w, p); });
     EXPECT_TRUE(game.LoadMainScene((engine::Resources::AssetsRoot() / "scenes" / "Main.json").string()));

@@ -14,6 +14,7 @@
 #include "tests/game/puzzle/puzzle_fixture.hpp"
 #include "tests/support/recorder.hpp"
 #include "tests/support/scoped_state.hpp"
+#include "tests/support/test_world.hpp"
 
 namespace {
 
@@ -86,6 +87,7 @@ protected:
     void SetUp() override {
         game::RegisterGameComponents();
         ASSERT_TRUE(game::ReadGameLayerNames());
+        testing_support::SetUpTestWorld(world);
         ASSERT_TRUE(engine::LoadSceneFile(world, (engine::Resources::AssetsRoot() / "scenes" / "Main.json").string()));
         LevelLoader* loader = world.FindFirstObjectOfType<LevelLoader>();
         ASSERT_NE(loader, nullptr);

@@ -18,6 +18,7 @@
 #include "game/flow/loadout_state.hpp"
 #include "game/flow/win_state.hpp"
 #include "game/game_setup.hpp"
+#include "game/puzzle/level_solver.hpp"
 #include "game/puzzle/rope.hpp"
 #include "game/puzzle/scissor.hpp"
 #include "game/puzzle/win_checker.hpp"
@@ -31,9 +32,7 @@ protected:
         game::RegisterGameComponents();
         ASSERT_TRUE(game::ReadGameLayerNames());
         engine::Random::InitState(3);
-        world.AddSystem<engine::PhysicsWorld>();
-        engine::TweenSystem::Of(world);
-        checker = world.CreateObject("WinChecker")->AddComponent<WinChecker>();
+        checker = SetUpLevelWorld(world);  // the pieces play in the world a level played headless gets
 
         engine::SceneObject* holder = world.CreateObject("GameManager");
         holder->SetActive(false);
