@@ -15,7 +15,6 @@
 #include "game/flow/game_manager.hpp"
 #include "game/flow/level_loader.hpp"
 #include "game/puzzle/level_solver.hpp"
-#include "game/puzzle/tap_plan.hpp"
 
 namespace {
 std::string StateName() {
@@ -58,7 +57,7 @@ void TraceMemory(int levelsWon) {
 Autopilot::Autopilot(int levels) : _levelsToPlay(levels) {
     // The solver plays each level in worlds of its own, which see nothing of the game's;
     // every template the level cycle can open is solved before play, so no level start waits.
-    for (int index = 0; index <= 9; ++index) PlannedTaps(index);
+    for (int index = 0; index <= 9; ++index) _plan.Taps(index);
 }
 
 void Autopilot::Press(engine::World& world, glm::vec2 point) {
@@ -114,7 +113,7 @@ void Autopilot::BeginFrame(engine::World& world) {
             // load it opens another one, or none, and a player would never see this level.
             if (!OpensTheLevelMeant(world, *loader)) return;
             _template = TemplateOf(*loader->OpenedLevel());
-            _taps = PlannedTaps(_template);
+            _taps = _plan.Taps(_template);
             if (_taps.empty()) return Finish(world, true, _template + " has no winning order");
             _nextTap = 0;
             _levelStart = now;
@@ -181,7 +180,7 @@ bool Autopilot::OpensTheLevelMeant(engine::World& world, const LevelLoader& load
     }
     const std::string meant = "Level" + std::to_string(index);
     if (loader.OpenedLevel() && TemplateOf(*loader.OpenedLevel()) == meant) return true;
-    const std::string why = PlanLoadError(meant);
+    const std::string why = _plan.LoadError(meant);
     Finish(world, true, level + " is " + meant + ", which cannot be loaded" + (why.empty() ? "" : ": " + why));
     return false;
 }

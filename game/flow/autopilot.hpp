@@ -13,6 +13,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/world.hpp"
+#include "game/puzzle/tap_plan.hpp"
 
 class LevelLoader;
 
@@ -42,6 +43,7 @@ private:
     // True when the loader opened the level the player is on; fails the run otherwise.
     bool OpensTheLevelMeant(engine::World& world, const LevelLoader& loader);
 
+    TapPlan _plan;  // solved here, so a new bot solves the templates as they are now
     int _levelsToPlay;
     int _levelsWon = 0;
     Step _step = Step::WaitForStart;
