@@ -20,7 +20,7 @@
 #include "engine/core/routine.hpp"
 #include "engine/platform/haptics.hpp"
 #include "game/audio/sound.hpp"
-#include "game/data/persistent_singleton.hpp"
+#include "game/framework/persistent_singleton.hpp"
 
 // State of the background music.
 enum class PlayingState : std::int32_t { Playing = 0, Paused = 1, Stopped = 2 };

@@ -4,7 +4,7 @@
 
 #include "engine/core/ref.hpp"
 #include "engine/render/camera.hpp"
-#include "game/data/singleton.hpp"
+#include "game/framework/singleton.hpp"
 
 namespace Halvane::Scripts::Managers {
 

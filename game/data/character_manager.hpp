@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "engine/core/ref.hpp"
-#include "game/data/persistent_singleton.hpp"
+#include "game/framework/persistent_singleton.hpp"
 
 namespace Halvane::Scripts::Managers {
 

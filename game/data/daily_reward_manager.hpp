@@ -17,7 +17,7 @@
 #include <string>
 #include <string_view>
 
-#include "game/data/persistent_singleton.hpp"
+#include "game/framework/persistent_singleton.hpp"
 
 namespace Halvane::Scripts::Managers {
 

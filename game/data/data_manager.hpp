@@ -11,7 +11,7 @@
 #include <string>
 
 #include "game/data/game_data.hpp"
-#include "game/data/persistent_singleton.hpp"
+#include "game/framework/persistent_singleton.hpp"
 
 namespace Halvane::Scripts::Managers {
 

@@ -3,8 +3,8 @@
 
 #include <vector>
 
-#include "game/data/persistent_singleton.hpp"
 #include "game/flow/level_data.hpp"
+#include "game/framework/persistent_singleton.hpp"
 
 class LevelManager : public Halvane::Scripts::Managers::PersistentSingleton<LevelManager> {
 public:

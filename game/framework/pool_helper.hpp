@@ -14,8 +14,8 @@
 
 #include "engine/core/ref.hpp"
 #include "engine/core/scene_object.hpp"
-#include "game/data/persistent_singleton.hpp"
 #include "game/framework/object_pool.hpp"
+#include "game/framework/persistent_singleton.hpp"
 
 class PoolHelper : public Halvane::Scripts::Managers::PersistentSingleton<PoolHelper> {
 public:

@@ -1,6 +1,6 @@
 // One manager per scene: the last one created answers, nothing survives a
 // reload, and the accessor finds or makes the new scene's one.
-#include "game/data/singleton.hpp"
+#include "game/framework/singleton.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // One manager for the whole run: the accessor finds or creates it, the first
 // instance survives reloads with its whole hierarchy, later copies go away.
-#include "game/data/persistent_singleton.hpp"
+#include "game/framework/persistent_singleton.hpp"
 
 #include <gtest/gtest.h>
 
