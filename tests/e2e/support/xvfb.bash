@@ -23,8 +23,8 @@ run_in_xvfb() {
   return "$status"
 }
 
-# xvfb_run_failed OUT: xvfb-run itself failed in that run (its X server did not start,
-# or it could not clean up after the program).
+# xvfb_run_failed OUT: xvfb-run itself failed in that run (its X server did not start
+# or took no connection, or it could not clean up after the program).
 xvfb_run_failed() {
-  grep -q -e "Xvfb failed to start" -e "xvfb-run: error: problem while cleaning up" "$1"
+  grep -q -e "Xvfb failed to start" -e "xvfb-run: error: problem while cleaning up" -e "x_window: no X display" "$1"
 }
