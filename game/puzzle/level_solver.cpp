@@ -3,13 +3,12 @@
 #include <cmath>
 #include <deque>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <unordered_map>
 
 #include "engine/audio/audio_backend.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/world.hpp"
+#include "engine/data/document_cache.hpp"
 #include "engine/data/resources.hpp"
 #include "engine/data/scene_file.hpp"
 #include "engine/physics/physics_world.hpp"
@@ -252,19 +251,17 @@ nlohmann::json ReadLevelDocument(const std::string& templateNameOrPath, std::str
         std::filesystem::path named = engine::Resources::TemplatePath(templateNameOrPath);
         if (!named.empty()) path = named;
     }
-    std::ifstream in(path);
-    if (!in) {
+    if (!std::filesystem::is_regular_file(path)) {
         if (error) *error = templateNameOrPath + ": no such template or file";
         return nullptr;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    nlohmann::json document = nlohmann::json::parse(text.str(), nullptr, false);
-    if (document.is_discarded()) {
-        if (error) *error = path.string() + ": (file): not valid JSON";
+    // The document the live game loads the level from too: the file is read once per process.
+    engine::DocumentLookup lookup = engine::DocumentCache::Get(path);
+    if (!lookup.Ok()) {
+        if (error) *error = lookup.error;
         return nullptr;
     }
-    return document;
+    return *lookup.document;
 }
 
 LevelReplay ReplayTaps(const nlohmann::json& document, const std::string& file, const std::vector<std::string>& taps,

@@ -88,7 +88,8 @@ struct BoardPieces {
 bool BoardAtRest(const BoardPieces& pieces);
 bool BoardAtRest(engine::World& world);
 
-// The level file a template name stands for, parsed; `error` set (and null returned) on failure.
+// The level file a template name stands for (or a path), parsed: the process's one document of
+// that file, which the live game loads the level from too. `error` set (and null returned) on failure.
 nlohmann::json ReadLevelDocument(const std::string& templateNameOrPath, std::string* error);
 
 // Plays `taps` (scissor names) on a fresh load of the level document; `file` names it in messages.

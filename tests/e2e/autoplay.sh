@@ -37,7 +37,7 @@ expect_bot_fails() {
 }
 rm "$assets/resources/Level1.json"
 echo '{"objects": [' >"$assets/resources/Level1.json"
-expect_bot_fails 1 "autoplay: level 2 is Level1, which cannot be loaded: $assets/resources/Level1.json: (file): not valid JSON"
+expect_bot_fails 1 "autoplay: level 2 is Level1, which cannot be loaded: $assets/resources/Level1.json: (file): not valid JSON at byte 15"
 rm "$assets/resources/Level1.json" "$assets/resources/Level0.json"
 ln -s "$SRC/assets/resources/Level1.json" "$assets/resources/"
 expect_bot_fails 0 "autoplay: level 1 is Level0, which cannot be loaded: Level0: no such template or file"

@@ -2,8 +2,13 @@
 // taps and dead ends of small levels built here, and deterministic replays of the shipped ones.
 #include "game/puzzle/level_solver.hpp"
 
+#include <filesystem>
+
 #include <gtest/gtest.h>
 
+#include "engine/core/world.hpp"
+#include "engine/data/document_cache.hpp"
+#include "engine/data/resources.hpp"
 #include "game/game_setup.hpp"
 #include "tests/game/puzzle/level_pieces.hpp"
 #include "tests/support/scoped_state.hpp"
@@ -214,3 +219,25 @@ TEST_F(LevelSolverTest, AnotherSeedStillWinsTheSameOrder) {
 }
 
 }  // namespace
+
+// The solver and the live game load a level from the one parsed document of the process:
+// solving every level before play costs no second read of any file.
+TEST_F(LevelSolverTest, ALevelAndItsPiecesAreReadOnceForTheSolverAndTheLiveGame) {
+    engine::DocumentCache::Clear();  // so this test's reads are the ones counted
+    const std::filesystem::path level = engine::Resources::TemplatePath("Level3");
+    const std::filesystem::path rope = engine::Resources::TemplatePath("Pieces/Rope");
+    const std::size_t levelBefore = engine::DocumentCache::ReadCount(level);
+    const std::size_t ropeBefore = engine::DocumentCache::ReadCount(rope);
+
+    LevelSolution s = SolveLevel("Level3");
+    ASSERT_TRUE(s.ok) << s.error;
+    EXPECT_EQ(engine::DocumentCache::ReadCount(level) - levelBefore, 1u) << "the solve";
+    EXPECT_EQ(engine::DocumentCache::ReadCount(rope) - ropeBefore, 1u) << "the solve";
+
+    engine::World live;
+    SetUpLevelWorld(live);
+    std::string error;
+    ASSERT_NE(engine::Resources::LoadTemplate(live, "Level3", &error), nullptr) << error;
+    EXPECT_EQ(engine::DocumentCache::ReadCount(level) - levelBefore, 1u) << "the solve and the live load";
+    EXPECT_EQ(engine::DocumentCache::ReadCount(rope) - ropeBefore, 1u) << "the solve and the live load";
+}
