@@ -24,7 +24,10 @@ template <class F> void Walk(SceneObject& object, F&& f) {
 }  // namespace
 
 ActiveWorld::ActiveWorld(World& world) : _depth(g_active.size()) { g_active.push_back(&world); }
-ActiveWorld::~ActiveWorld() { g_active.resize(_depth); }
+ActiveWorld::~ActiveWorld() {
+    // Never grows the stack: a world that ended inside an inner guard has already left it.
+    if (g_active.size() > _depth) g_active.resize(_depth);
+}
 
 World::World() : _routines(_time) { g_live.push_back(this); }
 
