@@ -20,6 +20,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/component.hpp"
+#include "engine/core/emission_clock.hpp"
 #include "engine/math/color.hpp"
 
 namespace engine {
@@ -47,9 +48,9 @@ public:
     // Removes every live particle.
     void Clear() { _particles.clear(); }
     // True while emitting.
-    bool IsPlaying() const { return _emitting; }
+    bool IsPlaying() const { return _clock.Running(); }
     // True while emitting or while any particle lives.
-    bool IsAlive() const { return _emitting || !_particles.empty(); }
+    bool IsAlive() const { return _clock.Running() || !_particles.empty(); }
     // The live particles, oldest first.
     const std::vector<Particle>& Particles() const { return _particles; }
 
@@ -94,13 +95,12 @@ public:
     }
 
 private:
+    EmissionClock::Settings Emission() const { return {duration, loop, rate, burst}; }
     void Emit(int count);
     void EmitOne();
 
     std::vector<Particle> _particles;
-    bool _emitting = false;
-    float _cycleTime = 0.0f;    // seconds into the current cycle
-    float _rateCarry = 0.0f;    // fraction of a particle owed by the rate
+    EmissionClock _clock;
 };
 
 }  // namespace engine

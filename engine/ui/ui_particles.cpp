@@ -13,8 +13,6 @@ namespace engine {
 
 namespace {
 
-// A looping cycle shorter than this would start cycles forever within one frame.
-constexpr float kShortestLoop = 0.01f;
 // The share of its life over which a piece fades out at the end.
 constexpr float kFadeShare = 0.25f;
 
@@ -26,15 +24,11 @@ float UiParticle::Fade() const {
 }
 
 void UiParticles::Play() {
-    if (_emitting) return;
-    _emitting = true;
-    _cycleTime = 0.0f;
-    _rateCarry = 0.0f;
-    Emit(burst);
+    _clock.Start(Emission(), [this](int count) { Emit(count); });
 }
 
 void UiParticles::Stop(bool clear) {
-    _emitting = false;
+    _clock.Stop();
     if (clear) _particles.clear();
 }
 
@@ -59,25 +53,7 @@ void UiParticles::Simulate(float dt) {
     }
     std::erase_if(_particles, [](const UiParticle& p) { return p.age >= p.lifetime; });
 
-    if (!_emitting) return;
-    float left = dt;
-    while (left > 0.0f && _emitting) {
-        const float cycle = loop ? std::max(duration, kShortestLoop) : duration;
-        const float step = std::min(left, std::max(cycle - _cycleTime, 0.0f));
-        _rateCarry += std::max(rate, 0.0f) * step;
-        const int due = static_cast<int>(_rateCarry);
-        _rateCarry -= static_cast<float>(due);
-        Emit(due);
-        _cycleTime += step;
-        left -= step;
-        if (_cycleTime < cycle) break;
-        if (!loop) {
-            _emitting = false;
-        } else {
-            _cycleTime = 0.0f;
-            Emit(burst);
-        }
-    }
+    _clock.Advance(dt, Emission(), [this](int count) { Emit(count); });
 }
 
 std::array<glm::vec2, 4> UiParticles::CornersOf(const UiParticle& piece) const {

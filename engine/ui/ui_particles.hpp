@@ -28,6 +28,7 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/core/emission_clock.hpp"
 #include "engine/ui/graphic.hpp"
 
 namespace engine {
@@ -55,7 +56,7 @@ public:
     void Play();
     // Stops emitting; live pieces play out, or vanish at once with clear.
     void Stop(bool clear = false);
-    bool IsPlaying() const { return _emitting; }
+    bool IsPlaying() const { return _clock.Running(); }
     // The live pieces, oldest first.
     const std::vector<UiParticle>& Particles() const { return _particles; }
 
@@ -108,13 +109,12 @@ public:
     }
 
 private:
+    EmissionClock::Settings Emission() const { return {duration, loop, rate, burst}; }
     void Emit(int count);
     void EmitOne();
 
     std::vector<UiParticle> _particles;
-    bool _emitting = false;
-    float _cycleTime = 0.0f;  // seconds into the current cycle
-    float _rateCarry = 0.0f;  // fraction of a piece owed by the rate
+    EmissionClock _clock;
 };
 
 }  // namespace engine
