@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/app/game_world.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/world.hpp"
 #include "engine/data/resources.hpp"
@@ -19,17 +20,10 @@
 #include "game/game_setup.hpp"
 #include "tests/support/recorder.hpp"
 #include "tests/support/scoped_state.hpp"
-#include "tests/support/test_world.hpp"
 
 using namespace Halvane::Scripts::Managers;
 
 namespace {
-
-class PublisherTicker : public engine::WorldSystem {
-public:
-    engine::SystemPhase Phase() const override { return engine::SystemPhase::Platform; }
-    void BeginFrame(engine::World&) override { engine::Publisher::Tick(); }
-};
 
 class LevelLoaderTest : public ::testing::Test {
 protected:
@@ -42,8 +36,7 @@ protected:
             std::ofstream(assets + "/resources/Level" + std::to_string(i) + ".json")
                 << R"({"objects": [{"name": "Level)" << i << R"("}]})";
         engine::Resources::SetAssetsRoot(assets);
-        world.AddSystem<PublisherTicker>();
-        testing_support::SetUpTestWorld(world);
+        engine::SetUpGameWorld(world);  // the game's own systems, the publisher's tick among them
         world.SetSceneLoader([](engine::World& w, const std::string& p) { return engine::LoadSceneFile(w, p); });
     }
 

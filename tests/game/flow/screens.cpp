@@ -1,13 +1,16 @@
 // The four screens of the main scene, on the real scene file: the start
 // screen and its settings panel, play with its level caption and hand, the win
-// screen's steps and the game-over restart. Controls are pressed where a
+// screen's steps (the player's level moving on from where the player is, and
+// staying in range) and the game-over restart. Controls are pressed where a
 // finger presses them, at their place on the screen.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <functional>
 #include <optional>
 
+#include "engine/app/game_world.hpp"
 #include "engine/audio/audio_backend.hpp"
 #include "engine/app/world_pointer.hpp"
 #include "engine/audio/silent_backend.hpp"
@@ -47,12 +50,6 @@ using namespace Halvane::Scripts::Managers;
 
 namespace {
 
-class Ticker : public engine::WorldSystem {
-public:
-    engine::SystemPhase Phase() const override { return engine::SystemPhase::Platform; }
-    void BeginFrame(engine::World&) override { engine::Publisher::Tick(); }
-};
-
 // The clips the player hears looping (the music).
 std::vector<std::string> LoopsHeardIn(engine::World& world) {
     std::vector<std::string> clips;
@@ -67,8 +64,7 @@ protected:
         game::RegisterGameComponents();
         ASSERT_TRUE(game::ReadGameLayerNames());
         engine::Preferences::Shared().DeleteAll();
-        world.AddSystem<Ticker>();
-        testing_support::SetUpTestWorld(world);
+        engine::SetUpGameWorld(world);  // the game's own systems, the publisher's tick among them
         world.SetSceneLoader([](engine::World& w, const std::string& p) { return engine::LoadSceneFile(w, p); });
     }
     void Start(int level = 1) {
@@ -109,6 +105,11 @@ protected:
         Frames(10);
     }
     std::vector<std::string> LoopsHeard() { return LoopsHeardIn(world); }
+    WinState& ShowWin() {
+        Manager().SwitchState("Win");
+        return *world.FindFirstObjectOfType<WinState>();
+    }
+    int SavedLevel() { return SaveLoadManager::Load("RV.dat", "/GD")->Level; }
 
     testing_support::ScopedLayerNames layers;
     testing_support::ScopedPublisher publisher;
@@ -340,6 +341,43 @@ TEST_F(ScreensTest, WinRestartReplaysTheSameLevelAndTemplate) {
     EXPECT_EQ(Loadout().LevelText->text, "LEVEL 1");
     EXPECT_EQ(SoundManager::Instance()->LastLevel, 0);
     EXPECT_EQ(engine::Publisher::Events().size(), 1u) << "no report and no second start";
+}
+
+TEST_F(ScreensTest, NextLevelMovesOnFromTheLevelThePlayerIsOn) {
+    Start(3);
+    // Two levels won through the level-complete step: the player is on level 5 now.
+    for (int won = 0; won < 2; ++won) {
+        ShowWin().ShowLeaderboard(true);
+        Frames(2);
+    }
+    ASSERT_EQ(SavedLevel(), 5);
+    ShowWin().NextLevel();
+    EXPECT_EQ(DataManager::Instance()->Level, 6) << "not back to the level the run started on, plus one";
+    EXPECT_EQ(SavedLevel(), 6);
+    EXPECT_TRUE(Manager().IsGameInProgress());
+
+    ShowWin().NextLevel();
+    EXPECT_EQ(SavedLevel(), 7);
+}
+
+TEST_F(ScreensTest, ALevelBelowOneFromTheSavePlaysAsLevelOne) {
+    engine::LogCapture log;
+    Start(-5);
+    EXPECT_EQ(Loadout().LevelText->text, "LEVEL 1");
+    EXPECT_EQ(log.Texts(engine::LogLevel::Warning).size(), 1u);
+    ShowWin().ShowLeaderboard(true);
+    EXPECT_EQ(SavedLevel(), 2);
+}
+
+TEST_F(ScreensTest, TheLastLevelIsWonForEverWithoutOverflowing) {
+    Start(INT_MAX);
+    EXPECT_EQ(Loadout().LevelText->text, "LEVEL " + std::to_string(DataManager::kMaxLevel));
+    ShowWin().ShowLeaderboard(true);
+    Frames(2);
+    EXPECT_EQ(SavedLevel(), DataManager::kMaxLevel);
+    EXPECT_EQ(Loadout().LevelText->text, "LEVEL " + std::to_string(DataManager::kMaxLevel));
+    ShowWin().NextLevel();
+    EXPECT_EQ(SavedLevel(), DataManager::kMaxLevel);
 }
 
 TEST_F(ScreensTest, GameOverRestartPlaysOnWithoutAReload) {

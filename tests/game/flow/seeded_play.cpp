@@ -10,6 +10,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/app/game_world.hpp"
 #include "engine/app/world_pointer.hpp"
 #include "engine/core/random.hpp"
 #include "engine/core/world.hpp"
@@ -33,7 +34,6 @@
 #include "game/puzzle/scissor.hpp"
 #include "game/puzzle/win_checker.hpp"
 #include "tests/support/recorder.hpp"
-#include "tests/support/test_world.hpp"
 
 using namespace Halvane::Scripts::Managers;
 
@@ -66,12 +66,6 @@ std::uint64_t BoardHash(const engine::World& world) {
     return h;
 }
 
-class PublisherTicker : public engine::WorldSystem {
-public:
-    engine::SystemPhase Phase() const override { return engine::SystemPhase::Platform; }
-    void BeginFrame(engine::World&) override { engine::Publisher::Tick(); }
-};
-
 class SeededPlayTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -99,8 +93,7 @@ protected:
 
         engine::Publisher::Reset();
         engine::World world;
-        world.AddSystem<PublisherTicker>();
-        testing_support::SetUpTestWorld(world);
+        engine::SetUpGameWorld(world);  // the game's own systems, the publisher's tick among them
         world.SetSceneLoader([](engine::World& w, const std::string& p) { return engine::LoadSceneFile(w, p); });
         engine::Random::InitState(seed);
         if (presolve)
@@ -158,8 +151,7 @@ std::vector<std::string> BotPlaysLevelOne(bool besideLevels, int* levelsWon) {
     engine::Publisher::Reset();
     engine::World game;
     game.RandomState().Seed(4);
-    game.AddSystem<PublisherTicker>();
-    testing_support::SetUpTestWorld(game);
+    engine::SetUpGameWorld(game);  // the game's own systems, the publisher's tick among them
     game.AddSystem<Autopilot>(1);
     game.SetSceneLoader([](engine::World& w, const std::string& p) { return engine::LoadSceneFile(w, p); });
     EXPECT_TRUE(game.LoadMainScene((engine::Resources::AssetsRoot() / "scenes" / "Main.json").string()));
