@@ -20,7 +20,7 @@
 #include "engine/app/window.hpp"
 #include "engine/app/world_pointer.hpp"
 #include "engine/audio/audio_backend.hpp"
-#include "engine/core/layers.hpp"
+#include "engine/data/layer_names.hpp"
 #include "engine/core/world.hpp"
 #include "engine/data/resources.hpp"
 #include "engine/data/scene_file.hpp"

@@ -14,7 +14,7 @@
 #include "engine/physics/physics_world.hpp"
 #include "engine/tween/tween_system.hpp"
 #include "engine/ui/event_system.hpp"
-#include "engine/core/layers.hpp"
+#include "engine/data/layer_names.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/random.hpp"
 #include "engine/core/world.hpp"

@@ -1,7 +1,7 @@
 #include "engine/core/component.hpp"
 
 #include "engine/core/world.hpp"
-#include "engine/data/component_registry.hpp"
+#include "engine/core/type_table.hpp"
 
 namespace engine {
 

@@ -6,7 +6,7 @@
 #include <unordered_map>
 
 #include "engine/core/log.hpp"
-#include "engine/data/component_registry.hpp"
+#include "engine/core/type_table.hpp"
 
 namespace engine {
 

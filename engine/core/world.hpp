@@ -137,6 +137,9 @@ public:
     // type in each world, read as empty once destroyed, gone with the world.
     Component* FindInstance(std::type_index type) const;
     void SetInstance(std::type_index type, Component* instance);
+    // State that a process-wide object keeps apart for each world, under its address (the
+    // listeners of a WorldSignal): made empty on first use, gone with the world.
+    template <class T> T& StateFor(const void* owner);
 
     // ---- Ending the run: the app saves and quits after the frame (status 0, or 1 for a failure).
     void RequestQuit(int status = 0) {
@@ -196,6 +199,7 @@ private:
     RoutineScheduler _routines;
     std::vector<std::pair<std::type_index, std::unique_ptr<WorldSystem>>> _systems;
     std::unordered_map<std::type_index, Ref<Component>> _instances;
+    std::unordered_map<const void*, std::shared_ptr<void>> _keyedState;
     // Calls f on every system by index: a system added from inside a call joins the list
     // without invalidating the walk; it is called this round when its place is still ahead.
     static constexpr std::size_t kNoWalk = static_cast<std::size_t>(-1);
@@ -264,6 +268,12 @@ template <class T> T* World::GetSystem() const {
     for (const auto& [type, system] : _systems)
         if (type == std::type_index(typeid(T))) return static_cast<T*>(system.get());
     return nullptr;
+}
+
+template <class T> T& World::StateFor(const void* owner) {
+    std::shared_ptr<void>& state = _keyedState[owner];
+    if (!state) state = std::make_shared<T>();
+    return *static_cast<T*>(state.get());
 }
 
 template <class T> T& World::RequireSystem(std::string_view name) const {

@@ -1,7 +1,7 @@
-// The component registry: every component type registers, in one place (its
-// static Reflect function), the fields that scene files set and the operations
-// that bindings call. Loading, copying (Instantiate) and reference remapping
-// all work from this table.
+// How registered components are read from files: ComponentRegistry::Register runs a
+// type's static Reflect function, which names the fields that scene files set and
+// the operations that bindings call; each field gets its copy and reference visit
+// in the type table (engine/core/type_table.hpp) and its reader here.
 //
 //   struct Scissor : engine::Component {
 //       float moveSpeed = 10;
@@ -20,76 +20,22 @@
 #include <string_view>
 #include <typeindex>
 #include <unordered_map>
-#include <variant>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
-#include "engine/core/component.hpp"
+#include "engine/core/type_table.hpp"
 
 namespace engine {
 
 class ReadContext;
-using RefVisitor = std::function<void(Handle&)>;
 
-struct FieldInfo {
-    std::string name;
+struct FieldReader {
     std::function<bool(void* record, const nlohmann::json& value, ReadContext& context)> read;
-    std::function<void(void* destination, const void* source)> copy;
-    std::function<void(void* record, const RefVisitor& visit)> visitRefs;  // empty when the field holds no refs
 };
 
-struct RecordInfo {
-    std::vector<FieldInfo> fields;
-    const FieldInfo* FindField(std::string_view name) const;
-    bool HasRefs() const;
-    void Copy(void* destination, const void* source) const;
-    void VisitRefs(void* record, const RefVisitor& visit) const;
-};
-
-// An argument a binding passes to an operation.
-using BindingArgument = std::variant<std::monostate, bool, int, float, std::string>;
-enum class ArgumentType { None, Bool, Int, Float, String };
-std::string_view ArgumentTypeName(ArgumentType type);
-
-struct OperationInfo {
-    std::string name;
-    ArgumentType argument = ArgumentType::None;
-    std::function<void(Component&, const BindingArgument&)> call;
-};
-
-struct ComponentType {
-    std::string name;
-    std::type_index type = typeid(void);
-    std::function<std::unique_ptr<Component>()> create;
-    RecordInfo record;
-    std::vector<OperationInfo> operations;
-
-    // A new component of this type with every registered field copied from `source`.
-    std::unique_ptr<Component> Clone(const Component& source) const;
-    void VisitRefs(Component& component, const RefVisitor& visit) const;
-    const OperationInfo* FindOperation(std::string_view op) const;
-    // The first live component of exactly this type on the object, or null.
-    Component* FindOn(const SceneObject& object) const;
-};
-
-template <class T> class TypeBuilder;
-
-class ComponentRegistry {
-public:
-    static ComponentRegistry& Shared();
-
-    // Registers T under `name` and runs T::Reflect when T has one. Registering twice is harmless.
-    template <class T> ComponentType& Register(std::string name);
-    const ComponentType* Find(std::type_index type) const;
-    const ComponentType* Find(std::string_view name) const;
-    template <class T> const ComponentType* Find() const { return Find(std::type_index(typeid(T))); }
-
-private:
-    std::vector<std::unique_ptr<ComponentType>> _types;
-    std::unordered_map<std::type_index, ComponentType*> _byType;
-    std::unordered_map<std::string, ComponentType*> _byName;
-};
+// Reads a file's value into the field of `record`; false (with the reason in `context`) when refused.
+bool ReadField(const FieldInfo& field, void* record, const nlohmann::json& value, ReadContext& context);
 
 // ---------------------------------------------------------------- enums
 
@@ -132,9 +78,10 @@ public:
         V T::*m = member;
         FieldInfo field;
         field.name = std::move(name);
-        field.read = [m](void* record, const nlohmann::json& value, ReadContext& context) {
-            return FieldCodec<V>::Read(static_cast<T*>(record)->*m, value, context);
-        };
+        field.reader = std::make_shared<FieldReader>(
+            FieldReader{[m](void* record, const nlohmann::json& value, ReadContext& context) {
+                return FieldCodec<V>::Read(static_cast<T*>(record)->*m, value, context);
+            }});
         field.copy = [m](void* destination, const void* source) {
             static_cast<T*>(destination)->*m = static_cast<const T*>(source)->*m;
         };
@@ -154,14 +101,14 @@ public:
         Field(std::move(name), member);
         V T::*m = member;
         FieldInfo& field = _record.fields.back();
-        field.read = [m, check, read = std::move(field.read)](void* record, const nlohmann::json& value,
-                                                              ReadContext& context) {
-            if (!read(record, value, context)) return false;
-            std::string refused = check(static_cast<const T*>(record)->*m);
-            if (refused.empty()) return true;
-            context.Fail(std::move(refused));
-            return false;
-        };
+        field.reader = std::make_shared<FieldReader>(FieldReader{
+            [m, check, read = field.reader->read](void* record, const nlohmann::json& value, ReadContext& context) {
+                if (!read(record, value, context)) return false;
+                std::string refused = check(static_cast<const T*>(record)->*m);
+                if (refused.empty()) return true;
+                context.Fail(std::move(refused));
+                return false;
+            }});
         return *this;
     }
 
@@ -219,11 +166,7 @@ template <class T> ComponentType& ComponentRegistry::Register(std::string name) 
         TypeBuilder<T> builder(type->record, &type->operations);
         T::Reflect(builder);
     }
-    ComponentType& ref = *type;
-    _byType[typeid(T)] = type.get();
-    _byName[name] = type.get();
-    _types.push_back(std::move(type));
-    return ref;
+    return Add(std::move(type));
 }
 
 template <class R> const RecordInfo& RecordOf() {

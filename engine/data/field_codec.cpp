@@ -142,7 +142,7 @@ bool ReadRecord(const RecordInfo& record, void* target, const nlohmann::json& va
             context.PopField();
             return false;
         }
-        bool ok = field->read(target, it.value(), context);
+        bool ok = ReadField(*field, target, it.value(), context);
         context.PopField();
         if (!ok) return false;
     }

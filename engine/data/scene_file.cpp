@@ -227,7 +227,7 @@ private:
             if (!field) return Fail(path, type_name + "." + it.key(), "unknown field");
             _context.PushField(type_name);
             _context.PushField(it.key());
-            bool ok = field->read(component, it.value(), _context);
+            bool ok = ReadField(*field, component, it.value(), _context);
             _context.PopField();
             _context.PopField();
             if (!ok) return Fail(path, _context.FailedField(), _context.Message());
@@ -326,7 +326,7 @@ private:
         if (!field) return Fail(path, where, "unknown field");
         _context.objectPath = path;
         _context.PushField(where);
-        bool ok = field->read(component, value, _context);
+        bool ok = ReadField(*field, component, value, _context);
         _context.PopField();
         if (!ok) return Fail(path, _context.FailedField(), _context.Message());
         return true;

@@ -99,7 +99,7 @@ TEST_F(MeshRendererTest, PerRendererColoursTintOnlyTheirSlots) {
     const FieldInfo* colors = ComponentRegistry::Shared().Find<MeshRenderer>()->record.FindField("colors");
     ASSERT_NE(colors, nullptr);
     ReadContext context;
-    ASSERT_TRUE(colors->read(r, nlohmann::json::parse(R"([null, "#ff0000"])"), context)) << context.Message();
+    ASSERT_TRUE(ReadField(*colors, r, nlohmann::json::parse(R"([null, "#ff0000"])"), context)) << context.Message();
     object->SetActive(true);
 
     EXPECT_FALSE(r->IsInstanced(0));

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/layers.hpp"
+#include "engine/data/layer_names.hpp"
 #include "engine/data/scene_file.hpp"
 #include "engine/physics/collider.hpp"
 #include "game/puzzle/auto_hide.hpp"

@@ -1,4 +1,4 @@
-#include "engine/data/engine_components.hpp"
+#include "engine/app/engine_components.hpp"
 
 #include "engine/audio/audio_components.hpp"
 #include "engine/core/debug_log.hpp"

@@ -1,0 +1,85 @@
+// The type table: every component type the engine can create by name, with the
+// fields it copies and whose references it remaps when a hierarchy is cloned
+// (Instantiate), and the operations that bindings call. Entries are made by
+// ComponentRegistry::Register (engine/data/component_registry.hpp), which also
+// attaches how each field is read from a file; this layer never reads files.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <variant>
+#include <vector>
+
+#include "engine/core/component.hpp"
+
+namespace engine {
+
+using RefVisitor = std::function<void(Handle&)>;
+struct FieldReader;  // how a file's value becomes the field: made and used by the file layer
+
+struct FieldInfo {
+    std::string name;
+    std::shared_ptr<const FieldReader> reader;
+    std::function<void(void* destination, const void* source)> copy;
+    std::function<void(void* record, const RefVisitor& visit)> visitRefs;  // empty when the field holds no refs
+};
+
+struct RecordInfo {
+    std::vector<FieldInfo> fields;
+    const FieldInfo* FindField(std::string_view name) const;
+    bool HasRefs() const;
+    void Copy(void* destination, const void* source) const;
+    void VisitRefs(void* record, const RefVisitor& visit) const;
+};
+
+// An argument a binding passes to an operation.
+using BindingArgument = std::variant<std::monostate, bool, int, float, std::string>;
+enum class ArgumentType { None, Bool, Int, Float, String };
+std::string_view ArgumentTypeName(ArgumentType type);
+
+struct OperationInfo {
+    std::string name;
+    ArgumentType argument = ArgumentType::None;
+    std::function<void(Component&, const BindingArgument&)> call;
+};
+
+struct ComponentType {
+    std::string name;
+    std::type_index type = typeid(void);
+    std::function<std::unique_ptr<Component>()> create;
+    RecordInfo record;
+    std::vector<OperationInfo> operations;
+
+    // A new component of this type with every registered field copied from `source`.
+    std::unique_ptr<Component> Clone(const Component& source) const;
+    void VisitRefs(Component& component, const RefVisitor& visit) const;
+    const OperationInfo* FindOperation(std::string_view op) const;
+    // The first live component of exactly this type on the object, or null.
+    Component* FindOn(const SceneObject& object) const;
+};
+
+class ComponentRegistry {
+public:
+    static ComponentRegistry& Shared();
+
+    // Registers T under `name` and runs T::Reflect when T has one. Registering twice is
+    // harmless. Defined with the field readers, in engine/data/component_registry.hpp.
+    template <class T> ComponentType& Register(std::string name);
+    const ComponentType* Find(std::type_index type) const;
+    const ComponentType* Find(std::string_view name) const;
+    template <class T> const ComponentType* Find() const { return Find(std::type_index(typeid(T))); }
+
+private:
+    // Takes a new type, or hands back the one already registered for its C++ type.
+    ComponentType& Add(std::unique_ptr<ComponentType> type);
+
+    std::vector<std::unique_ptr<ComponentType>> _types;
+    std::unordered_map<std::type_index, ComponentType*> _byType;
+    std::unordered_map<std::string, ComponentType*> _byName;
+};
+
+}  // namespace engine
