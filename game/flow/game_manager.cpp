@@ -5,8 +5,15 @@
 #include "game/data/data_manager.hpp"
 #include "game/flow/level_manager.hpp"
 #include "game/framework/pool_helper.hpp"
+#include "game/puzzle/win_checker.hpp"
 
-void GameManager::Awake() { Instance = this; }
+void GameManager::Awake() {
+    Instance = this;
+    // The last cut of a level: the world's game manager (not a copy on its way out) shows the win.
+    WinChecker::Won.Listen(*this, [this] {
+        if (Instance.Get() == this) SwitchState(GameStateName::Win);
+    });
+}
 
 void GameManager::OnEnable() {
     m_StateDict.clear();

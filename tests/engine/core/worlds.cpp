@@ -12,6 +12,7 @@
 #include "engine/core/random.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/world_instance.hpp"
+#include "engine/core/world_signal.hpp"
 
 using namespace engine;
 
@@ -182,6 +183,57 @@ TEST(Worlds, AStaticAccessorAnswersWithTheInstanceOfTheWorldInUse) {
     EXPECT_EQ(Manager::Instance.Get(), ours);
     game.DestroyImmediate(ours->Object());
     EXPECT_EQ(Manager::Instance.Get(), nullptr);
+}
+
+// A lower piece raises, a higher one listens: each world's raise reaches only its own listeners.
+struct Raiser {
+    static inline WorldSignal<int> Happened;
+};
+struct Listener : Component {
+    std::vector<int> heard;
+    std::function<void()> onHear;
+    void Awake() override {
+        Raiser::Happened.Listen(*this, [this](int value) {
+            heard.push_back(value);
+            if (onHear) onHear();
+        });
+    }
+};
+
+TEST(Worlds, ASignalRaisedInOneWorldReachesOnlyTheListenersOfThatWorld) {
+    World game;
+    auto level = std::make_unique<World>();
+    Listener* ours = game.CreateObject("Listener")->AddComponent<Listener>();
+    Listener* theirs = level->CreateObject("Listener")->AddComponent<Listener>();
+
+    Raiser::Happened.Raise(*level, 1);
+    Raiser::Happened.Raise(game, 2);
+    EXPECT_EQ(ours->heard, std::vector<int>{2});
+    EXPECT_EQ(theirs->heard, std::vector<int>{1});
+
+    level.reset();  // its listeners go with it; the game's still hear
+    Raiser::Happened.Raise(game, 3);
+    EXPECT_EQ(ours->heard, (std::vector<int>{2, 3}));
+}
+
+TEST(Worlds, ASignalSkipsDestroyedListenersAndOnesThatJoinDuringTheRaise) {
+    World world;
+    Listener* first = world.CreateObject("First")->AddComponent<Listener>();
+    Listener* gone = world.CreateObject("Gone")->AddComponent<Listener>();
+    Listener* late = nullptr;
+    first->onHear = [&] {
+        if (!late) late = world.CreateObject("Late")->AddComponent<Listener>();  // listens from its Awake
+    };
+    world.DestroyImmediate(gone->Object());
+
+    Raiser::Happened.Raise(world, 7);
+    EXPECT_EQ(first->heard, std::vector<int>{7});
+    ASSERT_NE(late, nullptr);
+    EXPECT_TRUE(late->heard.empty()) << "a listener that joins during a raise hears the next one";
+    EXPECT_EQ(Raiser::Happened.ListenerCount(world), 2u);
+
+    Raiser::Happened.Raise(world, 8);
+    EXPECT_EQ(late->heard, std::vector<int>{8});
 }
 
 TEST(WorldsDeathTest, AskingForTheWorldWithNoneAliveEndsWithOneLine) {
