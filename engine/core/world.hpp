@@ -138,7 +138,8 @@ public:
     Component* FindInstance(std::type_index type) const;
     void SetInstance(std::type_index type, Component* instance);
     // State that a process-wide object keeps apart for each world, under its address (the
-    // listeners of a WorldSignal): made empty on first use, gone with the world.
+    // listeners of a WorldSignal, the templates loaded by name): made empty on first use,
+    // gone with the world.
     template <class T> T& StateFor(const void* owner);
 
     // ---- Ending the run: the app saves and quits after the frame (status 0, or 1 for a failure).

@@ -23,17 +23,15 @@ std::filesystem::path& Root() {
     return root;
 }
 
-// The world's loaded templates, by name; they live and die with the world.
-class TemplateLibrary : public WorldSystem {
-public:
+// A world's loaded templates, by name: state the world keeps for this file (no system
+// of its frame), they live and die with the world.
+struct TemplateLibrary {
     std::unordered_map<std::string, Ref<SceneObject>> loaded;
     std::unordered_set<std::string> loading;  // guards against a template that contains itself
 };
+const char kTemplateLibrary = 0;  // the key of the library among a world's states
 
-TemplateLibrary& Library(World& world) {
-    if (TemplateLibrary* library = world.GetSystem<TemplateLibrary>()) return *library;
-    return world.AddSystem<TemplateLibrary>();
-}
+TemplateLibrary& Library(World& world) { return world.StateFor<TemplateLibrary>(&kTemplateLibrary); }
 
 bool IsPlainName(std::string_view name) {
     if (name.empty() || name.front() == '/' || name.back() == '/') return false;
