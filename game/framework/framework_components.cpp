@@ -1,10 +1,15 @@
 #include "game/framework/framework_components.hpp"
 
 #include "engine/data/component_registry.hpp"
+#include "game/framework/auto_mover.hpp"
+#include "game/framework/auto_rotater.hpp"
 #include "game/framework/die.hpp"
+#include "game/framework/follower.hpp"
 #include "game/framework/pool_helper.hpp"
 #include "game/framework/poolable_object.hpp"
 #include "game/framework/poolable_object_destroyer.hpp"
+#include "game/framework/position_recorder.hpp"
+#include "game/framework/world_curver.hpp"
 
 namespace game {
 
@@ -14,6 +19,19 @@ void RegisterFrameworkComponents() {
     registry.Register<Halvane::Scripts::Pooling::PoolableObject>("PoolableObject");
     registry.Register<PoolableObjectDestroyer>("PoolableObjectDestroyer");
     registry.Register<Die>("Die");
+
+    using namespace Halvane::Scripts::Helpers;
+    engine::EnumRegistry& enums = engine::EnumRegistry::Shared();
+    enums.Register<Space>("Space", {{"World", 0}, {"Self", 1}});
+    enums.Register<AutoRotater::UpdateModes>("UpdateModes", {{"EveryFrame", 0}, {"AfterFrame", 1}, {"EveryPhysicsStep", 2}});
+    enums.Register<Follower::Modes>("Modes", {{"EveryFrame", 0}, {"EveryPhysicsStep", 1}, {"AfterFrame", 2}});
+    enums.Register<FollowType>("FollowType", {{"World", 1}, {"Local", 2}});
+    registry.Register<AutoRotater>("AutoRotater");
+    registry.Register<AutoMover>("AutoMover");
+    registry.Register<WorldCurver>("WorldCurver");
+    registry.Register<Follower>("Follower");
+    registry.Register<PositionRecorder>("PositionRecorder");
+    registry.Register<PositionRecordFollower>("PositionRecordFollower");
 }
 
 }  // namespace game
