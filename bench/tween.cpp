@@ -1,5 +1,7 @@
-// One frame of the tween engine with many running float tweens, and the heap
-// allocations that frame makes (the allocs_per_frame counter must read 0).
+// The tween engine with many running float tweens: one frame of them (the
+// allocs_per_frame counter must read 0, time_per_tween should not grow with
+// the count) and starting them.
+#include <memory>
 #include <vector>
 
 #include <benchmark/benchmark.h>
@@ -13,18 +15,38 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-void BM_TweenFrame(benchmark::State& state) {
+// Endless yoyos of a few lengths, so every frame has tweens turning round.
+float Seconds(int i) { return 0.5f + 0.1f * static_cast<float>(i % 7); }
+
+engine::Tween StartFloatTween(std::vector<float>& values, int i) {
+    return engine::Tweens::Float(0.0f, 1.0f, Seconds(i), &values[static_cast<std::size_t>(i)], nullptr)
+        .SetLoops(-1, engine::LoopType::Yoyo);
+}
+
+engine::Tween StartSetterTween(std::vector<float>& values, int i) {
+    return engine::Tweens::Float(0.0f, 1.0f, Seconds(i),
+                                 [value = &values[static_cast<std::size_t>(i)]](float v) { *value = v; })
+        .SetLoops(-1, engine::LoopType::Yoyo);
+}
+
+void SetFrameCounters(benchmark::State& state, engine::TweenSystem& tweens, std::size_t allocations) {
+    const double count = static_cast<double>(state.range(0));
+    state.counters["tweens"] = static_cast<double>(tweens.ActiveCount());
+    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
+        state.counters["time_per_tween"] =
+        benchmark::Counter(count, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+// Frames of tweens made by `start(values, i)`, after the first one took their start values.
+template <class Start>
+void RunFrames(benchmark::State& state, Start start) {
     const int count = static_cast<int>(state.range(0));
     engine::World world;
     engine::TweenSystem& tweens = world.AddSystem<engine::TweenSystem>();
     std::vector<float> values(static_cast<std::size_t>(count), 0.0f);
-    for (int i = 0; i < count; ++i) {
-        // Endless yoyos of a few lengths, so every frame has tweens turning round.
-        engine::Tweens::Float(0.0f, 1.0f, 0.5f + 0.1f * static_cast<float>(i % 7),
-                              [value = &values[static_cast<std::size_t>(i)]](float v) { *value = v; })
-            .SetLoops(-1, engine::LoopType::Yoyo);
-    }
-    tweens.Advance(kFrame);  // every tween has taken its start values
+    for (int i = 0; i < count; ++i) start(values, i);
+    tweens.Advance(kFrame);
 
     const std::size_t before = bench::HeapAllocations();
     for (auto _ : state) {
@@ -32,13 +54,39 @@ void BM_TweenFrame(benchmark::State& state) {
         benchmark::DoNotOptimize(values.data());
         benchmark::ClobberMemory();
     }
-    const std::size_t allocations = bench::HeapAllocations() - before;
+    SetFrameCounters(state, tweens, bench::HeapAllocations() - before);
+}
 
-    state.counters["tweens"] = static_cast<double>(tweens.ActiveCount());
-    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
+// Float tweens written straight into their floats: the main case.
+void BM_TweenFrame(benchmark::State& state) { RunFrames(state, StartFloatTween); }
+
+// Float tweens written through a std::function setter.
+void BM_TweenFrameSetter(benchmark::State& state) { RunFrames(state, StartSetterTween); }
+
+// Starting `count` tweens on a system with none yet (its pools grow as they would in play).
+template <class Start>
+void RunCreation(benchmark::State& state, Start start) {
+    const int count = static_cast<int>(state.range(0));
+    std::vector<float> values(static_cast<std::size_t>(count), 0.0f);
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto world = std::make_unique<engine::World>();
+        world->AddSystem<engine::TweenSystem>();
+        state.ResumeTiming();
+        for (int i = 0; i < count; ++i) start(values, i);
+        state.PauseTiming();
+        world.reset();
+        state.ResumeTiming();
+    }
     state.SetItemsProcessed(state.iterations() * count);
 }
 
+void BM_TweenCreate(benchmark::State& state) { RunCreation(state, StartFloatTween); }
+void BM_TweenCreateSetter(benchmark::State& state) { RunCreation(state, StartSetterTween); }
+
 BENCHMARK(BM_TweenFrame)->Arg(10000)->Arg(64000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TweenFrameSetter)->Arg(10000)->Arg(64000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TweenCreate)->Arg(64000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TweenCreateSetter)->Arg(64000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,20 +1,8 @@
 #include "engine/tween/ease.hpp"
 
-#include <cmath>
-#include <numbers>
-
 namespace engine {
 
 namespace {
-
-constexpr float kPi = std::numbers::pi_v<float>;
-// The overshoot of the back eases; the in-out form scales it by 1.525 so the
-// overshoot of each half looks like the one-sided eases, as Penner's do.
-constexpr float kBackOvershoot = 1.70158f;
-constexpr float kBackInOutOvershoot = kBackOvershoot * 1.525f;
-// Elastic periods, in units of the tween's duration.
-constexpr float kElasticPeriod = 0.3f;
-constexpr float kElasticInOutPeriod = 0.45f;
 
 constexpr std::array<std::string_view, kAllEases.size()> kNames = {
     "Linear",
@@ -30,122 +18,7 @@ constexpr std::array<std::string_view, kAllEases.size()> kNames = {
     "InBounce", "OutBounce", "InOutBounce",
 };
 
-// The power eases share one shape: t^n in, mirrored out, and two halves in-out.
-float InPower(float t, int n) { return std::pow(t, static_cast<float>(n)); }
-float OutPower(float t, int n) { return 1.0f - std::pow(1.0f - t, static_cast<float>(n)); }
-float InOutPower(float t, int n) {
-    const float p = static_cast<float>(n);
-    if (t < 0.5f) return std::pow(2.0f, p - 1.0f) * std::pow(t, p);
-    return 1.0f - std::pow(-2.0f * t + 2.0f, p) / 2.0f;
-}
-
-float OutBounce(float t) {
-    // Four parabolic hops, each lower than the one before.
-    constexpr float n = 7.5625f;
-    constexpr float d = 2.75f;
-    if (t < 1.0f / d) return n * t * t;
-    if (t < 2.0f / d) {
-        t -= 1.5f / d;
-        return n * t * t + 0.75f;
-    }
-    if (t < 2.5f / d) {
-        t -= 2.25f / d;
-        return n * t * t + 0.9375f;
-    }
-    t -= 2.625f / d;
-    return n * t * t + 0.984375f;
-}
-
-float InElastic(float t, float period) {
-    const float s = period / 4.0f;
-    return -std::pow(2.0f, 10.0f * (t - 1.0f)) * std::sin((t - 1.0f - s) * 2.0f * kPi / period);
-}
-
-float OutElastic(float t, float period) {
-    const float s = period / 4.0f;
-    return std::pow(2.0f, -10.0f * t) * std::sin((t - s) * 2.0f * kPi / period) + 1.0f;
-}
-
-// The eased value strictly inside (0, 1); the end points are fixed by the caller.
-float Interior(Ease ease, float t) {
-    switch (ease) {
-        case Ease::Linear: return t;
-
-        case Ease::InSine: return 1.0f - std::cos(t * kPi / 2.0f);
-        case Ease::OutSine: return std::sin(t * kPi / 2.0f);
-        case Ease::InOutSine: return -(std::cos(kPi * t) - 1.0f) / 2.0f;
-
-        case Ease::InQuad: return InPower(t, 2);
-        case Ease::OutQuad: return OutPower(t, 2);
-        case Ease::InOutQuad: return InOutPower(t, 2);
-        case Ease::InCubic: return InPower(t, 3);
-        case Ease::OutCubic: return OutPower(t, 3);
-        case Ease::InOutCubic: return InOutPower(t, 3);
-        case Ease::InQuart: return InPower(t, 4);
-        case Ease::OutQuart: return OutPower(t, 4);
-        case Ease::InOutQuart: return InOutPower(t, 4);
-        case Ease::InQuint: return InPower(t, 5);
-        case Ease::OutQuint: return OutPower(t, 5);
-        case Ease::InOutQuint: return InOutPower(t, 5);
-
-        // The exponential curves never reach their ends on their own; the caller
-        // pins t = 0 and t = 1, as the usual tween libraries do.
-        case Ease::InExpo: return std::pow(2.0f, 10.0f * t - 10.0f);
-        case Ease::OutExpo: return 1.0f - std::pow(2.0f, -10.0f * t);
-        case Ease::InOutExpo:
-            if (t < 0.5f) return std::pow(2.0f, 20.0f * t - 10.0f) / 2.0f;
-            return (2.0f - std::pow(2.0f, -20.0f * t + 10.0f)) / 2.0f;
-
-        case Ease::InCirc: return 1.0f - std::sqrt(1.0f - t * t);
-        case Ease::OutCirc: return std::sqrt(1.0f - (t - 1.0f) * (t - 1.0f));
-        case Ease::InOutCirc:
-            if (t < 0.5f) return (1.0f - std::sqrt(1.0f - 4.0f * t * t)) / 2.0f;
-            return (std::sqrt(1.0f - (-2.0f * t + 2.0f) * (-2.0f * t + 2.0f)) + 1.0f) / 2.0f;
-
-        case Ease::InBack: {
-            constexpr float c = kBackOvershoot;
-            return (c + 1.0f) * t * t * t - c * t * t;
-        }
-        case Ease::OutBack: {
-            constexpr float c = kBackOvershoot;
-            const float u = t - 1.0f;
-            return 1.0f + (c + 1.0f) * u * u * u + c * u * u;
-        }
-        case Ease::InOutBack: {
-            constexpr float c = kBackInOutOvershoot;
-            if (t < 0.5f) {
-                const float u = 2.0f * t;
-                return u * u * ((c + 1.0f) * u - c) / 2.0f;
-            }
-            const float u = 2.0f * t - 2.0f;
-            return (u * u * ((c + 1.0f) * u + c) + 2.0f) / 2.0f;
-        }
-
-        case Ease::InElastic: return InElastic(t, kElasticPeriod);
-        case Ease::OutElastic: return OutElastic(t, kElasticPeriod);
-        case Ease::InOutElastic:
-            // Each half is the one-sided elastic on half the time and half the height.
-            if (t < 0.5f) return InElastic(2.0f * t, kElasticInOutPeriod) / 2.0f;
-            return (OutElastic(2.0f * t - 1.0f, kElasticInOutPeriod) + 1.0f) / 2.0f;
-
-        case Ease::InBounce: return 1.0f - OutBounce(1.0f - t);
-        case Ease::OutBounce: return OutBounce(t);
-        case Ease::InOutBounce:
-            if (t < 0.5f) return (1.0f - OutBounce(1.0f - 2.0f * t)) / 2.0f;
-            return (1.0f + OutBounce(2.0f * t - 1.0f)) / 2.0f;
-    }
-    return t;  // a value outside the enum eases linearly
-}
-
 }  // namespace
-
-float Evaluate(Ease ease, float t) {
-    // A tween must land exactly on its start and end values, whatever the
-    // rounding inside the curve, so the end points are fixed here.
-    if (!(t > 0.0f)) return 0.0f;
-    if (t >= 1.0f) return 1.0f;
-    return Interior(ease, t);
-}
 
 std::optional<Ease> EaseFromName(std::string_view name) {
     for (std::size_t i = 0; i < kNames.size(); ++i) {

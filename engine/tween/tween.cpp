@@ -7,67 +7,69 @@
 
 namespace engine {
 
-TweenSlot* Tween::Slot(TweenSystem** system) const {
+TweenRecord* Tween::Record(TweenSystem** system) const {
     TweenSystem* owner = TweenSystem::FromId(_system);
     if (!owner) return nullptr;
     if (system) *system = owner;
     return owner->Find(_index, _generation);
 }
 
-bool Tween::IsActive() const { return Slot() != nullptr; }
+bool Tween::IsActive() const { return Record() != nullptr; }
 
 bool Tween::IsPlaying() const {
-    const TweenSlot* slot = Slot();
-    return slot && slot->state == TweenState::Running;
+    const TweenRecord* record = Record();
+    return record && record->state == TweenState::Running;
 }
 
 void Tween::Kill(bool complete) {
     TweenSystem* system = nullptr;
-    if (TweenSlot* slot = Slot(&system)) system->Kill(*slot, complete);
+    if (Record(&system)) system->Kill(_index, complete);
 }
 
 Tween Tween::SetEase(Ease ease) {
-    if (TweenSlot* slot = Slot()) {
-        slot->ease = ease;
-        slot->useCurve = false;
+    if (TweenRecord* record = Record()) {
+        record->ease = static_cast<std::uint8_t>(ease);
+        record->flags &= static_cast<std::uint8_t>(~TweenFlag::kCurve);
     }
     return *this;
 }
 
 Tween Tween::SetEase(const Curve& curve) {
-    if (TweenSlot* slot = Slot()) {
-        slot->curve = curve;  // copies into the slot's own key storage, kept for reuse
-        slot->useCurve = true;
-    }
+    TweenSystem* system = nullptr;
+    if (Record(&system)) system->SetCurve(_index, curve);
     return *this;
 }
 
 Tween Tween::SetDelay(float seconds) {
-    if (TweenSlot* slot = Slot(); slot && slot->state == TweenState::Waiting)
-        slot->delay = seconds > 0.0f ? seconds : 0.0f;
+    TweenSystem* system = nullptr;
+    if (Record(&system)) system->SetDelay(_index, seconds);
     return *this;
 }
 
 Tween Tween::SetLoops(int count, LoopType type) {
-    if (TweenSlot* slot = Slot()) {
-        slot->loops = count < 0 ? -1 : (count < 1 ? 1 : count);
-        slot->loopType = type;
+    if (TweenRecord* record = Record()) {
+        record->loops = count < 0 ? -1 : (count < 1 ? 1 : count);
+        if (type == LoopType::Yoyo) record->flags |= TweenFlag::kYoyo;
+        else record->flags &= static_cast<std::uint8_t>(~TweenFlag::kYoyo);
     }
     return *this;
 }
 
 Tween Tween::OnUpdate(std::function<void()> callback) {
-    if (TweenSlot* slot = Slot()) slot->onUpdate = std::move(callback);
+    TweenSystem* system = nullptr;
+    if (Record(&system)) system->SetOnUpdate(_index, std::move(callback));
     return *this;
 }
 
 Tween Tween::OnComplete(std::function<void()> callback) {
-    if (TweenSlot* slot = Slot()) slot->onComplete = std::move(callback);
+    TweenSystem* system = nullptr;
+    if (Record(&system)) system->SetOnComplete(_index, std::move(callback));
     return *this;
 }
 
 Tween Tween::SetTarget(SceneObject* target) {
-    if (TweenSlot* slot = Slot()) slot->target = target ? target->GetHandle() : Handle{};
+    TweenSystem* system = nullptr;
+    if (Record(&system)) system->SetTarget(_index, target ? target->GetHandle() : Handle{});
     return *this;
 }
 

@@ -23,7 +23,7 @@ namespace engine {
 class Curve;
 class SceneObject;
 class TweenSystem;
-struct TweenSlot;
+struct TweenRecord;
 
 // How a tween with several loops plays them.
 enum class LoopType {
@@ -79,8 +79,8 @@ private:
     friend class TweenSystem;
     Tween(std::uint32_t system, std::uint32_t index, std::uint32_t generation)
         : _system(system), _index(index), _generation(generation) {}
-    // The live slot this handle names, with its system; null when inactive.
-    TweenSlot* Slot(TweenSystem** system = nullptr) const;
+    // The record of the live tween this handle names, with its system; null when inactive.
+    TweenRecord* Record(TweenSystem** system = nullptr) const;
 
     std::uint32_t _system = 0;  // 0 is the empty handle
     std::uint32_t _index = 0;

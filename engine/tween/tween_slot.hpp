@@ -1,9 +1,14 @@
-// TweenSlot: the pool's record of one tween. Internal to the tween engine
+// TweenSlot and the records behind it. Internal to the tween engine
 // (tween.cpp and tween_system.cpp); game code holds Tween handles instead.
+//
+// A frame walks one dense list of small records in start order; everything a
+// step rarely reads (callbacks, curves, the values of colour and transform
+// tweens) sits in TweenExtras, which only the tweens that need it have.
 #pragma once
 
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -18,49 +23,78 @@
 namespace engine {
 
 enum class TweenState : std::uint8_t {
-    Free,     // on the free list
     Waiting,  // in its delay
     Running,  // playing
-    Dead,     // ended; its callbacks are released at the end of the next tween update
+    Dead,     // ended; its record and extras are released at the end of the next tween update
 };
 
-struct TweenSlot {
-    // The timeline, read every frame.
-    std::uint32_t generation = 1;
-    TweenState state = TweenState::Free;
+// What a tween writes, which decides how a step writes it.
+enum class TweenKind : std::uint8_t {
+    FloatPointer,  // a float written in place
+    FloatSetter,   // a float through a std::function (none: nothing is written)
+    Channel,       // a colour or a transform channel, described by its extras
+};
+
+// TweenRecord::flags.
+namespace TweenFlag {
+inline constexpr std::uint8_t kBound = 1;     // has a target whose end ends the tween
+inline constexpr std::uint8_t kCurve = 2;     // eased by the authored curve in its extras
+inline constexpr std::uint8_t kOnUpdate = 4;  // has an update callback
+inline constexpr std::uint8_t kClamp01 = 8;   // written values stay within 0..1
+inline constexpr std::uint8_t kYoyo = 16;     // loops alternate direction
+inline constexpr std::uint8_t kInstant = 32;  // no duration: ends (or loops) on every step
+// A running value tween without these takes the short step.
+inline constexpr std::uint8_t kNeedsFullStep = kCurve | kOnUpdate | kInstant;
+}  // namespace TweenFlag
+
+// One tween as a frame reads it: 32 bytes, so a frame of many tweens streams
+// through memory. Its clock (seconds into the delay, then into the current
+// loop) is kept in a list of its own, the only thing an ordinary step writes.
+struct TweenRecord {
+    float duration = 0.0f;  // seconds of one loop
+    float from = 0.0f;      // float kinds: the start and end values
+    float to = 0.0f;
+    TweenState state = TweenState::Waiting;
+    TweenKind kind = TweenKind::FloatSetter;
+    std::uint8_t ease = static_cast<std::uint8_t>(kDefaultEase);  // an Ease
+    std::uint8_t flags = 0;
+    // FloatPointer: the float; FloatSetter: the setter in the extras (or null).
+    void* out = nullptr;
+    std::int32_t loops = 1;            // -1: endless
+    std::uint32_t completedLoops = 0;  // parity tells a yoyo's direction
+};
+static_assert(sizeof(TweenRecord) == 32);
+
+// The parts of a tween a step rarely reads. They never move while the tween
+// lives, so a callback runs in place while others are started.
+struct TweenExtras {
+    std::function<void(float)> setFloat;
+    std::function<float()> getFloat;
+    std::function<void()> onUpdate;
+    std::function<void()> onComplete;
+    Curve curve;  // keeps its key storage for the next tween that uses these extras
+
+    // Channel kind: a colour or transform channel. Start and end values: a
+    // colour in xyzw, a vector in xyz, a quaternion as (x, y, z, w), Euler angles in xyz.
     TweenChannel channel = TweenChannel::Value;
-    LoopType loopType = LoopType::Restart;
     RotateMode rotateMode = RotateMode::Fast;
     std::uint8_t axes = kAllAxes;
-    bool useCurve = false;
-    bool clamp01 = false;
-    Ease ease = kDefaultEase;
-    int loops = 1;                     // -1: endless
-    std::uint32_t completedLoops = 0;  // parity tells a yoyo's direction
-    float duration = 0.0f;             // seconds of one loop
-    float delay = 0.0f;
-    float elapsed = 0.0f;              // seconds into the delay, then into the current loop
-    Handle target;                     // empty: unbound
-    Handle transform;                  // the transform of transform channels
-
-    // Start and end values: a float in x, a colour in xyzw, a vector in xyz,
-    // a quaternion as (x, y, z, w), Euler angles in xyz.
+    Handle transform;
     glm::vec4 from{0.0f};
     glm::vec4 to{0.0f};
     glm::vec3 added{0.0f};  // the angles of the axis-add rotation modes (degrees)
-
-    // Set at creation, released when the slot is freed. The ones called every
-    // frame sit next to the timeline, so a step touches fewer cache lines.
-    std::function<void(float)> setFloat;
-    std::function<void()> onUpdate;
-    std::function<float()> getFloat;
+    std::vector<glm::vec3> shakePath;
     std::function<Color()> getColor;
     std::function<void(Color)> setColor;
-    std::function<void()> onComplete;
-    Curve curve;
-    std::vector<glm::vec3> shakePath;
+};
 
-    bool Live() const { return state == TweenState::Waiting || state == TweenState::Running; }
+// What a handle names: the slot's generation and where its tween's record is.
+struct TweenSlot {
+    static constexpr std::uint32_t kNoRecord = std::numeric_limits<std::uint32_t>::max();
+    std::uint32_t generation = 1;        // bumped when the tween ends; 0 never names a tween
+    std::uint32_t record = kNoRecord;    // position in the dense list; kNoRecord while free
+    std::uint32_t extras = 0;            // 1 + index of its extras; 0: none
+    float delay = 0.0f;                  // seconds (scaled) before it starts
 };
 
 }  // namespace engine

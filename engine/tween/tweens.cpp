@@ -21,13 +21,19 @@ Tween StartOn(Transform& transform, TweenSpec spec, float seconds) {
     return TweenSystem::Of(transform.GetWorld()).Start(std::move(spec), seconds);
 }
 
-Tween StartOnCurrentWorld(TweenSpec spec, float seconds) {
+// The tween system of the current world, where value tweens run.
+TweenSystem* CurrentSystem() {
     World* world = World::CurrentOrNull();
     if (!world) {
         Log::Error("A value tween was started with no world to run it");
-        return {};
+        return nullptr;
     }
-    return TweenSystem::Of(*world).Start(std::move(spec), seconds);
+    return &TweenSystem::Of(*world);
+}
+
+Tween StartOnCurrentWorld(TweenSpec spec, float seconds) {
+    TweenSystem* system = CurrentSystem();
+    return system ? system->Start(std::move(spec), seconds) : Tween{};
 }
 
 Tween Vector(Transform& transform, TweenChannel channel, glm::vec3 end, std::uint8_t axes, float seconds) {
@@ -184,6 +190,10 @@ Tween To(std::function<float()> getter, std::function<void(float)> setter, float
 }
 Tween Float(float start, float end, float seconds, std::function<void(float)> setter) {
     return Value(nullptr, start, std::move(setter), end, seconds, false);
+}
+Tween Float(float start, float end, float seconds, float* value, SceneObject* target) {
+    TweenSystem* system = CurrentSystem();
+    return system ? system->StartFloat(value, start, end, seconds, target) : Tween{};
 }
 Tween To(std::function<Color()> getter, std::function<void(Color)> setter, Color end, float seconds) {
     return Colour(std::move(getter), Color(), std::move(setter), end, seconds);

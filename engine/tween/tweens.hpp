@@ -4,6 +4,7 @@
 //   Tweens::Move(transform, end, seconds).OnComplete([this] { ... });
 //   Tweens::Rotate(transform, {0, 360, 0}, 0.25f, RotateMode::WorldAxisAdd);
 //   Tweens::Float(0.0f, 1.0f, 0.5f, [d](float v) { d->factor = v; }).SetTarget(d->Object());
+//   Tweens::Float(0.0f, 1.0f, 0.5f, &d->factor, d->Object());
 //
 // Times are scaled seconds, angles degrees, positions world units. Start
 // values are taken when a tween starts, after its delay. Transform tweens run
@@ -76,6 +77,10 @@ Tween ShakePosition(Transform& transform, float seconds, float strength = 1.0f, 
 Tween To(std::function<float()> getter, std::function<void(float)> setter, float end, float seconds);
 // From `start` to `end`, written through setter.
 Tween Float(float start, float end, float seconds, std::function<void(float)> setter);
+// From `start` to `end`, written straight into *value, and bound to target:
+// the object that owns the float, so the tween ends with it (null only for a
+// float that outlives the world). The cheapest tween to run.
+Tween Float(float start, float end, float seconds, float* value, SceneObject* target);
 // A colour from getter()'s value at the start to `end`.
 Tween To(std::function<Color()> getter, std::function<void(Color)> setter, Color end, float seconds);
 // A colour from `start` to `end`.
