@@ -4,11 +4,14 @@
 #include "engine/core/time.hpp"
 #include "game/data/data_manager.hpp"
 #include "game/flow/level_manager.hpp"
+#include "game/framework/game_progress.hpp"
 #include "game/framework/pool_helper.hpp"
 #include "game/puzzle/win_checker.hpp"
 
 void GameManager::Awake() {
     Instance = this;
+    // Framework pieces that pause outside play (spawners) ask the world's game manager.
+    Halvane::Scripts::Managers::GameProgress::SetReporter(*this, [this] { return IsGameInProgress(); });
     // The last cut of a level: the world's game manager (not a copy on its way out) shows the win.
     WinChecker::Won.Listen(*this, [this] {
         if (Instance.Get() == this) SwitchState(GameStateName::Win);

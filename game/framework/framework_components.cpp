@@ -9,6 +9,7 @@
 #include "game/framework/poolable_object.hpp"
 #include "game/framework/poolable_object_destroyer.hpp"
 #include "game/framework/position_recorder.hpp"
+#include "game/framework/spawner.hpp"
 #include "game/framework/world_curver.hpp"
 
 namespace game {
@@ -32,6 +33,14 @@ void RegisterFrameworkComponents() {
     registry.Register<Follower>("Follower");
     registry.Register<PositionRecorder>("PositionRecorder");
     registry.Register<PositionRecordFollower>("PositionRecordFollower");
+
+    namespace spawning = Halvane::Scripts::Spawner;
+    enums.Register<spawning::SpawnerType>("SpawnerType", {{"Timed", 0}, {"Distance", 1}, {"Custom", 2}});
+    enums.Register<spawning::PoolingMethod>("PoolingMethod", {{"OriginalOrder", 0},
+                                                              {"OriginalOrderSequential", 1},
+                                                              {"RandomBetweenObjects", 2},
+                                                              {"RandomPoolSizeBased", 3}});
+    registry.Register<spawning::Spawner>("Spawner");
 }
 
 }  // namespace game
