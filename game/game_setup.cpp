@@ -22,6 +22,7 @@
 #include "game/puzzle/rope.hpp"
 #include "game/puzzle/scissor.hpp"
 #include "game/puzzle/win_checker.hpp"
+#include "game/rewards/rewards_components.hpp"
 
 namespace game {
 
@@ -45,6 +46,7 @@ void RegisterGameComponents() {
     RegisterGameAudioComponents();
     RegisterGameSounds();
     RegisterPropComponents();
+    RegisterRewardsComponents();
 }
 
 bool ReadGameLayerNames() { return engine::Layers::LoadNames(engine::Resources::AssetsRoot() / "layers.json"); }
