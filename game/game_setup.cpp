@@ -7,6 +7,7 @@
 #include "engine/data/resources.hpp"
 #include "game/audio/audio_components.hpp"
 #include "game/audio/game_sounds.hpp"
+#include "game/characters/characters_components.hpp"
 #include "game/data/data_components.hpp"
 #include "game/flow/game_in_progress_state.hpp"
 #include "game/flow/game_manager.hpp"
@@ -47,6 +48,7 @@ void RegisterGameComponents() {
     RegisterGameSounds();
     RegisterPropComponents();
     RegisterRewardsComponents();
+    RegisterCharacterComponents();
 }
 
 bool ReadGameLayerNames() { return engine::Layers::LoadNames(engine::Resources::AssetsRoot() / "layers.json"); }
