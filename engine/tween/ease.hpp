@@ -101,7 +101,8 @@ inline float OutElastic(float t, float period) {
 }
 
 // The eased value strictly inside (0, 1); the end points are fixed by the caller.
-inline float Interior(Ease ease, float t) {
+// Always inlined: a tween step would otherwise call it, the dearest part of the step.
+[[gnu::always_inline]] inline float Interior(Ease ease, float t) {
     switch (ease) {
         case Ease::Linear: return t;
 
@@ -173,7 +174,7 @@ inline float Interior(Ease ease, float t) {
 
 }  // namespace ease_curves
 
-inline float Evaluate(Ease ease, float t) {
+[[gnu::always_inline]] inline float Evaluate(Ease ease, float t) {
     // A tween must land exactly on its start and end values, whatever the
     // rounding inside the curve, so the end points are fixed here.
     if (!(t > 0.0f)) return 0.0f;

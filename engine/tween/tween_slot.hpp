@@ -4,6 +4,8 @@
 // A frame walks one dense list of small records in start order; everything a
 // step rarely reads (callbacks, curves, the values of colour and transform
 // tweens) sits in TweenExtras, which only the tweens that need it have.
+// Float setters sit in chunks of their own, beside the slots, so a frame of
+// setter tweens reads them one after the other.
 #pragma once
 
 #include <cstdint>
@@ -58,7 +60,7 @@ struct TweenRecord {
     TweenKind kind = TweenKind::FloatSetter;
     std::uint8_t ease = static_cast<std::uint8_t>(kDefaultEase);  // an Ease
     std::uint8_t flags = 0;
-    // FloatPointer: the float; FloatSetter: the setter in the extras (or null).
+    // FloatPointer: the float; FloatSetter: the setter in the system's setter chunks (or null).
     void* out = nullptr;
     std::int32_t loops = 1;            // -1: endless
     std::uint32_t completedLoops = 0;  // parity tells a yoyo's direction
@@ -68,7 +70,6 @@ static_assert(sizeof(TweenRecord) == 32);
 // The parts of a tween a step rarely reads. They never move while the tween
 // lives, so a callback runs in place while others are started.
 struct TweenExtras {
-    std::function<void(float)> setFloat;
     std::function<float()> getFloat;
     std::function<void()> onUpdate;
     std::function<void()> onComplete;

@@ -49,19 +49,20 @@ Transform* TransformOf(const TweenExtras& extras) {
     return static_cast<Transform*>(HandleTable::Resolve(extras.transform));
 }
 
-// The float a value tween writes at eased progress p.
-float ValueAt(const TweenRecord& record, float p) {
-    const float value = std::lerp(record.from, record.to, p);
+// The float a value tween writes at eased progress p: exactly its start at 0
+// and its end at 1, so loops land on their end values bit for bit.
+[[gnu::always_inline]] inline float ValueAt(const TweenRecord& record, float p) {
+    const float value = p == 1.0f ? record.to : record.from + (record.to - record.from) * p;
     return record.flags & TweenFlag::kClamp01 ? std::clamp(value, 0.0f, 1.0f) : value;
 }
 
-bool Backward(const TweenRecord& record) {
+[[gnu::always_inline]] inline bool Backward(const TweenRecord& record) {
     return (record.flags & TweenFlag::kYoyo) && record.completedLoops % 2 == 1;
 }
 
 // The eased progress at `fraction` of the current loop by a named ease, read
 // backwards on the return legs of a yoyo so they retrace the way out.
-float EasedProgress(const TweenRecord& record, float fraction, bool backward) {
+[[gnu::always_inline]] inline float EasedProgress(const TweenRecord& record, float fraction, bool backward) {
     return Evaluate(static_cast<Ease>(record.ease), backward ? 1.0f - fraction : fraction);
 }
 
@@ -228,6 +229,13 @@ TweenExtras& TweenSystem::ExtrasOf(std::uint32_t slot) {
     return *FindExtras(slot);
 }
 
+std::function<void(float)>& TweenSystem::SetterOf(std::uint32_t slot) {
+    const std::uint32_t chunk = slot / kChunkSize;
+    if (chunk >= _setterChunks.size()) _setterChunks.resize(chunk + 1);
+    if (!_setterChunks[chunk]) _setterChunks[chunk] = std::make_unique<std::function<void(float)>[]>(kChunkSize);
+    return _setterChunks[chunk][slot % kChunkSize];
+}
+
 // ---------------------------------------------------------------- starting
 
 Tween TweenSystem::Append(std::uint32_t slot, const TweenRecord& record, Handle target) {
@@ -252,23 +260,32 @@ Tween TweenSystem::StartFloat(float* value, float start, float end, float second
     return Append(NewSlot(), record, target ? target->GetHandle() : Handle{});
 }
 
-Tween TweenSystem::Start(TweenSpec spec, float seconds) {
+Tween TweenSystem::StartFloat(std::function<float()> getter, std::function<void(float)> setter, float start,
+                              float end, float seconds, bool clamp01, Ease ease) {
     const std::uint32_t slot = NewSlot();
-    if (spec.channel == TweenChannel::Value) {
-        TweenRecord record = NewRecord(TweenKind::FloatSetter, spec.ease, seconds);
-        record.from = spec.startValue;
-        record.to = spec.endValue;
-        if (spec.clamp01) record.flags |= TweenFlag::kClamp01;
-        if (spec.setFloat || spec.getFloat) {
-            TweenExtras& x = ExtrasOf(slot);
-            x.channel = TweenChannel::Value;
-            x.getFloat = std::move(spec.getFloat);
-            x.setFloat = std::move(spec.setFloat);
-            if (x.setFloat) record.out = &x.setFloat;
-        }
-        return Append(slot, record, Handle{});
+    TweenRecord record = NewRecord(TweenKind::FloatSetter, ease, seconds);
+    record.from = start;
+    record.to = end;
+    if (clamp01) record.flags |= TweenFlag::kClamp01;
+    if (getter) {
+        TweenExtras& x = ExtrasOf(slot);
+        x.channel = TweenChannel::Value;
+        x.getFloat = std::move(getter);
     }
+    if (setter) {
+        std::function<void(float)>& out = SetterOf(slot);
+        out = std::move(setter);
+        record.out = &out;
+    }
+    return Append(slot, record, Handle{});
+}
 
+Tween TweenSystem::Start(TweenSpec spec, float seconds) {
+    if (spec.channel == TweenChannel::Value)
+        return StartFloat(std::move(spec.getFloat), std::move(spec.setFloat), spec.startValue, spec.endValue, seconds,
+                          spec.clamp01, spec.ease);
+
+    const std::uint32_t slot = NewSlot();
     TweenExtras& x = ExtrasOf(slot);
     x.channel = spec.channel;
     x.rotateMode = spec.rotateMode;
@@ -359,12 +376,16 @@ bool TweenSystem::TargetAliveThisUpdate(Handle target) {
 
 // The step of a playing float tween with no curve and no update callback,
 // inside a loop: most tweens in most frames. Loop ends take the full step.
-inline void TweenSystem::StepShort(std::size_t i, float dt) {
+[[gnu::always_inline]] inline void TweenSystem::StepShort(std::size_t i, float dt) {
     const TweenRecord& record = _records[i];
     if ((record.flags & TweenFlag::kBound) && !TargetAliveThisUpdate(_targets[i])) return Retire(i);
     const float elapsed = _elapsed[i] + dt;
     _elapsed[i] = elapsed;
-    if (!(elapsed + kEndEpsilon < record.duration)) [[unlikely]] return Play(i);
+    if (!(elapsed + kEndEpsilon < record.duration)) [[unlikely]] {
+        Play(i);
+        _checkedTarget = {};  // its callbacks are user code, which may have ended any object
+        return;
+    }
     const float fraction = std::clamp(elapsed / record.duration, 0.0f, 1.0f);
     const float value = ValueAt(record, EasedProgress(record, fraction, Backward(record)));
     if (record.kind == TweenKind::FloatPointer) {
@@ -529,12 +550,13 @@ void TweenSystem::ReleaseDead() {
             ++kept;
             continue;
         }
+        // Dropping the captures now, outside every callback, is what makes a
+        // tween killing itself from its own callback safe.
+        if (_records[i].kind == TweenKind::FloatSetter && _records[i].out)
+            *static_cast<std::function<void(float)>*>(_records[i].out) = nullptr;
         TweenSlot& entry = _slots[slot];
         entry.record = TweenSlot::kNoRecord;
         if (TweenExtras* x = FindExtras(slot)) {
-            // Dropping the captures now, outside every callback, is what makes a
-            // tween killing itself from its own callback safe.
-            x->setFloat = nullptr;
             x->getFloat = nullptr;
             x->onUpdate = nullptr;
             x->onComplete = nullptr;

@@ -50,6 +50,10 @@ public:
     // Starts a tween of *value from `start` to `end`, bound to target (null:
     // unbound, so the float must outlive the tween); as Start otherwise.
     Tween StartFloat(float* value, float start, float end, float seconds, const SceneObject* target);
+    // Starts a Value-channel tween without building a spec: from getter()'s
+    // value when given, else from `start`, written through setter.
+    Tween StartFloat(std::function<float()> getter, std::function<void(float)> setter, float start, float end,
+                     float seconds, bool clamp01, Ease ease = kDefaultEase);
     // Kills every tween bound to target, optionally completing them; returns how many.
     int KillTweensOf(const SceneObject* target, bool complete = false);
     // Kills every tween, optionally completing them; returns how many.
@@ -68,6 +72,7 @@ private:
     TweenRecord* Find(std::uint32_t index, std::uint32_t generation);
     TweenExtras& ExtrasOf(std::uint32_t slot);       // made on first use
     TweenExtras* FindExtras(std::uint32_t slot);     // null when the slot has none
+    std::function<void(float)>& SetterOf(std::uint32_t slot);  // its chunk made on first use
     void SetTarget(std::uint32_t slot, Handle target);
     void SetCurve(std::uint32_t slot, const Curve& curve);
     void SetOnUpdate(std::uint32_t slot, std::function<void()> callback);
@@ -104,6 +109,7 @@ private:
     std::vector<std::unique_ptr<TweenExtras[]>> _extraChunks;  // never move, so callbacks run in place
     std::uint32_t _extraCount = 0;
     std::vector<std::uint32_t> _freeExtras;
+    std::vector<std::unique_ptr<std::function<void(float)>[]>> _setterChunks;  // by slot; never move
     int _active = 0;
     std::uint32_t _retired = 0;      // tweens ended since the last release
     std::size_t _firstRetired = 0;   // the first of them in the dense list

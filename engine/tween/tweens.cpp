@@ -116,14 +116,8 @@ Tween Shake(Transform& transform, TweenChannel channel, float seconds, glm::vec3
 
 Tween Value(std::function<float()> getter, float start, std::function<void(float)> setter, float end,
             float seconds, bool clamp01) {
-    TweenSpec spec;
-    spec.channel = TweenChannel::Value;
-    spec.getFloat = std::move(getter);
-    spec.setFloat = std::move(setter);
-    spec.startValue = start;
-    spec.endValue = end;
-    spec.clamp01 = clamp01;
-    return StartOnCurrentWorld(std::move(spec), seconds);
+    TweenSystem* system = CurrentSystem();
+    return system ? system->StartFloat(std::move(getter), std::move(setter), start, end, seconds, clamp01) : Tween{};
 }
 
 Tween Colour(std::function<Color()> getter, Color start, std::function<void(Color)> setter, Color end,

@@ -431,5 +431,67 @@ TEST_F(TweenTest, ZeroDurationEndsOnItsFirstStep) {
     EXPECT_EQ(completions, 1);
 }
 
+// Tweens step in start order, so of two tweens writing one value the later
+// stands; the list keeps that order when earlier tweens end and are let go,
+// and the handles of the others still name them.
+TEST_F(TweenTest, TweensStepInStartOrderAlsoAfterEarlierOnesAreReleased) {
+    std::vector<std::string> journal;
+    auto writer = [&](std::string name) {
+        return [&journal, name](float v) { journal.push_back(name + " " + std::to_string(v)); };
+    };
+    Tween first = Tweens::Float(0.0f, 1.0f, 0.25f, writer("a")).SetEase(Ease::Linear);
+    Tween second = Tweens::Float(0.0f, 4.0f, 1.0f, writer("b")).SetEase(Ease::Linear);
+    Tween third = Tweens::Float(0.0f, 4.0f, 0.5f, writer("c")).SetEase(Ease::Linear);
+    Tween fourth = Tweens::Float(0.0f, 4.0f, 1.0f, writer("d")).SetEase(Ease::Linear);
+    Frames(1);
+    EXPECT_EQ(journal, (std::vector<std::string>{"a 1.000000", "b 1.000000", "c 2.000000", "d 1.000000"}));
+    journal.clear();
+    Frames(1);  // "a" is gone
+    EXPECT_EQ(journal, (std::vector<std::string>{"b 2.000000", "c 4.000000", "d 2.000000"}));
+    journal.clear();
+    Frames(1);  // "c" is gone too
+    EXPECT_EQ(journal, (std::vector<std::string>{"b 3.000000", "d 3.000000"}));
+    journal.clear();
+
+    EXPECT_FALSE(first.IsActive());
+    EXPECT_FALSE(third.IsActive());
+    fourth.Kill(true);
+    EXPECT_EQ(journal, std::vector<std::string>{"d 4.000000"});
+    EXPECT_TRUE(second.IsActive());
+    EXPECT_EQ(tweens.ActiveCount(), 1);
+}
+
+TEST_F(TweenTest, ManyTweensStartedFromACallbackWaitForTheNextFrameAndTheUpdateGoesOn) {
+    std::vector<float> started(3000, -1.0f);
+    int laterWrites = 0;
+    Tweens::Float(0.0f, 1.0f, 1.0f, nullptr).OnUpdate([&] {
+        if (started[0] != -1.0f || tweens.ActiveCount() > 2) return;
+        for (float& v : started) Tweens::Float(0.0f, 1.0f, 1.0f, &v, nullptr).SetEase(Ease::Linear);
+    });
+    Tweens::Float(0.0f, 1.0f, 1.0f, [&](float) { ++laterWrites; });
+    Frames(1);
+    EXPECT_EQ(laterWrites, 1);
+    EXPECT_EQ(started.front(), -1.0f);
+    EXPECT_EQ(started.back(), -1.0f);
+    EXPECT_EQ(tweens.ActiveCount(), 3002);
+    Frames(1);
+    EXPECT_EQ(laterWrites, 2);
+    EXPECT_EQ(started.front(), 0.25f);
+    EXPECT_EQ(started.back(), 0.25f);
+}
+
+// A target seen alive earlier in an update and ended by a callback after that
+// stops the tweens bound to it that come later in the same update.
+TEST_F(TweenTest, ATargetEndedByACallbackAfterItWasSeenAliveStopsLaterTweensBoundToIt) {
+    Holder* holder = object->AddComponent<Holder>();
+    int laterWrites = 0;
+    Tweens::Float(0.0f, 1.0f, 1.0f, &holder->value, object);
+    Tweens::Float(0.0f, 1.0f, 0.5f, nullptr).OnComplete([&] { world.DestroyImmediate(object); });
+    Tweens::Float(0.0f, 1.0f, 1.0f, [&](float) { ++laterWrites; }).SetTarget(object);
+    Frames(3);
+    EXPECT_EQ(laterWrites, 1);
+    EXPECT_EQ(tweens.ActiveCount(), 0);
+}
+
 }  // namespace
 }  // namespace engine

@@ -35,6 +35,12 @@ float AngleBetween(glm::quat a, glm::quat b) {
     return glm::degrees(2.0f * std::acos(d));
 }
 
+// A component owning a float that a tween writes in place.
+class Holder : public Component {
+public:
+    float value = -1.0f;
+};
+
 class TweensTest : public ::testing::Test {
 protected:
     void Frames(int count, float dt = 0.25f) {
@@ -278,6 +284,59 @@ TEST_F(TweensTest, FadesStayWithinZeroToOneWhereFloatsOvershoot) {
     Tweens::Fade(1.0f, 0.0f, 0.5f, [&](float v) { opacity = v; });
     Frames(2);
     EXPECT_EQ(opacity, 0.0f);
+}
+
+// The same timeline three ways: written in place, through a setter, and
+// through a setter with an update callback (which takes every step in full).
+struct TimelineCase {
+    const char* name;
+    Ease ease;
+    int loops;
+    LoopType type;
+    float delay;
+};
+
+class FloatInPlaceTest : public TweensTest, public ::testing::WithParamInterface<TimelineCase> {};
+
+TEST_P(FloatInPlaceTest, FollowsTheSameTimelineAsASetterBitForBit) {
+    const TimelineCase& c = GetParam();
+    Holder* holder = object->AddComponent<Holder>();
+    float viaSetter = -1.0f;
+    float viaFullStep = -1.0f;
+    int updates = 0;
+    auto shape = [&](Tween tween) { tween.SetEase(c.ease).SetLoops(c.loops, c.type).SetDelay(c.delay); };
+    shape(Tweens::Float(2.0f, -3.0f, 0.7f, &holder->value, object));
+    shape(Tweens::Float(2.0f, -3.0f, 0.7f, [&](float v) { viaSetter = v; }));
+    shape(Tweens::Float(2.0f, -3.0f, 0.7f, [&](float v) { viaFullStep = v; }).OnUpdate([&] { ++updates; }));
+    for (int frame = 0; frame < 50; ++frame) {
+        world.Step(0.1f);
+        ASSERT_EQ(holder->value, viaSetter) << "frame " << frame;
+        ASSERT_EQ(holder->value, viaFullStep) << "frame " << frame;
+    }
+    EXPECT_GT(updates, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Timelines, FloatInPlaceTest,
+                         ::testing::Values(TimelineCase{"OutQuadYoyo", Ease::OutQuad, 5, LoopType::Yoyo, 0.0f},
+                                           TimelineCase{"LinearEndlessRestart", Ease::Linear, -1, LoopType::Restart, 0.35f},
+                                           TimelineCase{"InOutBackEndlessYoyo", Ease::InOutBack, -1, LoopType::Yoyo, 0.0f},
+                                           TimelineCase{"OutBounceOnce", Ease::OutBounce, 1, LoopType::Restart, 0.2f}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(TweensTest, AFloatWrittenInPlaceEndsWithItsOwnerAndWritesNoMore) {
+    Holder* holder = object->AddComponent<Holder>();
+    float unbound = -1.0f;
+    Tween owned = Tweens::Float(0.0f, 8.0f, 1.0f, &holder->value, object).SetLoops(-1, LoopType::Yoyo);
+    Tween free = Tweens::Float(0.0f, 8.0f, 1.0f, &unbound, nullptr);
+    Frames(2);
+    EXPECT_FLOAT_EQ(holder->value, 6.0f);  // out-quad by default
+    EXPECT_EQ(unbound, holder->value);
+    world.Destroy(object);  // at the end of the next frame; the holder's memory goes with it
+    Frames(3);
+    EXPECT_FALSE(owned.IsActive());
+    EXPECT_FALSE(free.IsActive());
+    EXPECT_EQ(unbound, 8.0f);
+    EXPECT_EQ(tweens.ActiveCount(), 0);
 }
 
 }  // namespace
