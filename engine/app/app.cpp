@@ -229,7 +229,7 @@ int RunApp(const AppConfig& config, const GameSetup& setup) {
     // Saves that a kill cut short leave their hidden temporary files behind.
     if (int stale = RemoveStaleTempFiles(DataFolder::Path()))
         Log::Info("Removed " + std::to_string(stale) + " temporary files of saves that never finished");
-    Preferences::Shared().Load();
+    Preferences::Shared();  // read once, on this first use
     Publisher::Reset();
 
     // Declared before the world, so the world (its renderer, its sound device) goes first.

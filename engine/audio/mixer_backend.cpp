@@ -4,6 +4,7 @@
 #include <SDL2/SDL_mixer.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "engine/audio/silent_backend.hpp"
@@ -18,6 +19,12 @@ bool g_deviceHeld = false;
 int MixerVolume(float volume) {
     if (std::isnan(volume)) return 0;
     return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+}
+
+// A clip's samples as the device takes them.
+std::vector<std::int16_t> DeviceSamples(const AudioClip& clip) {
+    return clip.SampleRate() == MixerBackend::kFrequency ? clip.ToS16Stereo()
+                                                          : clip.Resampled(MixerBackend::kFrequency).ToS16Stereo();
 }
 
 }  // namespace
@@ -57,7 +64,8 @@ std::unique_ptr<MixerBackend> MixerBackend::TryOpen(std::string& error) {
 
 MixerBackend::~MixerBackend() {
     Mix_HaltChannel(-1);
-    for (auto& [key, chunk] : _chunks) Mix_FreeChunk(chunk.chunk);
+    for (auto& [key, chunk] : _chunks)
+        if (chunk.chunk) Mix_FreeChunk(chunk.chunk);
     _chunks.clear();
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -66,7 +74,12 @@ MixerBackend::~MixerBackend() {
 
 void MixerBackend::Start(VoiceId id, const AudioClipPtr& clip, float volume, bool loop) {
     Mix_Chunk* chunk = ChunkFor(clip);
-    if (!chunk) return;
+    if (chunk) return Play(id, chunk, volume, loop, false);
+    if (auto it = clip ? _chunks.find(clip.get()) : _chunks.end(); it != _chunks.end() && it->second.making.valid())
+        _waiting.push_back(WaitingVoice{id, clip, volume, loop, false});
+}
+
+void MixerBackend::Play(VoiceId id, Mix_Chunk* chunk, float volume, bool loop, bool paused) {
     const int channel = FreeChannel();
     if (channel < 0) {
         // The engine keeps timing the voice, so nothing but the sound itself is lost.
@@ -80,23 +93,48 @@ void MixerBackend::Start(VoiceId id, const AudioClipPtr& clip, float volume, boo
         Log::Warning(std::string("A sound could not start: ") + Mix_GetError());
         return;
     }
+    if (paused) Mix_Pause(channel);
     _voiceOnChannel[static_cast<std::size_t>(channel)] = id;
     _channelOfVoice[id] = channel;
 }
 
+void MixerBackend::Tick(double) {
+    for (std::size_t i = 0; i < _waiting.size();) {
+        const WaitingVoice voice = _waiting[i];
+        Mix_Chunk* chunk = ChunkFor(voice.clip);
+        const auto it = _chunks.find(voice.clip.get());
+        if (!chunk && it != _chunks.end() && it->second.making.valid()) {
+            ++i;  // still being made
+            continue;
+        }
+        _waiting.erase(_waiting.begin() + static_cast<std::ptrdiff_t>(i));
+        if (chunk) Play(voice.id, chunk, voice.volume, voice.loop, voice.paused);
+    }
+}
+
+MixerBackend::WaitingVoice* MixerBackend::FindWaiting(VoiceId id) {
+    for (WaitingVoice& voice : _waiting)
+        if (voice.id == id) return &voice;
+    return nullptr;
+}
+
 void MixerBackend::SetVolume(VoiceId id, float volume) {
+    if (WaitingVoice* waiting = FindWaiting(id)) waiting->volume = volume;
     if (const int channel = ChannelOf(id); channel >= 0) Mix_Volume(channel, MixerVolume(volume));
 }
 
 void MixerBackend::Pause(VoiceId id) {
+    if (WaitingVoice* waiting = FindWaiting(id)) waiting->paused = true;
     if (const int channel = ChannelOf(id); channel >= 0) Mix_Pause(channel);
 }
 
 void MixerBackend::Resume(VoiceId id) {
+    if (WaitingVoice* waiting = FindWaiting(id)) waiting->paused = false;
     if (const int channel = ChannelOf(id); channel >= 0) Mix_Resume(channel);
 }
 
 void MixerBackend::Stop(VoiceId id) {
+    std::erase_if(_waiting, [id](const WaitingVoice& voice) { return voice.id == id; });
     const int channel = ChannelOf(id);
     if (channel < 0) return;
     Mix_HaltChannel(channel);
@@ -104,6 +142,8 @@ void MixerBackend::Stop(VoiceId id) {
 }
 
 bool MixerBackend::IsPlaying(VoiceId id) const {
+    for (const WaitingVoice& voice : _waiting)
+        if (voice.id == id) return true;
     const int channel = ChannelOf(id);
     return channel >= 0 && Mix_Playing(channel) != 0;
 }
@@ -116,18 +156,29 @@ int MixerBackend::ChannelOf(VoiceId id) const {
 Mix_Chunk* MixerBackend::ChunkFor(const AudioClipPtr& clip) {
     if (!clip || clip->Empty()) return nullptr;
     FreeExpiredChunks();
-    if (auto it = _chunks.find(clip.get()); it != _chunks.end()) return it->second.chunk;
-    Chunk entry;
+    if (auto it = _chunks.find(clip.get()); it != _chunks.end()) return LoadChunk(it->second, *clip);
+    Chunk& entry = _chunks.emplace(clip.get(), Chunk{}).first->second;
     entry.clip = clip;
-    entry.samples = clip->SampleRate() == kFrequency ? clip->ToS16Stereo() : clip->Resampled(kFrequency).ToS16Stereo();
+    if (clip->Made()) {
+        entry.samples = DeviceSamples(*clip);
+        return LoadChunk(entry, *clip);
+    }
+    // Synthesis takes a while; the frame goes on and the voice starts once it is done.
+    entry.making = std::async(std::launch::async, [clip] { return DeviceSamples(*clip); });
+    return nullptr;
+}
+
+Mix_Chunk* MixerBackend::LoadChunk(Chunk& entry, const AudioClip& clip) {
+    if (entry.chunk) return entry.chunk;
+    if (entry.making.valid()) {
+        if (entry.making.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return nullptr;
+        entry.samples = entry.making.get();
+    }
+    // The entry stays where it is in the map, so its buffer stays where the chunk points.
     entry.chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(entry.samples.data()),
                                     static_cast<Uint32>(entry.samples.size() * sizeof(std::int16_t)));
-    if (!entry.chunk) {
-        Log::Warning("The sound \"" + clip->Name() + "\" could not be prepared: " + Mix_GetError());
-        return nullptr;
-    }
-    // Moving the vector into the map keeps its buffer where the chunk points.
-    return _chunks.emplace(clip.get(), std::move(entry)).first->second.chunk;
+    if (!entry.chunk) Log::Warning("The sound \"" + clip.Name() + "\" could not be prepared: " + Mix_GetError());
+    return entry.chunk;
 }
 
 void MixerBackend::FreeExpiredChunks() {

@@ -8,11 +8,9 @@
 namespace game {
 
 void RegisterGameSounds() {
-    // Made on demand rather than all at start-up: most of the bank is never played in a session.
-    engine::AudioClips::SetMaker([](std::string_view name) -> engine::AudioClipPtr {
-        if (name == SoundLibrary::kMusicName) return SoundLibrary::MakeMusic();
-        return SoundLibrary::MakeSound(name);
-    });
+    // A scene naming a sound gets its clip at once; the samples are synthesised only when
+    // the sound is first needed, so a start-up, or a run that plays nothing, makes none.
+    engine::AudioClips::SetMaker([](std::string_view name) { return SoundLibrary::Clip(name); });
 }
 
 }  // namespace game

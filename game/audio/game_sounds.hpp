@@ -1,6 +1,7 @@
 // The game's sounds in the clip library: every name of the sound library
-// (the sound manager's effects, the sound bank, "Music") resolves to its
-// synthesised clip, made the first time a scene file or the code asks for it.
+// (the sound manager's effects, the sound bank, "Music") resolves to its clip,
+// whose samples are synthesised the first time they are needed: a clip that is
+// never played is never made.
 #pragma once
 
 namespace game {

@@ -869,13 +869,14 @@ const Recipe* FindRecipe(std::string_view name) {
 
 // Every effect ends on exact silence so that a sound cut short, or one
 // starting over itself, never clicks; loops keep their ends as they are.
-std::shared_ptr<const engine::AudioClip> Finish(std::string_view name, Buffer samples, float peak, bool loop) {
-    if (!loop) {
+Buffer Finished(const Recipe& recipe) {
+    Buffer samples = recipe.make();
+    if (!recipe.loop) {
         Synth::FadeIn(samples, 0.0005f);
         Synth::FadeOut(samples, 0.005f);
     }
-    Synth::Normalize(samples, peak);
-    return std::make_shared<const engine::AudioClip>(std::string(name), std::move(samples), Synth::kSampleRate);
+    Synth::Normalize(samples, recipe.peak);
+    return samples;
 }
 
 }  // namespace
@@ -883,7 +884,19 @@ std::shared_ptr<const engine::AudioClip> Finish(std::string_view name, Buffer sa
 std::shared_ptr<const engine::AudioClip> MakeSound(std::string_view name) {
     const Recipe* recipe = FindRecipe(name);
     if (recipe == nullptr) return nullptr;
-    return Finish(recipe->name, recipe->make(), recipe->peak, recipe->loop);
+    return std::make_shared<const engine::AudioClip>(std::string(recipe->name), Finished(*recipe), Synth::kSampleRate);
+}
+
+std::shared_ptr<const engine::AudioClip> Clip(std::string_view name) {
+    if (name == kMusicName) {
+        // The loop's length is its bars, so a voice of it can be timed before it is made.
+        return engine::AudioClip::FromRecipe(std::string(kMusicName), MusicLoop::Make, Synth::kSampleRate,
+                                             Synth::SampleCount(MusicLoop::Length()));
+    }
+    const Recipe* recipe = FindRecipe(name);
+    if (recipe == nullptr) return nullptr;
+    return engine::AudioClip::FromRecipe(std::string(recipe->name), [recipe] { return Finished(*recipe); },
+                                         Synth::kSampleRate);
 }
 
 const std::vector<std::string>& SoundNames() {

@@ -1,8 +1,12 @@
 #include "engine/audio/audio_clip.hpp"
 
+#include <atomic>
 #include <cmath>
+#include <memory>
 #include <limits>
 #include <numbers>
+#include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -77,6 +81,77 @@ TEST(AudioClipTest, ResamplingKeepsLengthAndPitch) {
 TEST(AudioClipTest, ResamplingToTheSameRateCopiesTheSamples) {
     const AudioClip clip("Same", {0.1f, 0.2f, 0.3f}, 44100);
     EXPECT_EQ(clip.Resampled(44100).Samples(), clip.Samples());
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+// A clip from a recipe that counts how often it ran.
+struct CountedRecipe {
+    std::shared_ptr<std::atomic<int>> runs = std::make_shared<std::atomic<int>>(0);
+    AudioClip::Recipe Recipe(std::vector<float> samples) const {
+        return [runs = runs, samples] {
+            ++*runs;
+            return samples;
+        };
+    }
+};
+
+TEST(AudioClipRecipeTest, IsMadeOnceWhenItsSamplesAreFirstNeeded) {
+    CountedRecipe counted;
+    const AudioClipPtr clip = AudioClip::FromRecipe("Hum", counted.Recipe({0.5f, -0.25f, 0.0f, 0.0f}), 4);
+    EXPECT_FALSE(clip->Made());
+    EXPECT_EQ(clip->Name(), "Hum");
+    EXPECT_EQ(clip->SampleRate(), 4);
+    EXPECT_EQ(*counted.runs, 0) << "naming a clip makes nothing";
+
+    EXPECT_FLOAT_EQ(clip->Length(), 1.0f) << "a length not stated is the made samples'";
+    EXPECT_TRUE(clip->Made());
+    EXPECT_FLOAT_EQ(clip->Peak(), 0.5f);
+    EXPECT_EQ(clip->Samples().size(), 4u);
+    EXPECT_EQ(clip->ToS16Stereo().size(), 8u);
+    EXPECT_EQ(*counted.runs, 1) << "made once, whatever asks afterwards";
+}
+
+TEST(AudioClipRecipeTest, AStatedLengthTimesTheClipWithoutMakingIt) {
+    CountedRecipe counted;
+    const AudioClipPtr clip = AudioClip::FromRecipe("Loop", counted.Recipe(std::vector<float>(8, 0.1f)), 4, 8);
+    EXPECT_FLOAT_EQ(clip->Length(), 2.0f);
+    EXPECT_EQ(clip->SampleCount(), 8u);
+    EXPECT_FALSE(clip->Empty());
+    EXPECT_EQ(*counted.runs, 0);
+    EXPECT_FALSE(clip->Made());
+    clip->Make();
+    EXPECT_TRUE(clip->Made());
+    EXPECT_FLOAT_EQ(clip->Rms(), 0.1f);
+    EXPECT_EQ(*counted.runs, 1);
+}
+
+TEST(AudioClipRecipeTest, ThreadsAskingTogetherShareOneMaking) {
+    CountedRecipe counted;
+    const AudioClipPtr clip = AudioClip::FromRecipe("Busy", counted.Recipe(std::vector<float>(4096, 0.3f)));
+    std::vector<std::thread> askers;
+    std::atomic<int> wrong{0};
+    for (int i = 0; i < 8; ++i)
+        askers.emplace_back([&] {
+            if (clip->Samples().size() != 4096u || clip->Peak() != 0.3f) ++wrong;
+        });
+    for (std::thread& asker : askers) asker.join();
+    EXPECT_EQ(*counted.runs, 1);
+    EXPECT_EQ(wrong, 0) << "every thread saw the finished samples";
+}
+
+TEST(AudioClipRecipeTest, ACopyOfAClipNotMadeCarriesItsSamples) {
+    CountedRecipe counted;
+    const AudioClipPtr clip = AudioClip::FromRecipe("Copy", counted.Recipe({0.25f, 0.5f}));
+    const AudioClip copy = *clip;
+    EXPECT_TRUE(copy.Made());
+    EXPECT_EQ(copy.Samples(), clip->Samples());
+    EXPECT_FLOAT_EQ(copy.Peak(), 0.5f);
+    EXPECT_EQ(*counted.runs, 1);
 }
 
 }  // namespace

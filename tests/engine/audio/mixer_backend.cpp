@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/audio/audio_source.hpp"
@@ -117,6 +118,48 @@ TEST_F(MixerBackendTest, OnlyOneBackendHoldsTheDevice) {
     mixer.reset();
     auto again = MixerBackend::TryOpen(error);
     EXPECT_NE(again, nullptr) << error;
+}
+
+// A clip timed before it is made, as the music is: its samples come from a recipe.
+AudioClipPtr ClipMadeLater(std::string name, float seconds) {
+    const auto count = static_cast<std::size_t>(seconds * static_cast<float>(AudioClip::kDefaultSampleRate));
+    return AudioClip::FromRecipe(std::move(name), [count] { return std::vector<float>(count, 0.25f); },
+                                 AudioClip::kDefaultSampleRate, count);
+}
+
+// Ticks the mixer, as the frames do, until no voice waits for its clip any more.
+void TickUntilNoneWaits(MixerBackend& mixer) {
+    while (mixer.WaitingVoiceCount() > 0) {
+        mixer.Tick(0.0);
+        std::this_thread::yield();
+    }
+}
+
+TEST_F(MixerBackendTest, AClipNotMadeYetIsMadeAsideAndHeardOnceItIs) {
+    const AudioClipPtr later = ClipMadeLater("Music", 5.0f);
+    mixer->Start(1, later, 0.5f, true);
+    EXPECT_TRUE(mixer->IsPlaying(1)) << "the voice runs from its start, as the engine times it";
+    mixer->SetVolume(1, 0.25f);
+    TickUntilNoneWaits(*mixer);
+    EXPECT_TRUE(later->Made());
+    const int channel = mixer->ChannelOf(1);
+    ASSERT_GE(channel, 0);
+    EXPECT_EQ(Mix_Volume(channel, -1), 32) << "the volume set while it was made";
+    EXPECT_EQ(mixer->ChunkCount(), 1u);
+}
+
+TEST_F(MixerBackendTest, AVoicePausedOrStoppedWhileItsClipIsMadeStartsSo) {
+    const AudioClipPtr later = ClipMadeLater("Music", 5.0f);
+    mixer->Start(1, later, 1.0f, false);
+    mixer->Start(2, later, 1.0f, false);
+    mixer->Pause(1);
+    mixer->Stop(2);
+    EXPECT_FALSE(mixer->IsPlaying(2));
+    TickUntilNoneWaits(*mixer);
+    const int channel = mixer->ChannelOf(1);
+    ASSERT_GE(channel, 0);
+    EXPECT_EQ(Mix_Paused(channel), 1);
+    EXPECT_EQ(mixer->ChannelOf(2), -1);
 }
 
 TEST(MixerBackendFallbackTest, WithoutADeviceOneLineSaysSoAndSoundGoesSilent) {
