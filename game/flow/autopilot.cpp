@@ -15,6 +15,9 @@
 #include "game/flow/game_manager.hpp"
 #include "game/flow/level_loader.hpp"
 #include "game/puzzle/level_solver.hpp"
+#include "game/puzzle/puncher.hpp"
+#include "game/puzzle/rope.hpp"
+#include "game/puzzle/scissor.hpp"
 
 namespace {
 std::string StateName() {
@@ -101,7 +104,7 @@ void Autopilot::BeginFrame(engine::World& world) {
 
     switch (_step) {
         case Step::WaitForStart: {
-            auto* loader = world.FindFirstObjectOfType<LevelLoader>();
+            LevelLoader* loader = Loader(world);
             if (state != "Loadout" || !loader) {
                 if (now - _waitingSince > kLevelTimeout) return Finish(world, true, "the start screen never came");
                 return;
@@ -116,6 +119,7 @@ void Autopilot::BeginFrame(engine::World& world) {
             _taps = _plan.Taps(_template);
             if (_taps.empty()) return Finish(world, true, _template + " has no winning order");
             _nextTap = 0;
+            TakePieces(world);
             _levelStart = now;
             if (!PressObject(world, "StartButton")) return Finish(world, true, "no start button");
             _step = Step::Play;
@@ -130,7 +134,7 @@ void Autopilot::BeginFrame(engine::World& world) {
             if (now - _levelStart > kLevelTimeout) return Finish(world, true, _template + " was not won");
             // Like the solver: the next tap once nothing on the board moves any more, after a
             // player's moment to look.
-            if (!BoardAtRest(world)) {
+            if (!PiecesAtRest()) {
                 _restSince = -1.0;
                 return;
             }
@@ -166,6 +170,37 @@ void Autopilot::BeginFrame(engine::World& world) {
             _waitingSince = now;
             return;
     }
+}
+
+LevelLoader* Autopilot::Loader(engine::World& world) {
+    if (_loaderSceneLoad != world.SceneLoadCount() || !_loader) {
+        _loaderSceneLoad = world.SceneLoadCount();
+        _loader = world.FindFirstObjectOfType<LevelLoader>();
+    }
+    return _loader.Get();
+}
+
+void Autopilot::TakePieces(engine::World& world) {
+    _scissors.clear();
+    _ropes.clear();
+    _punchers.clear();
+    for (Scissor* s : world.FindObjectsOfType<Scissor>()) _scissors.emplace_back(s);
+    for (Rope* r : world.FindObjectsOfType<Rope>()) _ropes.emplace_back(r);
+    for (Puncher* p : world.FindObjectsOfType<Puncher>()) _punchers.emplace_back(p);
+}
+
+bool Autopilot::PiecesAtRest() {
+    BoardPieces& present = _present;
+    present.scissors.clear();
+    present.ropes.clear();
+    present.punchers.clear();
+    for (const auto& s : _scissors)
+        if (s) present.scissors.push_back(s.Get());
+    for (const auto& r : _ropes)
+        if (r) present.ropes.push_back(r.Get());
+    for (const auto& p : _punchers)
+        if (p) present.punchers.push_back(p.Get());
+    return BoardAtRest(present);
 }
 
 bool Autopilot::OpensTheLevelMeant(engine::World& world, const LevelLoader& loader) {

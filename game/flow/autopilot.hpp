@@ -12,10 +12,15 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/core/ref.hpp"
 #include "engine/core/world.hpp"
+#include "game/puzzle/level_solver.hpp"
 #include "game/puzzle/tap_plan.hpp"
 
 class LevelLoader;
+class Scissor;
+class Rope;
+class Puncher;
 
 class Autopilot : public engine::WorldSystem {
 public:
@@ -42,6 +47,12 @@ private:
     void Finish(engine::World& world, bool failed, const std::string& why = "");
     // True when the loader opened the level the player is on; fails the run otherwise.
     bool OpensTheLevelMeant(engine::World& world, const LevelLoader& loader);
+    // The scene's level loader, looked up once per load of the main scene.
+    LevelLoader* Loader(engine::World& world);
+    // The level's pieces, looked up once as the level starts (as the solver does); those
+    // destroyed since (cut ropes, sent scissors) are left out.
+    void TakePieces(engine::World& world);
+    bool PiecesAtRest();
 
     TapPlan _plan;  // solved here, so a new bot solves the templates as they are now
     int _levelsToPlay;
@@ -56,6 +67,12 @@ private:
     std::string _template;
     std::vector<std::string> _taps;
     std::size_t _nextTap = 0;
+    int _loaderSceneLoad = -1;  // the scene load `_loader` was looked up in
+    engine::Ref<LevelLoader> _loader;
+    std::vector<engine::Ref<Scissor>> _scissors;
+    std::vector<engine::Ref<Rope>> _ropes;
+    std::vector<engine::Ref<Puncher>> _punchers;
+    BoardPieces _present;  // those of them still there, gathered each frame of play
     bool _releasePending = false;
     glm::vec2 _pressedAt{0.0f};
     bool _done = false;
