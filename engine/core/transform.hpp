@@ -74,6 +74,15 @@ public:
     Transform* Find(std::string_view path) const;
     // A number that changes whenever this transform's world pose may have changed.
     std::uint64_t WorldVersion() const;
+    // True for a user-interface rectangle's transform: lets the layout walk its tree
+    // without asking every node for its type.
+    bool IsRectangle() const { return _rectangle; }
+
+protected:
+    // Runs once the object is a live scene object: a loaded scene's templates made live, a copy
+    // instantiated. A specialised transform joins its world's bookkeeping here.
+    virtual void OnJoinedScene() {}
+    bool _rectangle = false;
 
 private:
     friend class SceneObject;

@@ -183,6 +183,7 @@ SceneObject* World::CloneHierarchy(const SceneObject& original, bool as_template
             to._parent = parent;
             parent->_children.push_back(&to);
         }
+        if (!as_template) to.OnJoinedScene();
 
         for (std::size_t i = 1; i < source._components.size(); ++i) {
             const Component& component = *source._components[i];
@@ -254,7 +255,10 @@ SceneObject* World::Instantiate(const SceneObject& original, glm::vec3 position,
 
 void World::PromoteTemplates(const std::vector<SceneObject*>& roots) {
     for (SceneObject* root : roots) {
-        Walk(*root, [](SceneObject& o) { o._isTemplate = false; });
+        Walk(*root, [](SceneObject& o) {
+            o._isTemplate = false;
+            o._transform->OnJoinedScene();
+        });
         AddRoot(root->GetTransform());
         root->GetTransform().MarkDirty();
     }
@@ -316,6 +320,7 @@ void World::EnableComponent(Component& component) {
     component._updateIndex = static_cast<int>(_updateList.size());
     _updateList.push_back(&component);
     if (!component._started) _startPending.emplace_back(&component);
+    if (!_typedLists.empty()) ListEnabled(component);
     component.OnEnable();
 }
 
@@ -328,6 +333,7 @@ void World::DisableComponent(Component& component) {
         component._updateIndex = -1;
         _updateListDirty = true;
     }
+    if (!_typedLists.empty()) UnlistDisabled(component);
     component.OnDisable();
 }
 
@@ -341,6 +347,55 @@ void World::DeactivateHierarchy(SceneObject& root) {
         if (!component) continue;
         _routines.StopAll(*component);
         if (component->_enabledCalled && !component->_object->ActiveInHierarchy()) DisableComponent(*component);
+    }
+}
+
+// ---------------------------------------------------------------- typed lists
+
+std::size_t World::NextTypedListKind() {
+    static std::size_t next = 0;
+    return next++;
+}
+
+std::vector<Component*>& World::TypedListFor(std::size_t kind, bool (*matches)(const Component&)) const {
+    if (kind < _typedListOfKind.size() && _typedListOfKind[kind] >= 0)
+        return _typedLists[static_cast<std::size_t>(_typedListOfKind[kind])].items;
+    if (_typedLists.size() >= 64) {
+        Log::Error("A world keeps at most 64 typed lists of components");
+        std::abort();
+    }
+    if (kind >= _typedListOfKind.size()) _typedListOfKind.resize(kind + 1, -1);
+    _typedListOfKind[kind] = static_cast<int>(_typedLists.size());
+    TypedList& list = _typedLists.emplace_back(TypedList{matches, {}});
+    for (Component* component : _updateList)
+        if (component && component->_enabledCalled && matches(*component)) list.items.push_back(component);
+    return list.items;
+}
+
+std::uint64_t World::ListsOf(const Component& component) {
+    TypeMembership& membership = _membership[&typeid(component)];
+    for (; membership.known < _typedLists.size(); ++membership.known)
+        if (_typedLists[membership.known].matches(component)) membership.lists |= std::uint64_t{1} << membership.known;
+    return membership.lists;
+}
+
+void World::ListEnabled(Component& component) {
+    const std::uint64_t lists = ListsOf(component);
+    for (std::size_t i = 0; i < _typedLists.size(); ++i)
+        if (lists & (std::uint64_t{1} << i)) _typedLists[i].items.push_back(&component);
+}
+
+void World::UnlistDisabled(Component& component) {
+    const std::uint64_t lists = ListsOf(component);
+    for (std::size_t i = 0; i < _typedLists.size(); ++i) {
+        if (!(lists & (std::uint64_t{1} << i))) continue;
+        std::vector<Component*>& items = _typedLists[i].items;
+        // Searched from the back: what goes first in a teardown is usually what came last.
+        for (auto it = items.rbegin(); it != items.rend(); ++it)
+            if (*it == &component) {
+                items.erase(std::next(it).base());
+                break;
+            }
     }
 }
 

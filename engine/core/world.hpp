@@ -15,7 +15,9 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <cstdint>
 #include <typeindex>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -28,6 +30,33 @@
 namespace engine {
 
 class World;
+
+// The components of one type that a world keeps listed (see World::EnabledOfType), read as T*.
+template <class T> class TypedView {
+public:
+    explicit TypedView(const std::vector<Component*>& items) : _items(&items) {}
+    class Iterator {
+    public:
+        explicit Iterator(std::vector<Component*>::const_iterator at) : _at(at) {}
+        T* operator*() const { return static_cast<T*>(*_at); }
+        Iterator& operator++() {
+            ++_at;
+            return *this;
+        }
+        friend bool operator==(const Iterator&, const Iterator&) = default;
+
+    private:
+        std::vector<Component*>::const_iterator _at;
+    };
+    Iterator begin() const { return Iterator(_items->begin()); }
+    Iterator end() const { return Iterator(_items->end()); }
+    std::size_t size() const { return _items->size(); }
+    bool empty() const { return _items->empty(); }
+    T* operator[](std::size_t i) const { return static_cast<T*>((*_items)[i]); }
+
+private:
+    const std::vector<Component*>* _items;
+};
 
 // Where a system's frame callbacks run among the others'. A world calls its systems in
 // this order whatever order they were added in (within one phase, in the order added):
@@ -102,6 +131,12 @@ public:
     template <class F> SceneObject* FindObject(F&& predicate) const;
     template <class T> std::vector<T*> FindObjectsOfType() const;
     std::size_t ObjectCount() const { return _objects.size(); }
+    // The active and enabled components of type T (OnEnable run, OnDisable not since), in the
+    // order they were enabled. The world keeps the list as components are enabled, disabled and
+    // destroyed, so code that runs every frame reads it instead of searching the scene; the
+    // first call for a type gathers the enabled ones once. Do not keep the view across a call
+    // that may enable or disable components.
+    template <class T> TypedView<T> EnabledOfType() const;
 
     // ---- Scenes
     void SetSceneLoader(SceneLoader loader) { _sceneLoader = std::move(loader); }
@@ -180,6 +215,21 @@ private:
     void EndOfFrame();
     void RunPendingSceneLoad();
     template <class F> void ForEachEnabled(F&& f);
+    // The typed lists: one per type asked for, in the order first asked; the types a component's
+    // own type belongs to are worked out once per C++ type.
+    struct TypedList {
+        bool (*matches)(const Component&);
+        std::vector<Component*> items;
+    };
+    struct TypeMembership {
+        std::size_t known = 0;    // lists checked so far
+        std::uint64_t lists = 0;  // bit i: a component of this type belongs in list i
+    };
+    static std::size_t NextTypedListKind();
+    std::vector<Component*>& TypedListFor(std::size_t kind, bool (*matches)(const Component&)) const;
+    std::uint64_t ListsOf(const Component& component);
+    void ListEnabled(Component& component);
+    void UnlistDisabled(Component& component);
 
     std::vector<std::unique_ptr<SceneObject>> _objects;
     std::vector<Transform*> _roots;
@@ -189,6 +239,10 @@ private:
     std::vector<Component*> _updateList;  // enabled components, by (order, sequence); null slots are removed lazily
     bool _updateListDirty = false;
     std::vector<Ref<Component>> _startPending;
+    // Bookkeeping that reading a list may start: mutable so const code can read the lists.
+    mutable std::vector<TypedList> _typedLists;
+    mutable std::vector<int> _typedListOfKind;  // a type's process-wide kind -> its index in _typedLists, or -1
+    std::unordered_map<const std::type_info*, TypeMembership> _membership;
 
     std::vector<Ref<SceneObject>> _destroyPending;
     std::vector<std::pair<Ref<SceneObject>, double>> _destroyTimed;
@@ -256,6 +310,11 @@ template <class T> std::vector<T*> World::FindObjectsOfType() const {
     std::vector<T*> found;
     for (const Transform* root : _roots) root->Object()->GetComponentsInChildren<T>(found, false);
     return found;
+}
+
+template <class T> TypedView<T> World::EnabledOfType() const {
+    static const std::size_t kind = NextTypedListKind();
+    return TypedView<T>(TypedListFor(kind, [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; }));
 }
 
 template <class T, class... Args> T& World::AddSystem(Args&&... args) {

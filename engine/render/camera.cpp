@@ -23,8 +23,7 @@ Camera* Camera::Main() {
 
 Camera* Camera::Main(const World& world) {
     Camera* first = nullptr;
-    for (Camera* camera : world.FindObjectsOfType<Camera>()) {
-        if (!camera->Enabled()) continue;
+    for (Camera* camera : world.EnabledOfType<Camera>()) {
         if (camera->Object()->CompareTag("MainCamera")) return camera;
         if (!first) first = camera;
     }

@@ -25,7 +25,10 @@ float Canvas::ScaleFactor() const {
                           referenceResolution, matchWidthOrHeight);
 }
 
-RectTransform* Canvas::GetRectTransform() const { return dynamic_cast<RectTransform*>(&GetTransform()); }
+RectTransform* Canvas::GetRectTransform() const {
+    Transform& transform = GetTransform();
+    return transform.IsRectangle() ? static_cast<RectTransform*>(&transform) : nullptr;
+}
 
 bool Canvas::IsRootCanvas() const {
     for (Transform* t = GetTransform().Parent(); t; t = t->Parent())
@@ -60,13 +63,29 @@ void CollectFrom(const SceneObject& object, std::vector<Graphic*>& out) {
 
 void Canvas::CollectGraphics(std::vector<Graphic*>& out) const { CollectFrom(*Object(), out); }
 
+namespace {
+// Sibling indices from the scene root down to the object: compared, they give scene order.
+std::vector<int> ScenePath(const Canvas& canvas) {
+    std::vector<int> path;
+    for (const Transform* t = &canvas.GetTransform(); t; t = t->Parent()) path.push_back(t->GetSiblingIndex());
+    std::reverse(path.begin(), path.end());
+    return path;
+}
+}  // namespace
+
 std::vector<Canvas*> Canvas::RootCanvases(const World& world) {
     std::vector<Canvas*> canvases;
-    for (Canvas* canvas : world.FindObjectsOfType<Canvas>())
-        if (canvas->IsActiveAndEnabled() && canvas->IsRootCanvas()) canvases.push_back(canvas);
-    // Found in scene order, so a stable sort keeps earlier roots below later ones.
-    std::stable_sort(canvases.begin(), canvases.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    for (Canvas* canvas : world.EnabledOfType<Canvas>())
+        if (canvas->IsRootCanvas()) canvases.push_back(canvas);
+    if (canvases.size() < 2) return canvases;
+    // Lower sorting orders first; for equal orders the one earlier in the scene.
+    std::vector<std::pair<Canvas*, std::vector<int>>> keyed;
+    for (Canvas* canvas : canvases) keyed.emplace_back(canvas, ScenePath(*canvas));
+    std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
+        if (a.first->sortingOrder != b.first->sortingOrder) return a.first->sortingOrder < b.first->sortingOrder;
+        return a.second < b.second;
+    });
+    for (std::size_t i = 0; i < keyed.size(); ++i) canvases[i] = keyed[i].first;
     return canvases;
 }
 
@@ -75,10 +94,12 @@ void Canvas::UpdateAllLayouts(const World& world) { RectTransform::UpdateAll(wor
 void Canvas::Awake() {
     if (!GetRectTransform())
         Log::Error("The canvas on " + Object()->Name() + " needs a RectTransform; it is not laid out", Object());
+    // Its rectangle is driven by the screen from now on, and canvases below stop being roots.
+    RectTransform::MarkBranchChanged(GetTransform());
 }
 
-void Canvas::LateUpdate() {
-    if (IsRootCanvas()) UpdateLayout();
-}
+void Canvas::OnDestroy() { RectTransform::MarkBranchChanged(GetTransform()); }
+
+void Canvas::LateUpdate() { RectTransform::UpdateAll(GetWorld()); }
 
 }  // namespace engine

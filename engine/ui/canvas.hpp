@@ -49,12 +49,14 @@ public:
     // The active, enabled root canvases of a world in drawing order: lower sortingOrder
     // first, and for equal orders the earlier scene root first.
     static std::vector<Canvas*> RootCanvases(const World& world);
-    // Lays out every rectangle of a world now, canvases and all.
+    // Lays out every rectangle of a world that changed since its last layout, canvases and all.
     static void UpdateAllLayouts(const World& world);
 
-    // Runs after the game's own LateUpdates, so drawing sees this frame's layout.
+    // Runs after the game's own LateUpdates, so drawing sees this frame's layout (of the
+    // rectangles that changed: the world's list, not this canvas's branch).
     int ExecutionOrder() const override { return 10000; }
     void Awake() override;
+    void OnDestroy() override;
     void LateUpdate() override;
 
     template <class B> static void Reflect(B& t) {

@@ -12,7 +12,10 @@ float Graphic::EffectiveAlpha() const { return color.a * CanvasGroup::AlphaAt(*O
 
 Color Graphic::EffectiveColor() const { return color.WithAlpha(EffectiveAlpha()); }
 
-RectTransform* Graphic::GetRectTransform() const { return dynamic_cast<RectTransform*>(&GetTransform()); }
+RectTransform* Graphic::GetRectTransform() const {
+    Transform& transform = GetTransform();
+    return transform.IsRectangle() ? static_cast<RectTransform*>(&transform) : nullptr;
+}
 
 Canvas* Graphic::GetCanvas() const { return GetComponentInParent<Canvas>(); }
 

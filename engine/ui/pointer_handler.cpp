@@ -10,6 +10,9 @@ bool PointerHandler::AcceptsPointer() const {
     return interactable && IsActiveAndEnabled() && CanvasGroup::InteractableAt(*Object());
 }
 
-RectTransform* PointerHandler::GetRectTransform() const { return dynamic_cast<RectTransform*>(&GetTransform()); }
+RectTransform* PointerHandler::GetRectTransform() const {
+    Transform& transform = GetTransform();
+    return transform.IsRectangle() ? static_cast<RectTransform*>(&transform) : nullptr;
+}
 
 }  // namespace engine

@@ -93,51 +93,106 @@ bool RectTransform::Contains(glm::vec2 screenPoint) {
     return ScreenPointToLocalPoint(screenPoint, local) && LocalRect().Contains(local);
 }
 
+namespace {
+// A world's live rectangles, and how many element layouts it has run.
+struct WorldRectangles {
+    std::vector<Ref<RectTransform>> rects;
+    std::uint64_t pass = 0;
+    std::uint64_t layouts = 0;
+};
+const int kWorldRectanglesKey = 0;
+
+WorldRectangles& RectanglesOf(const World& world) {
+    return const_cast<World&>(world).StateFor<WorldRectangles>(&kWorldRectanglesKey);
+}
+
+glm::ivec2 ScreenSize() { return {Screen::Width(), Screen::Height()}; }
+UiRect ScreenRectangle() {
+    return {{0.0f, 0.0f}, {static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())}};
+}
+}  // namespace
+
+void RectTransform::OnJoinedScene() { RectanglesOf(GetWorld()).rects.emplace_back(this); }
+
 void RectTransform::ForceUpdate() {
     EnsureLayout();
-    LayoutBelow(*this);
+    RefreshBelow(*this);
 }
 
 void RectTransform::UpdateAll(const World& world) {
-    for (Transform* root : world.Roots()) {
-        if (auto* rect = dynamic_cast<RectTransform*>(root)) rect->ApplyLayout();
-        LayoutBelow(*root);
-    }
+    WorldRectangles& live = RectanglesOf(world);
+    std::erase_if(live.rects, [](const Ref<RectTransform>& rect) { return !rect; });
+    const std::uint64_t pass = ++live.pass;
+    for (const Ref<RectTransform>& rect : live.rects) rect->EnsureLayoutInPass(pass);
 }
 
-void RectTransform::LayoutBelow(Transform& transform) {
+std::uint64_t RectTransform::LayoutCount(const World& world) { return RectanglesOf(world).layouts; }
+
+void RectTransform::MarkBranchChanged(Transform& branch) {
+    if (branch.IsRectangle()) static_cast<RectTransform&>(branch)._changed = true;
+    for (Transform* child : branch.Children()) MarkBranchChanged(*child);
+}
+
+void RectTransform::RefreshBelow(Transform& transform) {
     // Rectangles below plain transforms still follow their own parents.
     for (Transform* child : transform.Children()) {
-        if (auto* rect = dynamic_cast<RectTransform*>(child)) rect->ApplyLayout();
-        LayoutBelow(*child);
+        if (child->IsRectangle()) {
+            auto* rect = static_cast<RectTransform*>(child);
+            if (rect->NeedsLayout()) rect->ApplyLayout();
+        }
+        RefreshBelow(*child);
     }
 }
 
 void RectTransform::EnsureLayout() {
-    // Lay out from the top: each element needs its parent's rectangle.
-    std::vector<RectTransform*> chain;
-    for (Transform* t = this; t; t = t->Parent())
-        if (auto* rect = dynamic_cast<RectTransform*>(t)) chain.push_back(rect);
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) (*it)->ApplyLayout();
+    // From the top: each element needs its parent's rectangle.
+    if (RectTransform* parent = ParentRectTransform()) parent->EnsureLayout();
+    if (NeedsLayout()) ApplyLayout();
+}
+
+void RectTransform::EnsureLayoutInPass(std::uint64_t pass) {
+    if (_pass == pass) return;
+    _pass = pass;
+    if (RectTransform* parent = ParentRectTransform()) parent->EnsureLayoutInPass(pass);
+    if (NeedsLayout()) ApplyLayout();
 }
 
 RectTransform* RectTransform::ParentRectTransform() const {
     for (Transform* t = Parent(); t; t = t->Parent())
-        if (auto* rect = dynamic_cast<RectTransform*>(t)) return rect;
+        if (t->IsRectangle()) return static_cast<RectTransform*>(t);
     return nullptr;
 }
 
-UiRect RectTransform::ParentLocalRect() {
-    Transform* parent = Parent();
-    if (!parent) return {{0.0f, 0.0f}, {static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())}};
-    if (auto* rect = dynamic_cast<RectTransform*>(parent)) return {-rect->pivot * rect->_rect.size, rect->_rect.size};
+UiRect RectTransform::ParentLocalRect() const {
+    const Transform* parent = Parent();
+    if (!parent) return ScreenRectangle();
+    if (parent->IsRectangle()) {
+        const auto* rect = static_cast<const RectTransform*>(parent);
+        return {-rect->pivot * rect->_rect.size, rect->_rect.size};
+    }
     return {};
+}
+
+RectTransform::LayoutInputs RectTransform::CurrentInputs() const {
+    LayoutInputs in{anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta, Parent(), ParentLocalRect(), 0.0f,
+                    ScreenSize()};
+    if (_rootCanvas)
+        if (const Canvas* canvas = _canvas.Get()) in.canvasScale = canvas->ScaleFactor();
+    return in;
+}
+
+bool RectTransform::NeedsLayout() const {
+    if (!_applied || _changed) return true;
+    const glm::vec3 local = LocalPosition();
+    if (local.x != _appliedLocal.x || local.y != _appliedLocal.y) return true;  // moved through the transform
+    return !(CurrentInputs() == _inputs);
 }
 
 void RectTransform::ApplyLayout() {
     const glm::vec3 local = LocalPosition();
     Canvas* canvas = Object() ? Object()->GetComponent<Canvas>() : nullptr;
-    if (canvas && canvas->IsRootCanvas()) {
+    const bool rootCanvas = canvas && canvas->IsRootCanvas();
+    if (rootCanvas) {
         canvas->DriveRect(*this);
     } else if (_applied && (local.x != _appliedLocal.x || local.y != _appliedLocal.y)) {
         // Moved through the transform since the last layout: the pivot stays where it was put.
@@ -146,9 +201,7 @@ void RectTransform::ApplyLayout() {
             parent.min + parent.size * (anchorMin + (anchorMax - anchorMin) * pivot);
         anchoredPosition = glm::vec2(local) - anchorPoint;
     }
-    const UiRect parent = canvas && canvas->IsRootCanvas()
-                              ? UiRect{{0.0f, 0.0f}, {static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())}}
-                              : ParentLocalRect();
+    const UiRect parent = rootCanvas ? ScreenRectangle() : ParentLocalRect();
     const glm::vec2 anchorLow = parent.min + parent.size * anchorMin;
     const glm::vec2 anchorHigh = parent.min + parent.size * anchorMax;
     const glm::vec2 size = (anchorMax - anchorMin) * parent.size + sizeDelta;
@@ -157,6 +210,11 @@ void RectTransform::ApplyLayout() {
     if (pivotPlace.x != local.x || pivotPlace.y != local.y) SetLocalPosition({pivotPlace, local.z});
     _appliedLocal = pivotPlace;
     _applied = true;
+    _changed = false;
+    _canvas = canvas;
+    _rootCanvas = rootCanvas;
+    _inputs = CurrentInputs();
+    if (Object()) ++RectanglesOf(GetWorld()).layouts;
 }
 
 SceneObject* CreateUiObject(World& world, std::string name, Transform* parent) {

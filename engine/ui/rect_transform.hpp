@@ -25,10 +25,14 @@
 //     an element under a plain transform lays out in an empty rectangle at
 //     that transform's origin.
 //
-// The layout runs for every rectangle at the start of each frame (before
-// pointer events are routed) and for each canvas after LateUpdate (before
-// drawing); the queries below bring their own element up to date, and
-// ForceUpdate lays out a whole branch.
+// An element is laid out again only when something it is laid out from has
+// changed since its last layout: its fields (through the setters or written
+// directly), its place in the transform (a move, a re-parent), its parent's
+// rectangle, the screen's size or the canvas driving it. Each world keeps its
+// live rectangles in a list; at the start of each frame (before pointer events
+// are routed) and after LateUpdate (before drawing) the elements of that list
+// that changed are laid out, parents first. The queries below bring their own
+// element up to date, and ForceUpdate a whole branch.
 #pragma once
 
 #include <array>
@@ -36,6 +40,7 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/core/ref.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/ui/ui_rect.hpp"
 
@@ -45,6 +50,8 @@ class Canvas;
 
 class RectTransform : public Transform {
 public:
+    RectTransform() { _rectangle = true; }
+
     glm::vec2 anchorMin{0.5f};          // lower-left anchor, fractions of the parent's rectangle
     glm::vec2 anchorMax{0.5f};          // upper-right anchor, fractions of the parent's rectangle
     glm::vec2 pivot{0.5f};              // the point the element turns and scales about, fractions of its own size
@@ -70,10 +77,16 @@ public:
     // The screen area the element covers, in pixels (the bounding box of its corners).
     UiRect ScreenRect();
 
-    // Lays out this element, its ancestors first and its whole branch after.
+    // Lays out this element, its ancestors first and its whole branch after (each element
+    // only when something it is laid out from changed).
     void ForceUpdate();
-    // Lays out every rectangle of a world, active or not.
+    // Lays out every rectangle of a world, active or not, that changed since its last layout.
     static void UpdateAll(const World& world);
+    // Makes every rectangle of a branch lay itself out again at the next chance (a canvas
+    // came or went above them).
+    static void MarkBranchChanged(Transform& branch);
+    // How many element layouts this world has run: a frame where nothing changed adds none.
+    static std::uint64_t LayoutCount(const World& world);
 
     // The point of the element's plane under a screen point (pixels), in its local space
     // (pivot at the origin); false when the plane is seen edge-on.
@@ -94,17 +107,38 @@ public:
 
 private:
     friend class Canvas;
+    // Everything a layout is worked out from besides the local position.
+    struct LayoutInputs {
+        glm::vec2 anchorMin{0.0f}, anchorMax{0.0f}, pivot{0.0f}, anchoredPosition{0.0f}, sizeDelta{0.0f};
+        const Transform* parent = nullptr;
+        UiRect parentRect;         // the parent's rectangle in its own space (the screen for a root)
+        float canvasScale = 0.0f;  // the driving root canvas's scale, 0 when none drives it
+        glm::ivec2 screen{0};
+        friend bool operator==(const LayoutInputs&, const LayoutInputs&) = default;
+    };
+
+    void OnJoinedScene() override;
+    LayoutInputs CurrentInputs() const;
+    // True when the last layout no longer holds.
+    bool NeedsLayout() const;
     // Lays out this element alone, assuming its parent is up to date.
     void ApplyLayout();
-    // Lays out every rectangle below a transform, parents before children.
-    static void LayoutBelow(Transform& transform);
-    // Ancestors, then this element.
+    // Lays out the rectangles below a transform that need it, parents before children.
+    static void RefreshBelow(Transform& transform);
+    // Ancestors, then this element, each when it needs it.
     void EnsureLayout();
-    UiRect ParentLocalRect();
+    // The same, once per pass of the world's layout.
+    void EnsureLayoutInPass(std::uint64_t pass);
+    UiRect ParentLocalRect() const;
 
     UiRect _rect;                  // last layout, in the parent's space
     glm::vec2 _appliedLocal{0.0f}; // local x, y the last layout wrote
     bool _applied = false;
+    bool _changed = true;          // laid out again at the next chance whatever the inputs say
+    LayoutInputs _inputs;          // what the last layout was worked out from
+    Ref<Canvas> _canvas;           // the canvas on this object at the last layout
+    bool _rootCanvas = false;      // ... and whether it was a root canvas then
+    std::uint64_t _pass = 0;       // the world's layout pass that last saw this element
 };
 
 // Creates a live, active object with a RectTransform, under `parent` when given.

@@ -52,6 +52,9 @@ private:
         UiRect rect;
         friend bool operator==(const Key&, const Key&) = default;
     };
+    // Whether the kept layout was made from the label as it is now, in this rectangle.
+    bool LaidOutFrom(const UiRect& rect) const;
+
     Key _key;
     bool _laidOut = false;
     TextLayout _layout;
