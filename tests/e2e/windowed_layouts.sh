@@ -69,15 +69,17 @@ def expect_on_plain(where, shot, blobs, ground):
 
 
 for size in sizes:
-    # The start screen: gear (top left), level caption (top middle), "Tap to Start" (bottom).
+    # The start screen: gear (top left), level caption (top middle), the banked coins (top
+    # right), "Tap to Start" (bottom).
     shot = picture("start", size)
     ground = shot.pixel(shot.width - 3, 3)  # the dimmed background, in the corner below the board
     blobs = ink_blobs(shot)
-    expect_blobs(f"start {size}", blobs, 3)
-    level, gear = sorted(blobs[:2], key=lambda b: -b.x0)
-    start = blobs[2]
-    report = f"{size}: level caption {level}, start prompt {start}"
+    expect_blobs(f"start {size}", blobs, 4)
+    start = min(blobs, key=lambda b: b.y0)
+    gear, level, coins = sorted((b for b in blobs if b is not start), key=lambda b: b.x0)
+    report = f"{size}: level caption {level}, start prompt {start}, coins {coins}"
     assert gear.x1 < shot.width / 4 and gear.y0 > shot.height * 0.8, f"start {size}: gear at {gear}"
+    assert coins.x0 > shot.width * 0.75 and coins.y0 > shot.height * 0.8, f"start {size}: coins at {coins}"
     for caption, name in ((level, "level"), (start, "start prompt")):
         assert abs(caption.centre()[0] - shot.width / 2) < 4, f"start {size}: the {name} is off centre: {caption}"
     assert level.y0 > shot.height * 0.8 and start.y1 < shot.height * 0.2, f"start {size}: {level}, {start}"
