@@ -60,6 +60,23 @@ void RunFrames(benchmark::State& state, Start start) {
 // Float tweens written straight into their floats: the main case.
 void BM_TweenFrame(benchmark::State& state) { RunFrames(state, StartFloatTween); }
 
+// Float tweens written in place and bound to owners: 1,000 objects, each
+// tween bound to the next one round the circle, so no two tweens in a row
+// share an owner and every step asks after its owner.
+void BM_TweenFrameBound(benchmark::State& state) {
+    engine::World* world = nullptr;
+    std::vector<engine::SceneObject*> owners;
+    RunFrames(state, [&](std::vector<float>& values, int i) {
+        if (!world) {
+            world = &engine::World::Current();
+            for (int o = 0; o < 1000; ++o) owners.push_back(world->CreateObject("Owner"));
+        }
+        return engine::Tweens::Float(0.0f, 1.0f, Seconds(i), &values[static_cast<std::size_t>(i)],
+                                     owners[static_cast<std::size_t>(i) % owners.size()])
+            .SetLoops(-1, engine::LoopType::Yoyo);
+    });
+}
+
 // Float tweens written through a std::function setter.
 void BM_TweenFrameSetter(benchmark::State& state) { RunFrames(state, StartSetterTween); }
 
@@ -85,6 +102,7 @@ void BM_TweenCreate(benchmark::State& state) { RunCreation(state, StartFloatTwee
 void BM_TweenCreateSetter(benchmark::State& state) { RunCreation(state, StartSetterTween); }
 
 BENCHMARK(BM_TweenFrame)->Arg(10000)->Arg(64000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TweenFrameBound)->Arg(64000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TweenFrameSetter)->Arg(10000)->Arg(64000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TweenCreate)->Arg(64000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TweenCreateSetter)->Arg(64000)->Unit(benchmark::kMillisecond);

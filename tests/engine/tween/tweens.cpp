@@ -339,5 +339,16 @@ TEST_F(TweensTest, AFloatWrittenInPlaceEndsWithItsOwnerAndWritesNoMore) {
     EXPECT_EQ(tweens.ActiveCount(), 0);
 }
 
+TEST_F(TweensTest, AFloatWrittenInPlaceIsAmongItsOwnersTweens) {
+    Holder* holder = object->AddComponent<Holder>();
+    float other = -1.0f;
+    Tweens::Float(0.0f, 8.0f, 1.0f, &holder->value, object).SetLoops(3, LoopType::Yoyo);
+    Tween unbound = Tweens::Float(0.0f, 8.0f, 1.0f, &other, nullptr);
+    Frames(1);
+    EXPECT_EQ(Tweens::KillTweensOf(object, true), 1);
+    EXPECT_EQ(holder->value, 8.0f);  // the end of its last leg
+    EXPECT_TRUE(unbound.IsActive());
+}
+
 }  // namespace
 }  // namespace engine
