@@ -15,8 +15,9 @@ engine::SceneObject* Live(const engine::Ref<engine::SceneObject>& ref) {
     return object && !object->IsDestroyed() ? object : nullptr;
 }
 
-bool Holds(const std::vector<engine::Ref<engine::SceneObject>>& list, const engine::SceneObject* object) {
-    return std::any_of(list.begin(), list.end(), [object](const auto& ref) { return Live(ref) == object; });
+std::uint64_t KeyOf(const engine::SceneObject* object) {
+    const engine::Handle handle = object->GetHandle();
+    return (static_cast<std::uint64_t>(handle.index) << 32) | handle.generation;
 }
 
 void EraseGone(std::vector<engine::Ref<engine::SceneObject>>& list) {
@@ -35,7 +36,9 @@ void ObjectPool::AddFreeCopies(int count) {
         engine::Ref<engine::SceneObject> copy = NewCopy();
         if (!Live(copy)) return;  // a copy that destroys itself at once can't be pooled
         copy->SetActive(false);
-        if (Live(copy)) FreeInstances.push_back(copy);
+        if (!Live(copy)) continue;
+        FreeInstances.push_back(copy);
+        MarkFree(copy.Get(), true);
     }
 }
 
@@ -48,12 +51,51 @@ void ObjectPool::AdoptTemplate(engine::SceneObject* entity) {
 engine::SceneObject* ObjectPool::NewCopy() {
     engine::SceneObject* original = Live(EntityToPool);
     if (!original) return nullptr;
+    ForgetDestroyedNowAndThen();
     return original->GetWorld().Instantiate(*original);
 }
 
 void ObjectPool::DropDestroyed() {
     EraseGone(FreeInstances);
     EraseGone(_instances);
+}
+
+engine::SceneObject* ObjectPool::PopFree() {
+    while (!FreeInstances.empty()) {
+        engine::Ref<engine::SceneObject> top = FreeInstances.back();
+        FreeInstances.pop_back();
+        if (engine::SceneObject* object = Live(top); object && MarkedFree(object)) return object;
+    }
+    return nullptr;
+}
+
+bool ObjectPool::MarkedFree(const engine::SceneObject* object) const {
+    auto found = _known.find(KeyOf(object));
+    return found != _known.end() && (found->second & kFree);
+}
+
+void ObjectPool::MarkFree(const engine::SceneObject* object, bool free) {
+    std::uint8_t& flags = _known[KeyOf(object)];
+    flags = free ? (flags | kFree) : (flags & ~kFree);
+}
+
+bool ObjectPool::MarkHandedOut(const engine::SceneObject* object) {
+    std::uint8_t& flags = _known[KeyOf(object)];
+    const bool first = !(flags & kHandedOut);
+    flags |= kHandedOut;
+    return first;
+}
+
+void ObjectPool::ForgetDestroyedNowAndThen() {
+    if (_known.size() < 2 * _knownAtLastSweep + 16) return;
+    DropDestroyed();
+    std::unordered_map<std::uint64_t, std::uint8_t> kept;
+    kept.reserve(_known.size());
+    for (const auto& list : {&FreeInstances, &_instances})
+        for (const auto& ref : *list)
+            if (const engine::SceneObject* object = Live(ref)) kept[KeyOf(object)] = _known[KeyOf(object)];
+    _known = std::move(kept);
+    _knownAtLastSweep = _known.size();
 }
 
 engine::SceneObject* ObjectPool::Get() { return Get(glm::vec3(0.0f), glm::quat(1.0f, 0.0f, 0.0f, 0.0f)); }
@@ -63,17 +105,14 @@ engine::SceneObject* ObjectPool::Get(glm::vec3 position) {
 }
 
 engine::SceneObject* ObjectPool::Get(glm::vec3 position, glm::quat rotation) {
-    DropDestroyed();
-    engine::Ref<engine::SceneObject> copy;
-    if (!FreeInstances.empty()) {
-        copy = FreeInstances.back();
-        FreeInstances.pop_back();
-    } else {
+    engine::Ref<engine::SceneObject> copy = PopFree();
+    if (!copy) {
         copy = NewCopy();
         if (!Live(copy)) return nullptr;  // no template left, or the copy destroyed itself
     }
     // A copy comes back many times; listing it once keeps FreeAll's walk as short as the pool.
-    if (!Holds(_instances, copy.Get())) _instances.push_back(copy);
+    MarkFree(copy.Get(), false);
+    if (MarkHandedOut(copy.Get())) _instances.push_back(copy);
 
     copy->SetActive(true);
     engine::SceneObject* object = Live(copy);  // its OnEnable may have destroyed it
@@ -89,8 +128,7 @@ bool ObjectPool::HasFreeInstance() const {
 
 void ObjectPool::Free(engine::SceneObject* object) {
     if (!object || !object->Alive() || object->IsDestroyed() || object->IsTemplate()) return;
-    DropDestroyed();
-    if (Holds(FreeInstances, object)) return;
+    if (MarkedFree(object)) return;
 
     engine::Ref<engine::SceneObject> self(object);
     engine::Transform* parentTransform = object->GetTransform().Parent();
@@ -99,9 +137,10 @@ void ObjectPool::Free(engine::SceneObject* object) {
     // Switched off before it leaves its parent, so a copy under an inactive
     // parent does not wake up for a moment when it becomes a root.
     object->SetActive(false);
-    if (!Live(self) || Holds(FreeInstances, object)) return;  // its OnDisable destroyed or freed it
+    if (!Live(self) || MarkedFree(object)) return;  // its OnDisable destroyed or freed it
     object->GetTransform().SetParent(nullptr, true);
     FreeInstances.push_back(self);
+    MarkFree(object, true);
 
     engine::SceneObject* holder = Live(parent);
     if (!holder || holder->Name().find("Root") == std::string::npos) return;
@@ -121,7 +160,9 @@ int ObjectPool::FreeCount() const {
                                           [](const auto& ref) { return Live(ref) != nullptr; }));
 }
 
-bool ObjectPool::IsFree(const engine::SceneObject* object) const { return object && Holds(FreeInstances, object); }
+bool ObjectPool::IsFree(const engine::SceneObject* object) const {
+    return object && !object->IsDestroyed() && MarkedFree(object);
+}
 
 engine::SceneObject* ObjectPool::Template() const { return Live(EntityToPool); }
 

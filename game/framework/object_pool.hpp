@@ -7,6 +7,8 @@
 // lost all its copies simply makes new ones from its template.
 #pragma once
 
+#include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -63,8 +65,23 @@ private:
     void AddFreeCopies(int count);
     engine::SceneObject* NewCopy();
     void DropDestroyed();
+    // The free stack's top, dropping copies destroyed while they waited; null when none is left.
+    engine::SceneObject* PopFree();
+    // Whether this pool knows the object as one of its free copies.
+    bool MarkedFree(const engine::SceneObject* object) const;
+    void MarkFree(const engine::SceneObject* object, bool free);
+    // Notes a hand-out; true the first time this copy is handed out.
+    bool MarkHandedOut(const engine::SceneObject* object);
+    // Forgets copies that no longer exist, once the record has doubled since the last time,
+    // so the bookkeeping stays as large as the pool at a constant cost per hand-out.
+    void ForgetDestroyedNowAndThen();
 
     std::vector<engine::Ref<engine::SceneObject>> _instances;  // every copy handed out, each once
+    // Each copy this pool has met, by its handle: whether it is free and whether it was ever
+    // handed out. A hand-out and a give-back look themselves up here instead of walking the lists.
+    static constexpr std::uint8_t kFree = 1, kHandedOut = 2;
+    std::unordered_map<std::uint64_t, std::uint8_t> _known;
+    std::size_t _knownAtLastSweep = 0;
 };
 
 }  // namespace Halvane::Scripts::Pooling
