@@ -36,22 +36,6 @@ private:
     GlRenderer& _renderer;
 };
 
-// A window with a GL 3.3 core context's pixel format, multisampled when `samples` > 0.
-SDL_Window* CreateGlWindow(bool fullscreen, int samples) {
-    SDL_GL_ResetAttributes();
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
-    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    return SDL_CreateWindow("Bobbin", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, Window::kDefaultWidth,
-                            Window::kDefaultHeight, flags);
-}
-
 double SteadySeconds() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
@@ -73,28 +57,17 @@ std::unique_ptr<Window> Window::Open(const AppConfig& config, std::string& whyNo
         return nullptr;
     }
     std::unique_ptr<Window> window(new Window(config));
+    if (!window->_surface.Open(config.fullscreen, whyNot)) {
+        window.reset();  // and SDL with it
+        return nullptr;
+    }
+    window->_window = window->_surface.window;
+    window->_vsync = window->_surface.vsync;
     auto noGl = [&] {
         window.reset();  // closes whatever was opened, and SDL
         whyNot = "No OpenGL 3.3 context";
         return nullptr;
     };
-    // 4x multisampling when the display has it; a plain window otherwise.
-    for (int samples : {4, 0}) {
-        window->_window = CreateGlWindow(config.fullscreen, samples);
-        if (!window->_window) continue;
-        window->_context = SDL_GL_CreateContext(window->_window);
-        if (window->_context) break;
-        SDL_DestroyWindow(window->_window);
-        window->_window = nullptr;
-    }
-    if (!window->_context) return noGl();
-    SDL_GL_MakeCurrent(window->_window, window->_context);
-    if (!epoxy_is_desktop_gl() || epoxy_gl_version() < 33) return noGl();
-
-    window->_vsync = SDL_GL_SetSwapInterval(1) == 0;
-    int samples = 0;
-    SDL_GL_GetAttribute(SDL_GL_MULTISAMPLESAMPLES, &samples);
-    if (samples > 0) glEnable(GL_MULTISAMPLE);
 
     std::string error;
     window->_renderer = GlRenderer::Create(error);
@@ -113,8 +86,7 @@ Window::~Window() {
                      " is not written");
     Capture::SetWindowOpen(false);
     _renderer.reset();  // its GPU objects go while their context is still current
-    if (_context) SDL_GL_DeleteContext(_context);
-    if (_window) SDL_DestroyWindow(_window);
+    _surface.Close();
     SDL_Quit();
 }
 

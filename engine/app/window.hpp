@@ -27,6 +27,7 @@
 
 #include "engine/app/app.hpp"
 #include "engine/app/frame_pacer.hpp"
+#include "engine/app/gl_surface.hpp"
 
 struct SDL_Window;
 union SDL_Event;
@@ -39,8 +40,8 @@ class World;
 class Window {
 public:
     // The window's size in points when it opens (a phone in portrait).
-    static constexpr int kDefaultWidth = 540;
-    static constexpr int kDefaultHeight = 960;
+    static constexpr int kDefaultWidth = GlSurface::kDefaultWidth;
+    static constexpr int kDefaultHeight = GlSurface::kDefaultHeight;
 
     // Opens the window and its GL context for a run. Null when there is no display
     // or no OpenGL 3.3 to be had, with `whyNot` set to "No display" or "No OpenGL 3.3
@@ -76,8 +77,8 @@ private:
     void WriteScreenshots(const World& world);
     void Pace(const World& world);
 
-    SDL_Window* _window = nullptr;
-    void* _context = nullptr;  // SDL_GLContext
+    GlSurface _surface;
+    SDL_Window* _window = nullptr;  // the surface's
     std::unique_ptr<GlRenderer> _renderer;
     FramePacer _pacer;
     bool _vsync = false;

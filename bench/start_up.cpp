@@ -1,0 +1,263 @@
+// Start-up of the whole program, each run a fresh process as a player starts it:
+//
+//   BM_StartUpWindowedFirstFrame   bobbin --windowed, from its start to its first frame
+//       presented (the line "# done frames 1" that a one-frame play script writes after
+//       the swap), and in the same iteration bobbin_bare_window, which opens the window
+//       the same way, clears it and presents it once: the time is the game's, bareMs the
+//       baseline's, ratio the game's over the baseline's; peakMB and barePeakMB are the
+//       processes' peak resident memory (the kernel's ru_maxrss when they end), peakRatio
+//       the one over the other.
+//   BM_StartUpHeadlessOneFrameCpu  bobbin --headless with a one-frame script: the time is
+//       the CPU the process used (user and system), wallMs its wall time, peakMB its peak
+//       resident memory.
+//
+// Without a DISPLAY the windowed runs get an Xvfb server of their own, started once (as
+// xvfb-run -a would, but outside the timing); without Xvfb they are skipped, saying so.
+#include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+fs::path BuiltProgram(const std::string& name) {
+    std::error_code ec;
+    const fs::path self = fs::read_symlink("/proc/self/exe", ec);
+    return ec ? fs::path(name) : self.parent_path() / name;
+}
+
+// One finished run of a program.
+struct Run {
+    int status = -1;             // exit status; -1 when it did not run or was killed
+    double markSeconds = -1.0;   // from the spawn to the marker line; -1 when it never came
+    double wallSeconds = 0.0;    // from the spawn to its end
+    double cpuSeconds = 0.0;     // user and system
+    double peakMegabytes = 0.0;  // peak resident memory
+};
+
+// The environment with DISPLAY set to display (when it is not empty).
+std::vector<std::string> EnvironmentWith(const std::string& display) {
+    std::vector<std::string> words;
+    for (char** entry = environ; *entry; ++entry)
+        if (display.empty() || std::strncmp(*entry, "DISPLAY=", 8) != 0) words.emplace_back(*entry);
+    if (!display.empty()) words.push_back("DISPLAY=" + display);
+    return words;
+}
+
+std::vector<char*> Pointers(std::vector<std::string>& words) {
+    std::vector<char*> pointers;
+    for (std::string& word : words) pointers.push_back(word.data());
+    pointers.push_back(nullptr);
+    return pointers;
+}
+
+// Runs program with its standard output read line by line (its errors thrown away),
+// noting when a line starting with marker comes.
+Run RunWatched(const fs::path& program, std::vector<std::string> arguments, const std::string& marker,
+               const std::string& display) {
+    Run run;
+    int out[2];
+    if (pipe2(out, O_CLOEXEC) != 0) return run;
+    arguments.insert(arguments.begin(), program.string());
+    std::vector<std::string> environment = EnvironmentWith(display);
+    std::vector<char*> argv = Pointers(arguments), envp = Pointers(environment);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const Clock::time_point start = Clock::now();
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    if (spawned != 0) {
+        close(out[0]);
+        return run;
+    }
+    FILE* lines = fdopen(out[0], "r");
+    char* line = nullptr;
+    std::size_t capacity = 0;
+    while (getline(&line, &capacity, lines) >= 0) {
+        if (run.markSeconds < 0.0 && std::strncmp(line, marker.c_str(), marker.size()) == 0)
+            run.markSeconds = std::chrono::duration<double>(Clock::now() - start).count();
+    }
+    std::free(line);
+    std::fclose(lines);
+    int status = 0;
+    rusage usage{};
+    if (wait4(pid, &status, 0, &usage) != pid) return run;
+    run.wallSeconds = std::chrono::duration<double>(Clock::now() - start).count();
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.cpuSeconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                     static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
+    run.peakMegabytes = static_cast<double>(usage.ru_maxrss) / 1024.0;  // ru_maxrss is in kilobytes
+    return run;
+}
+
+// The display the windowed runs use: $DISPLAY, or an Xvfb server started for this process
+// and ended with it. Empty, with the reason in why, when there is none.
+class Display {
+public:
+    static Display& Shared() {
+        static Display display;
+        return display;
+    }
+    const std::string& Name() const { return _name; }
+    const std::string& Why() const { return _why; }
+
+    ~Display() {
+        if (_server <= 0) return;
+        kill(_server, SIGTERM);
+        waitpid(_server, nullptr, 0);
+    }
+
+private:
+    Display() {
+        if (const char* display = std::getenv("DISPLAY"); display && *display) {
+            _name = display;
+            return;
+        }
+        int ready[2];
+        if (pipe2(ready, O_CLOEXEC) != 0) {
+            _why = "no pipe for Xvfb";
+            return;
+        }
+        std::vector<std::string> words{"Xvfb", "-displayfd", "3", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"};
+        std::vector<char*> argv = Pointers(words);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, ready[1], 3);
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        const int spawned = posix_spawnp(&_server, "Xvfb", &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        close(ready[1]);
+        if (spawned != 0) {
+            close(ready[0]);
+            _server = 0;
+            _why = "no DISPLAY and no Xvfb to start: install xvfb for the windowed start-up";
+            return;
+        }
+        // Xvfb writes its display number once it takes connections.
+        char number[32] = {};
+        const ssize_t got = read(ready[0], number, sizeof number - 1);
+        close(ready[0]);
+        if (got <= 0) {
+            _why = "Xvfb did not start";
+            return;
+        }
+        _name = ":" + std::string(number, std::strcspn(number, "\n"));
+    }
+
+    pid_t _server = 0;
+    std::string _name;
+    std::string _why;
+};
+
+// A folder of this benchmark's own, for scripts and fresh data folders.
+fs::path WorkFolder() {
+    static const fs::path folder = [] {
+        const fs::path dir = fs::temp_directory_path() / ("bobbin-bench-start-" + std::to_string(::getpid()));
+        fs::create_directories(dir);
+        std::ofstream(dir / "one_frame.play") << "frames 1\n";
+        std::ofstream(dir / "one_frame_then_quit.play") << "frames 1\nquit\n";
+        return dir;
+    }();
+    return folder;
+}
+
+// The game's arguments for a run on a fresh data folder (removed first).
+std::vector<std::string> GameArguments(const std::string& mode, const std::string& script) {
+    const fs::path data = WorkFolder() / "data";
+    fs::remove_all(data);
+    return {mode, "--seed", "1", "--data-dir", data.string(), "--script", (WorkFolder() / script).string()};
+}
+
+bool Built(benchmark::State& state, const fs::path& program) {
+    if (fs::exists(program)) return true;
+    state.SkipWithError((program.string() + " is not built").c_str());
+    return false;
+}
+
+void BM_StartUpWindowedFirstFrame(benchmark::State& state) {
+    const fs::path game = BuiltProgram("bobbin"), bare = BuiltProgram("bobbin_bare_window");
+    if (!Built(state, game) || !Built(state, bare)) return;
+    const Display& display = Display::Shared();
+    if (display.Name().empty()) {
+        state.SkipWithError(display.Why().c_str());
+        return;
+    }
+    double gameSeconds = 0.0, bareSeconds = 0.0, gamePeak = 0.0, barePeak = 0.0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const std::vector<std::string> arguments = GameArguments("--windowed", "one_frame_then_quit.play");
+        state.ResumeTiming();
+        const Run baseline = RunWatched(bare, {}, "presented", display.Name());
+        const Run played = RunWatched(game, arguments, "# done frames 1", display.Name());
+        if (baseline.status != 0 || baseline.markSeconds < 0.0) {
+            state.SkipWithError("bobbin_bare_window presented no frame (no GL 3.3 on this display?)");
+            return;
+        }
+        if (played.status != 0 || played.markSeconds < 0.0) {
+            state.SkipWithError("bobbin presented no frame in a window");
+            return;
+        }
+        state.SetIterationTime(played.markSeconds);
+        gameSeconds += played.markSeconds;
+        bareSeconds += baseline.markSeconds;
+        gamePeak += played.peakMegabytes;
+        barePeak += baseline.peakMegabytes;
+    }
+    if (bareSeconds <= 0.0 || barePeak <= 0.0) return;
+    using benchmark::Counter;
+    state.counters["bareMs"] = Counter(bareSeconds * 1e3, Counter::kAvgIterations);
+    state.counters["ratio"] = gameSeconds / bareSeconds;
+    state.counters["peakMB"] = Counter(gamePeak, Counter::kAvgIterations);
+    state.counters["barePeakMB"] = Counter(barePeak, Counter::kAvgIterations);
+    state.counters["peakRatio"] = gamePeak / barePeak;
+}
+BENCHMARK(BM_StartUpWindowedFirstFrame)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+void BM_StartUpHeadlessOneFrameCpu(benchmark::State& state) {
+    const fs::path game = BuiltProgram("bobbin");
+    if (!Built(state, game)) return;
+    double wall = 0.0, peak = 0.0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const std::vector<std::string> arguments = GameArguments("--headless", "one_frame.play");
+        state.ResumeTiming();
+        const Run run = RunWatched(game, arguments, "# done frames 1", "");
+        if (run.status != 0 || run.markSeconds < 0.0) {
+            state.SkipWithError("bobbin --headless did not play its frame");
+            return;
+        }
+        state.SetIterationTime(run.cpuSeconds);
+        wall += run.wallSeconds;
+        peak += run.peakMegabytes;
+    }
+    using benchmark::Counter;
+    state.counters["wallMs"] = Counter(wall * 1e3, Counter::kAvgIterations);
+    state.counters["peakMB"] = Counter(peak, Counter::kAvgIterations);
+}
+BENCHMARK(BM_StartUpHeadlessOneFrameCpu)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+}  // namespace

@@ -1,0 +1,57 @@
+#include "engine/app/gl_surface.hpp"
+
+#include <epoxy/gl.h>
+#include <SDL.h>
+
+namespace engine {
+
+namespace {
+
+// A window with a GL 3.3 core context's pixel format, multisampled when `samples` > 0.
+SDL_Window* CreateGlWindow(bool fullscreen, int samples) {
+    SDL_GL_ResetAttributes();
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    return SDL_CreateWindow("Bobbin", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, GlSurface::kDefaultWidth,
+                            GlSurface::kDefaultHeight, flags);
+}
+
+}  // namespace
+
+bool GlSurface::Open(bool fullscreen, std::string& whyNot) {
+    // 4x multisampling when the display has it; a plain window otherwise.
+    for (int wanted : {4, 0}) {
+        window = CreateGlWindow(fullscreen, wanted);
+        if (!window) continue;
+        context = SDL_GL_CreateContext(window);
+        if (context) break;
+        SDL_DestroyWindow(window);
+        window = nullptr;
+    }
+    if (context) SDL_GL_MakeCurrent(window, context);
+    if (!context || !epoxy_is_desktop_gl() || epoxy_gl_version() < 33) {
+        Close();
+        whyNot = "No OpenGL 3.3 context";
+        return false;
+    }
+    vsync = SDL_GL_SetSwapInterval(1) == 0;
+    SDL_GL_GetAttribute(SDL_GL_MULTISAMPLESAMPLES, &samples);
+    if (samples > 0) glEnable(GL_MULTISAMPLE);
+    return true;
+}
+
+void GlSurface::Close() {
+    if (context) SDL_GL_DeleteContext(context);
+    if (window) SDL_DestroyWindow(window);
+    context = nullptr;
+    window = nullptr;
+}
+
+}  // namespace engine
