@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cmath>
 
+#include "engine/audio/mixer_library.hpp"
 #include "engine/audio/silent_backend.hpp"
 #include "engine/core/log.hpp"
 
@@ -15,6 +16,8 @@ namespace {
 
 // SDL_mixer has one device per process; a second backend would share its channels.
 bool g_deviceHeld = false;
+// The library, once a device was asked for.
+const MixerLibrary* g_mixer = nullptr;
 
 int MixerVolume(float volume) {
     if (std::isnan(volume)) return 0;
@@ -41,12 +44,14 @@ std::unique_ptr<MixerBackend> MixerBackend::TryOpen(std::string& error) {
         error = "the sound device is already open";
         return nullptr;
     }
+    g_mixer = MixerLibrary::Load(error);
+    if (!g_mixer) return nullptr;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         error = SDL_GetError();
         return nullptr;
     }
     // No changes allowed: SDL converts for the hardware, so our chunks are always in this one format.
-    if (Mix_OpenAudioDevice(kFrequency, AUDIO_S16SYS, 2, 1024, nullptr, 0) != 0) {
+    if (g_mixer->Mix_OpenAudioDevice(kFrequency, AUDIO_S16SYS, 2, 1024, nullptr, 0) != 0) {
         error = Mix_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
@@ -57,17 +62,17 @@ std::unique_ptr<MixerBackend> MixerBackend::TryOpen(std::string& error) {
     while (SDL_GetTicks64() == 0) {
     }
     std::unique_ptr<MixerBackend> mixer(new MixerBackend());
-    mixer->_channelCount = Mix_AllocateChannels(kChannels);
+    mixer->_channelCount = g_mixer->Mix_AllocateChannels(kChannels);
     mixer->_voiceOnChannel.assign(static_cast<std::size_t>(mixer->_channelCount), 0);
     return mixer;
 }
 
 MixerBackend::~MixerBackend() {
-    Mix_HaltChannel(-1);
+    g_mixer->Mix_HaltChannel(-1);
     for (auto& [key, chunk] : _chunks)
-        if (chunk.chunk) Mix_FreeChunk(chunk.chunk);
+        if (chunk.chunk) g_mixer->Mix_FreeChunk(chunk.chunk);
     _chunks.clear();
-    Mix_CloseAudio();
+    g_mixer->Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     g_deviceHeld = false;
 }
@@ -88,12 +93,12 @@ void MixerBackend::Play(VoiceId id, Mix_Chunk* chunk, float volume, bool loop, b
         return;
     }
     // The volume goes on before the sound starts, so not one buffer plays at the channel's old volume.
-    Mix_Volume(channel, MixerVolume(volume));
-    if (Mix_PlayChannel(channel, chunk, loop ? -1 : 0) < 0) {
+    g_mixer->Mix_Volume(channel, MixerVolume(volume));
+    if (g_mixer->Mix_PlayChannelTimed(channel, chunk, loop ? -1 : 0, -1) < 0) {
         Log::Warning(std::string("A sound could not start: ") + Mix_GetError());
         return;
     }
-    if (paused) Mix_Pause(channel);
+    if (paused) g_mixer->Mix_Pause(channel);
     _voiceOnChannel[static_cast<std::size_t>(channel)] = id;
     _channelOfVoice[id] = channel;
 }
@@ -120,24 +125,24 @@ MixerBackend::WaitingVoice* MixerBackend::FindWaiting(VoiceId id) {
 
 void MixerBackend::SetVolume(VoiceId id, float volume) {
     if (WaitingVoice* waiting = FindWaiting(id)) waiting->volume = volume;
-    if (const int channel = ChannelOf(id); channel >= 0) Mix_Volume(channel, MixerVolume(volume));
+    if (const int channel = ChannelOf(id); channel >= 0) g_mixer->Mix_Volume(channel, MixerVolume(volume));
 }
 
 void MixerBackend::Pause(VoiceId id) {
     if (WaitingVoice* waiting = FindWaiting(id)) waiting->paused = true;
-    if (const int channel = ChannelOf(id); channel >= 0) Mix_Pause(channel);
+    if (const int channel = ChannelOf(id); channel >= 0) g_mixer->Mix_Pause(channel);
 }
 
 void MixerBackend::Resume(VoiceId id) {
     if (WaitingVoice* waiting = FindWaiting(id)) waiting->paused = false;
-    if (const int channel = ChannelOf(id); channel >= 0) Mix_Resume(channel);
+    if (const int channel = ChannelOf(id); channel >= 0) g_mixer->Mix_Resume(channel);
 }
 
 void MixerBackend::Stop(VoiceId id) {
     std::erase_if(_waiting, [id](const WaitingVoice& voice) { return voice.id == id; });
     const int channel = ChannelOf(id);
     if (channel < 0) return;
-    Mix_HaltChannel(channel);
+    g_mixer->Mix_HaltChannel(channel);
     ReleaseChannel(channel);
 }
 
@@ -145,7 +150,7 @@ bool MixerBackend::IsPlaying(VoiceId id) const {
     for (const WaitingVoice& voice : _waiting)
         if (voice.id == id) return true;
     const int channel = ChannelOf(id);
-    return channel >= 0 && Mix_Playing(channel) != 0;
+    return channel >= 0 && g_mixer->Mix_Playing(channel) != 0;
 }
 
 int MixerBackend::ChannelOf(VoiceId id) const {
@@ -175,7 +180,7 @@ Mix_Chunk* MixerBackend::LoadChunk(Chunk& entry, const AudioClip& clip) {
         entry.samples = entry.making.get();
     }
     // The entry stays where it is in the map, so its buffer stays where the chunk points.
-    entry.chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(entry.samples.data()),
+    entry.chunk = g_mixer->Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(entry.samples.data()),
                                     static_cast<Uint32>(entry.samples.size() * sizeof(std::int16_t)));
     if (!entry.chunk) Log::Warning("The sound \"" + clip.Name() + "\" could not be prepared: " + Mix_GetError());
     return entry.chunk;
@@ -189,21 +194,21 @@ void MixerBackend::FreeExpiredChunks() {
             ++it;
             continue;
         }
-        Mix_FreeChunk(it->second.chunk);
+        g_mixer->Mix_FreeChunk(it->second.chunk);
         it = _chunks.erase(it);
     }
 }
 
 int MixerBackend::FreeChannel() {
     for (int channel = 0; channel < _channelCount; ++channel) {
-        if (Mix_Playing(channel) != 0) continue;
+        if (g_mixer->Mix_Playing(channel) != 0) continue;
         // A channel that ran out of its clip is free again; its old voice no longer owns it.
         ReleaseChannel(channel);
         return channel;
     }
     if (_channelCount >= kMaxChannels) return -1;
     const int first = _channelCount;
-    _channelCount = Mix_AllocateChannels(std::min(_channelCount + 16, kMaxChannels));
+    _channelCount = g_mixer->Mix_AllocateChannels(std::min(_channelCount + 16, kMaxChannels));
     _voiceOnChannel.resize(static_cast<std::size_t>(_channelCount), 0);
     return first < _channelCount ? first : -1;
 }
