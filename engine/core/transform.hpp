@@ -82,6 +82,8 @@ protected:
     // Runs once the object is a live scene object: a loaded scene's templates made live, a copy
     // instantiated. A specialised transform joins its world's bookkeeping here.
     virtual void OnJoinedScene() {}
+    // Runs once when the live object is destroyed, before its memory is let go.
+    virtual void OnLeftScene() {}
     bool _rectangle = false;
 
 private:

@@ -442,6 +442,8 @@ void World::DestroyImmediate(SceneObject* object) {
     }
 
     object->GetTransform().DetachFromParent();
+    for (SceneObject* o : hierarchy)
+        if (!o->_isTemplate) o->_transform->OnLeftScene();
     for (SceneObject* o : hierarchy) {
         for (auto& c : o->_components) {
             c->_destroyed = true;

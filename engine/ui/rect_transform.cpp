@@ -96,7 +96,7 @@ bool RectTransform::Contains(glm::vec2 screenPoint) {
 namespace {
 // A world's live rectangles, and how many element layouts it has run.
 struct WorldRectangles {
-    std::vector<Ref<RectTransform>> rects;
+    std::vector<RectTransform*> rects;
     std::uint64_t pass = 0;
     std::uint64_t layouts = 0;
 };
@@ -112,7 +112,19 @@ UiRect ScreenRectangle() {
 }
 }  // namespace
 
-void RectTransform::OnJoinedScene() { RectanglesOf(GetWorld()).rects.emplace_back(this); }
+void RectTransform::OnJoinedScene() {
+    std::vector<RectTransform*>& rects = RectanglesOf(GetWorld()).rects;
+    _listSlot = rects.size();
+    rects.push_back(this);
+}
+
+void RectTransform::OnLeftScene() {
+    std::vector<RectTransform*>& rects = RectanglesOf(GetWorld()).rects;
+    if (_listSlot >= rects.size() || rects[_listSlot] != this) return;
+    rects[_listSlot] = rects.back();
+    rects[_listSlot]->_listSlot = _listSlot;
+    rects.pop_back();
+}
 
 void RectTransform::ForceUpdate() {
     EnsureLayout();
@@ -121,9 +133,10 @@ void RectTransform::ForceUpdate() {
 
 void RectTransform::UpdateAll(const World& world) {
     WorldRectangles& live = RectanglesOf(world);
-    std::erase_if(live.rects, [](const Ref<RectTransform>& rect) { return !rect; });
     const std::uint64_t pass = ++live.pass;
-    for (const Ref<RectTransform>& rect : live.rects) rect->EnsureLayoutInPass(pass);
+    const glm::ivec2 screen = ScreenSize();
+    // By index: a layout may move a rectangle, never add or remove one.
+    for (std::size_t i = 0; i < live.rects.size(); ++i) live.rects[i]->EnsureLayoutInPass(pass, screen);
 }
 
 std::uint64_t RectTransform::LayoutCount(const World& world) { return RectanglesOf(world).layouts; }
@@ -150,11 +163,11 @@ void RectTransform::EnsureLayout() {
     if (NeedsLayout()) ApplyLayout();
 }
 
-void RectTransform::EnsureLayoutInPass(std::uint64_t pass) {
+void RectTransform::EnsureLayoutInPass(std::uint64_t pass, glm::ivec2 screen) {
     if (_pass == pass) return;
     _pass = pass;
-    if (RectTransform* parent = ParentRectTransform()) parent->EnsureLayoutInPass(pass);
-    if (NeedsLayout()) ApplyLayout();
+    if (RectTransform* parent = ParentRectTransform()) parent->EnsureLayoutInPass(pass, screen);
+    if (NeedsLayout(screen)) ApplyLayout();
 }
 
 RectTransform* RectTransform::ParentRectTransform() const {
@@ -173,19 +186,38 @@ UiRect RectTransform::ParentLocalRect() const {
     return {};
 }
 
-RectTransform::LayoutInputs RectTransform::CurrentInputs() const {
-    LayoutInputs in{anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta, Parent(), ParentLocalRect(), 0.0f,
-                    ScreenSize()};
+RectTransform::LayoutInputs RectTransform::CurrentInputs(glm::ivec2 screen) const {
+    LayoutInputs in{anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta, Parent(), ParentLocalRect(), screen};
     if (_rootCanvas)
-        if (const Canvas* canvas = _canvas.Get()) in.canvasScale = canvas->ScaleFactor();
+        if (const Canvas* canvas = _canvas.Get()) {
+            in.canvasReference = canvas->referenceResolution;
+            in.canvasMatch = canvas->matchWidthOrHeight;
+        }
     return in;
 }
 
-bool RectTransform::NeedsLayout() const {
+bool RectTransform::NeedsLayout() const { return NeedsLayout(ScreenSize()); }
+
+bool RectTransform::NeedsLayout(glm::ivec2 screen) const {
+    // Checked for every rectangle twice a frame: the cheap and likely answers first.
     if (!_applied || _changed) return true;
     const glm::vec3 local = LocalPosition();
     if (local.x != _appliedLocal.x || local.y != _appliedLocal.y) return true;  // moved through the transform
-    return !(CurrentInputs() == _inputs);
+    const LayoutInputs& was = _inputs;
+    if (anchoredPosition != was.anchoredPosition || sizeDelta != was.sizeDelta || anchorMin != was.anchorMin ||
+        anchorMax != was.anchorMax || pivot != was.pivot || Parent() != was.parent || screen != was.screen)
+        return true;
+    if (const Transform* parent = Parent(); parent && parent->IsRectangle()) {
+        const auto& above = static_cast<const RectTransform&>(*parent);
+        if (above._rect.size != was.parentRect.size || -above.pivot * above._rect.size != was.parentRect.min)
+            return true;
+    }
+    if (_rootCanvas) {
+        const Canvas* canvas = _canvas.Get();
+        if (!canvas || canvas->referenceResolution != was.canvasReference || canvas->matchWidthOrHeight != was.canvasMatch)
+            return true;
+    }
+    return false;
 }
 
 void RectTransform::ApplyLayout() {
@@ -213,7 +245,7 @@ void RectTransform::ApplyLayout() {
     _changed = false;
     _canvas = canvas;
     _rootCanvas = rootCanvas;
-    _inputs = CurrentInputs();
+    _inputs = CurrentInputs(ScreenSize());
     if (Object()) ++RectanglesOf(GetWorld()).layouts;
 }
 

@@ -111,15 +111,17 @@ private:
     struct LayoutInputs {
         glm::vec2 anchorMin{0.0f}, anchorMax{0.0f}, pivot{0.0f}, anchoredPosition{0.0f}, sizeDelta{0.0f};
         const Transform* parent = nullptr;
-        UiRect parentRect;         // the parent's rectangle in its own space (the screen for a root)
-        float canvasScale = 0.0f;  // the driving root canvas's scale, 0 when none drives it
+        UiRect parentRect;               // the parent's rectangle in its own space (the screen for a root)
         glm::ivec2 screen{0};
-        friend bool operator==(const LayoutInputs&, const LayoutInputs&) = default;
+        glm::vec2 canvasReference{0.0f}; // the driving root canvas's reference resolution and match
+        float canvasMatch = 0.0f;
     };
 
     void OnJoinedScene() override;
-    LayoutInputs CurrentInputs() const;
-    // True when the last layout no longer holds.
+    void OnLeftScene() override;
+    LayoutInputs CurrentInputs(glm::ivec2 screen) const;
+    // True when the last layout no longer holds on a screen of this size (pixels).
+    bool NeedsLayout(glm::ivec2 screen) const;
     bool NeedsLayout() const;
     // Lays out this element alone, assuming its parent is up to date.
     void ApplyLayout();
@@ -128,7 +130,7 @@ private:
     // Ancestors, then this element, each when it needs it.
     void EnsureLayout();
     // The same, once per pass of the world's layout.
-    void EnsureLayoutInPass(std::uint64_t pass);
+    void EnsureLayoutInPass(std::uint64_t pass, glm::ivec2 screen);
     UiRect ParentLocalRect() const;
 
     UiRect _rect;                  // last layout, in the parent's space
@@ -139,6 +141,7 @@ private:
     Ref<Canvas> _canvas;           // the canvas on this object at the last layout
     bool _rootCanvas = false;      // ... and whether it was a root canvas then
     std::uint64_t _pass = 0;       // the world's layout pass that last saw this element
+    std::size_t _listSlot = 0;     // place in the world's list of live rectangles
 };
 
 // Creates a live, active object with a RectTransform, under `parent` when given.

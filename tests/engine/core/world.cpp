@@ -3,12 +3,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+#include <functional>
+
 #include "engine/data/resources.hpp"
 #include "engine/data/scene_file.hpp"
 #include "tests/support/recorder.hpp"
 
 using namespace engine;
 using testing_support::Journal;
+using testing_support::EarlyRecorder;
+using testing_support::MiddleRecorder;
 using testing_support::Recorder;
 
 namespace {
@@ -189,6 +195,97 @@ TEST_F(WorldTest, FindFirstObjectOfTypeSkipsInactiveObjects) {
     SceneObject* on = world.CreateObject("On");
     Recorder* found = Add(on, "on");
     EXPECT_EQ(world.FindFirstObjectOfType<Recorder>(), found);
+}
+
+// The typed list of a type holds exactly the components of that type (derived ones too) that
+// are active and enabled, whatever happened to them: the scene searched by type is the oracle.
+template <class T> std::vector<T*> Listed(const World& world) {
+    std::vector<T*> listed;
+    for (T* item : world.EnabledOfType<T>()) listed.push_back(item);
+    std::sort(listed.begin(), listed.end());
+    return listed;
+}
+template <class T> std::vector<T*> Searched(const World& world) {
+    std::vector<T*> found;
+    for (T* item : world.FindObjectsOfType<T>())
+        if (item->IsActiveAndEnabled()) found.push_back(item);
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+struct TypedListCase {
+    const char* what;
+    friend void PrintTo(const TypedListCase& c, std::ostream* os) { *os << c.what; }
+    std::function<void(World&, SceneObject& a, SceneObject& b)> change;
+};
+
+class TypedListTest : public WorldTest, public ::testing::WithParamInterface<TypedListCase> {};
+
+TEST_P(TypedListTest, HoldsTheActiveAndEnabledComponentsOfItsType) {
+    auto path = testing_support::WriteTempFile("typed.json", R"({"objects": [
+        {"name": "A", "components": [{"type": "Recorder", "label": "a"}, {"type": "EarlyRecorder", "label": "a2"}],
+         "children": [{"name": "A1", "components": [{"type": "MiddleRecorder", "label": "a1"}]}]},
+        {"name": "B", "components": [{"type": "Recorder", "label": "b"}]},
+        {"name": "Off", "active": false, "components": [{"type": "Recorder", "label": "off"}]}
+    ]})");
+    ASSERT_TRUE(world.LoadMainScene(path));
+    ASSERT_EQ(Listed<Recorder>(world).size(), 4u) << "asked for after the load: gathered once";
+    ASSERT_EQ(Listed<EarlyRecorder>(world).size(), 1u);
+    Frame();
+    SceneObject* a = world.Find("A");
+    SceneObject* b = world.Find("B");
+    ASSERT_TRUE(a && b);
+    GetParam().change(world, *a, *b);
+    Frame();
+    EXPECT_EQ(Listed<Recorder>(world), Searched<Recorder>(world)) << GetParam().what;
+    EXPECT_EQ(Listed<EarlyRecorder>(world), Searched<EarlyRecorder>(world)) << GetParam().what;
+    EXPECT_EQ(Listed<MiddleRecorder>(world), Searched<MiddleRecorder>(world)) << GetParam().what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, TypedListTest,
+    ::testing::Values(
+        TypedListCase{"nothing", [](World&, SceneObject&, SceneObject&) {}},
+        TypedListCase{"a component added", [](World&, SceneObject&, SceneObject& b) { b.AddComponent<EarlyRecorder>(); }},
+        TypedListCase{"a component disabled",
+                      [](World&, SceneObject& a, SceneObject&) { a.GetComponent<EarlyRecorder>()->SetEnabled(false); }},
+        TypedListCase{"disabled and enabled again",
+                      [](World&, SceneObject& a, SceneObject&) {
+                          a.GetComponent<EarlyRecorder>()->SetEnabled(false);
+                          a.GetComponent<EarlyRecorder>()->SetEnabled(true);
+                      }},
+        TypedListCase{"a parent deactivated", [](World&, SceneObject& a, SceneObject&) { a.SetActive(false); }},
+        TypedListCase{"an inactive object activated",
+                      [](World& w, SceneObject&, SceneObject&) {
+                          for (Transform* root : w.Roots())
+                              if (root->Object()->Name() == "Off") root->Object()->SetActive(true);
+                      }},
+        TypedListCase{"an object destroyed", [](World& w, SceneObject& a, SceneObject&) { w.Destroy(&a); }},
+        TypedListCase{"an object destroyed now", [](World& w, SceneObject&, SceneObject& b) { w.DestroyImmediate(&b); }},
+        TypedListCase{"a component destroyed",
+                      [](World& w, SceneObject& a, SceneObject&) { w.Destroy(a.GetComponent<MiddleRecorder>()); }},
+        TypedListCase{"a copy instantiated", [](World& w, SceneObject& a, SceneObject&) { w.Instantiate(a); }},
+        TypedListCase{"moved under an inactive parent",
+                      [](World& w, SceneObject&, SceneObject& b) {
+                          for (Transform* root : w.Roots())
+                              if (root->Object()->Name() == "Off") {
+                                  b.GetTransform().SetParent(root);
+                                  break;
+                              }
+                      }},
+        TypedListCase{"the scene reloaded", [](World& w, SceneObject&, SceneObject&) { w.ReloadMainScene(); }}),
+    [](const ::testing::TestParamInfo<TypedListCase>& info) {
+        std::string name = info.param.what;
+        for (char& c : name)
+            if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+        return name;
+    });
+
+TEST_F(WorldTest, TypedListsAreKeptPerWorld) {
+    World other;
+    Add(world.CreateObject("Here"), "here");
+    EXPECT_EQ(world.EnabledOfType<Recorder>().size(), 1u);
+    EXPECT_TRUE(other.EnabledOfType<Recorder>().empty());
 }
 
 TEST_F(WorldTest, UpdatesRunByExecutionOrderAndComponentsEnabledDuringUpdateWaitAFrame) {

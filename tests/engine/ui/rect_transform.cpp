@@ -4,11 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <functional>
+#include <string>
+#include <vector>
+
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/data/resources.hpp"
 #include "engine/data/scene_file.hpp"
 #include "engine/math/euler.hpp"
+#include "engine/ui/text_label.hpp"
 #include "tests/engine/ui/ui_fixture.hpp"
 #include "tests/support/recorder.hpp"
 
@@ -154,6 +160,183 @@ TEST_F(RectTransformTest, SetSizeKeepsTheAnchorsAndSetsTheOffsets) {
     rect.SetSize({100, 100});
     EXPECT_EQ(rect.Size(), glm::vec2(100, 100));
     EXPECT_EQ(rect.sizeDelta, glm::vec2(100 - 540, 100 - 960));
+}
+
+// The layout runs only for what changed. A frame in which nothing changed lays nothing
+// out, and after each kind of change the rectangles are those of the same interface
+// built afresh and laid out whole.
+struct PanelLayout {
+    glm::vec2 leftSize{400, 600};
+    glm::vec2 itemSize{200, 100};
+    glm::vec2 itemAnchorMin{0.5f, 0.5f};
+    glm::vec2 itemAnchorMax{0.5f, 0.5f};
+    glm::vec2 itemPivot{0.5f, 0.5f};
+    bool itemUnderRight = false;
+    std::string text = "Tap";
+};
+
+// A canvas with two panels side by side, an item in one of them and a caption stretched over the item.
+struct PanelScene {
+    RectTransform* canvas = nullptr;
+    RectTransform* left = nullptr;
+    RectTransform* right = nullptr;
+    RectTransform* item = nullptr;
+    RectTransform* caption = nullptr;
+    TextLabel* label = nullptr;
+
+    static RectTransform* Make(World& world, const std::string& name, RectTransform* parent, glm::vec2 size,
+                               glm::vec2 position = {0, 0}) {
+        auto& rect = static_cast<RectTransform&>(CreateUiObject(world, name, parent)->GetTransform());
+        rect.SetSizeDelta(size);
+        rect.SetAnchoredPosition(position);
+        return &rect;
+    }
+
+    static PanelScene Build(World& world, const PanelLayout& layout) {
+        PanelScene scene;
+        SceneObject* canvas = CreateUiObject(world, "Canvas");
+        canvas->AddComponent<Canvas>();
+        scene.canvas = static_cast<RectTransform*>(&canvas->GetTransform());
+        scene.left = Make(world, "Left", scene.canvas, layout.leftSize, {-250, 0});
+        scene.right = Make(world, "Right", scene.canvas, {400, 600}, {250, 0});
+        scene.item = Make(world, "Item", layout.itemUnderRight ? scene.right : scene.left, layout.itemSize, {20, -30});
+        scene.item->SetAnchors(layout.itemAnchorMin, layout.itemAnchorMax);
+        scene.item->SetPivot(layout.itemPivot);
+        scene.caption = Make(world, "Caption", scene.item, {-10, -10});
+        scene.caption->SetAnchors({0, 0}, {1, 1});
+        scene.label = scene.caption->Object()->AddComponent<TextLabel>();
+        scene.label->SetText(layout.text);
+        return scene;
+    }
+
+    std::vector<RectTransform*> Rects() const { return {canvas, left, right, item, caption}; }
+};
+
+struct RelayoutCase {
+    const char* what;
+    friend void PrintTo(const RelayoutCase& c, std::ostream* os) { *os << c.what; }
+    PanelLayout after;  // the interface the change leads to
+    std::function<void(PanelScene&)> change;
+    bool movesRectangles = true;
+};
+
+class Relayout : public ui_testing::UiTest, public ::testing::WithParamInterface<RelayoutCase> {};
+
+TEST_P(Relayout, RunsOnlyAfterAChangeAndGivesTheRectanglesOfAWholeLayout) {
+    const RelayoutCase& c = GetParam();
+    PanelScene scene = PanelScene::Build(world, PanelLayout{});
+    Frame();
+    const std::uint64_t settled = RectTransform::LayoutCount(world);
+    Frame();
+    Frame();
+    ASSERT_EQ(RectTransform::LayoutCount(world), settled) << "frames where nothing changed lay nothing out";
+
+    c.change(scene);
+    Frame();
+    if (c.movesRectangles) {
+        EXPECT_GT(RectTransform::LayoutCount(world), settled) << c.what;
+    }
+
+    World fresh;
+    testing_support::SetUpTestWorld(fresh);
+    PanelScene whole = PanelScene::Build(fresh, c.after);
+    fresh.Step(1.0f / 60.0f);
+    const std::vector<RectTransform*> got = scene.Rects(), want = whole.Rects();
+    for (std::size_t i = 0; i < got.size(); ++i) {
+        const std::string name = std::string(c.what) + ": " + got[i]->Object()->Name();
+        ExpectRect(got[i]->Rect(), want[i]->Rect(), name.c_str());
+        ExpectRect(got[i]->ScreenRect(), want[i]->ScreenRect(), name.c_str());
+        EXPECT_NEAR(got[i]->LocalPosition().x, want[i]->LocalPosition().x, 1e-3f) << name;
+        EXPECT_NEAR(got[i]->LocalPosition().y, want[i]->LocalPosition().y, 1e-3f) << name;
+    }
+    const TextLayout& text = scene.label->Layout();
+    const TextLayout& wholeText = whole.label->Layout();
+    ASSERT_EQ(text.glyphs.size(), wholeText.glyphs.size()) << c.what;
+    for (std::size_t i = 0; i < text.glyphs.size(); ++i) {
+        EXPECT_EQ(text.glyphs[i].codepoint, wholeText.glyphs[i].codepoint) << c.what;
+        EXPECT_NEAR(text.glyphs[i].origin.x, wholeText.glyphs[i].origin.x, 1e-3f) << c.what;
+        EXPECT_NEAR(text.glyphs[i].origin.y, wholeText.glyphs[i].origin.y, 1e-3f) << c.what;
+    }
+}
+
+PanelLayout With(std::function<void(PanelLayout&)> edit) {
+    PanelLayout layout;
+    edit(layout);
+    return layout;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, Relayout,
+    ::testing::Values(
+        RelayoutCase{"size", With([](PanelLayout& l) { l.itemSize = {300, 160}; }),
+                     [](PanelScene& s) { s.item->SetSizeDelta({300, 160}); }},
+        RelayoutCase{"size written directly", With([](PanelLayout& l) { l.itemSize = {300, 160}; }),
+                     [](PanelScene& s) { s.item->sizeDelta = {300, 160}; }},
+        RelayoutCase{"a parent's size", With([](PanelLayout& l) { l.leftSize = {300, 300}; }),
+                     [](PanelScene& s) { s.left->SetSizeDelta({300, 300}); }},
+        RelayoutCase{"anchors", With([](PanelLayout& l) {
+                         l.itemAnchorMin = {0, 0};
+                         l.itemAnchorMax = {1, 0.5f};
+                     }),
+                     [](PanelScene& s) { s.item->SetAnchors({0, 0}, {1, 0.5f}); }},
+        RelayoutCase{"anchors written directly", With([](PanelLayout& l) {
+                         l.itemAnchorMin = {0, 0};
+                         l.itemAnchorMax = {1, 0.5f};
+                     }),
+                     [](PanelScene& s) {
+                         s.item->anchorMin = {0, 0};
+                         s.item->anchorMax = {1, 0.5f};
+                     }},
+        RelayoutCase{"pivot", With([](PanelLayout& l) { l.itemPivot = {0, 1}; }),
+                     [](PanelScene& s) { s.item->SetPivot({0, 1}); }},
+        RelayoutCase{"parent", With([](PanelLayout& l) { l.itemUnderRight = true; }),
+                     [](PanelScene& s) { s.item->SetParent(s.right, false); }},
+        RelayoutCase{"activation", With([](PanelLayout& l) { l.leftSize = {300, 300}; }),
+                     [](PanelScene& s) {
+                         // Changed while switched off: laid out all the same, and right when back on.
+                         s.item->Object()->SetActive(false);
+                         s.left->SetSizeDelta({300, 300});
+                         s.item->Object()->SetActive(true);
+                     }},
+        RelayoutCase{"a parent deactivated while it changes", With([](PanelLayout& l) { l.leftSize = {300, 300}; }),
+                     [](PanelScene& s) {
+                         s.left->Object()->SetActive(false);
+                         s.left->sizeDelta = {300, 300};
+                         s.left->Object()->SetActive(true);
+                     }},
+        RelayoutCase{"screen resize", PanelLayout{}, [](PanelScene&) { Screen::SetSize(1080, 1920); }},
+        RelayoutCase{"screen turned", PanelLayout{}, [](PanelScene&) { Screen::SetSize(960, 540); }},
+        RelayoutCase{"text", With([](PanelLayout& l) { l.text = "Tap to start"; }),
+                     [](PanelScene& s) { s.label->SetText("Tap to start"); }, false},
+        RelayoutCase{"text written directly", With([](PanelLayout& l) { l.text = "Tap to start"; }),
+                     [](PanelScene& s) { s.label->text = "Tap to start"; }, false}),
+    [](const ::testing::TestParamInfo<RelayoutCase>& info) {
+        std::string name = info.param.what;
+        for (char& ch : name)
+            if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+        return name;
+    });
+
+TEST_F(RectTransformTest, AnElementMovedThroughItsTransformKeepsItsPlaceAtTheNextFrame) {
+    Canvas* canvas = MakeCanvas();
+    RectTransform& rect = Element("E", RectOf(canvas), {100, 100}, {0, 0}, {0, 0}, {0, 0});
+    Frame();
+    rect.SetPosition({100, 200, 0});  // pixels
+    Frame();
+    EXPECT_NEAR(rect.anchoredPosition.x, 200, 1e-3f) << "the frame's layout turned the move into the anchored position";
+    EXPECT_NEAR(rect.anchoredPosition.y, 400, 1e-3f);
+    EXPECT_EQ(rect.Position(), glm::vec3(100, 200, 0));
+}
+
+TEST_F(RectTransformTest, ADestroyedElementLeavesTheLayoutAlone) {
+    Canvas* canvas = MakeCanvas();
+    RectTransform& keep = Element("Keep", RectOf(canvas), {100, 100});
+    RectTransform& gone = Element("Gone", RectOf(canvas), {100, 100});
+    world.Destroy(gone.Object());
+    Frame();
+    keep.SetSizeDelta({50, 50});
+    Frame();
+    ExpectRect(keep.Rect(), {{-25, -25}, {50, 50}});
 }
 
 class RectTransformFileTest : public ui_testing::UiTest {
