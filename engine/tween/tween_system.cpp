@@ -56,8 +56,7 @@ Transform* TransformOf(const TweenExtras& extras) {
     return record.flags & TweenFlag::kClamp01 ? std::clamp(value, 0.0f, 1.0f) : value;
 }
 
-// Without a branch: a frame of yoyos of different lengths turning at
-// different times would mispredict it.
+// Read from the bits, not through &&: one test instead of two in the short step.
 [[gnu::always_inline]] inline bool Backward(const TweenRecord& record) {
     return (record.flags / TweenFlag::kYoyo) & record.completedLoops & 1u;
 }
@@ -65,9 +64,7 @@ Transform* TransformOf(const TweenExtras& extras) {
 // The eased progress at `fraction` of the current loop by a named ease, read
 // backwards on the return legs of a yoyo so they retrace the way out.
 [[gnu::always_inline]] inline float EasedProgress(const TweenRecord& record, float fraction, bool backward) {
-    // 1 - fraction when backward, fraction when not, exactly, and without a branch.
-    const float back = backward ? 1.0f : 0.0f;
-    return Evaluate(static_cast<Ease>(record.ease), back + (1.0f - 2.0f * back) * fraction);
+    return Evaluate(static_cast<Ease>(record.ease), backward ? 1.0f - fraction : fraction);
 }
 
 // The offset along a shake path at progress p: the path's points are reached
