@@ -4,13 +4,9 @@
 # restart) without starting the game, and the wait begins again. A damaged reward time
 # is said once and replaced by a fresh wait.
 source "$(dirname "$0")/support/lib.bash"
-out="$DATA/out.txt"
+out="$DATA/out.txt"     # what play writes
 script="$DATA/script.play"
 
-run() {
-  printf '%s\n' "$@" >"$script"
-  "$BOBBIN" --headless --seed 1 --data-dir "$DATA" --script "$script" >"$out" 2>&1
-}
 # stored_reward: the reward time prefs.json holds ("none" without one).
 stored_reward() {
   python3 -c 'import json, sys; print(json.load(open(sys.argv[1]))["strings"].get("DAILY_REWARD", "none"))' \
@@ -22,7 +18,7 @@ prefs_with_reward() {
 }
 
 # A new player: the wait from the first start, and no button to tap.
-run "wait 0.5" "tap FreeCoinsBtn" "quit" && fail "the free coins button was there for a new player"
+play "wait 0.5" "tap FreeCoinsBtn" "quit" && fail "the free coins button was there for a new player"
 expect_line "$out" "$script:2: no active object named \"FreeCoinsBtn\""
 expect_order "$out" "# free coins waiting" "# caption FreeCoinsTime 6:00:00" "# caption CoinsText 0"
 first=$(stored_reward)
@@ -30,7 +26,7 @@ first=$(stored_reward)
 
 # The reward time is long past (2020-01-01): the button shows, a tap banks the coins.
 prefs_with_reward 637134336000000000
-run "wait 0.5" "tap FreeCoinsBtn" "wait 0.2" "quit" || { cat "$out" >&2; fail "claiming: exit status $?"; }
+play "wait 0.5" "tap FreeCoinsBtn" "wait 0.2" "quit" || { cat "$out" >&2; fail "claiming: exit status $?"; }
 expect_order "$out" "# free coins ready" "# caption CoinsText 0" "# done wait 0.5" \
   "# free coins waiting" "# done tap FreeCoinsBtn"
 reward=$(sed -n 's/^# free coins +\([0-9]*\)$/\1/p' "$out")
@@ -40,12 +36,12 @@ if grep -q "^# state GameInProgress" "$out"; then cat "$out" >&2; fail "the tap 
 [ "$(stored_reward)" != 637134336000000000 ] || fail "the next wait was not stored"
 
 # After a restart: the coins are in the saved record, and the wait goes on.
-run "wait 0.5" "quit" || fail "restart: exit status $?"
+play "wait 0.5" "quit" || fail "restart: exit status $?"
 expect_order "$out" "# free coins waiting" "# caption FreeCoinsTime 6:00:00" "# caption CoinsText $reward"
 
 # A damaged reward time: one warning, and a fresh wait replaces it.
 prefs_with_reward "soon"
-run "wait 0.5" "quit" || fail "damaged time: exit status $?"
+play "wait 0.5" "quit" || fail "damaged time: exit status $?"
 [ "$(grep -c 'The stored DAILY_REWARD time "soon" is not a number; treating it as not set' "$out")" -eq 1 ] \
   || { cat "$out" >&2; fail "the damaged time was not said once"; }
 expect_line "$out" "# caption FreeCoinsTime 6:00:00"

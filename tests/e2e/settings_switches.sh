@@ -4,15 +4,8 @@
 # on the same data folder. The gear, or a tap beside the panel, closes it again, and
 # the mail button stays hidden.
 source "$(dirname "$0")/support/lib.bash"
-out="$DATA/out.txt"
+out="$DATA/out.txt"     # what play writes
 script="$DATA/script.play"
-
-# run LINE...: plays the lines as a script on the test's data folder, the output into $out;
-# returns the program's status.
-run() {
-  printf '%s\n' "$@" >"$script"
-  "$BOBBIN" --headless --seed 1 --data-dir "$DATA" --script "$script" >"$out" 2>&1
-}
 
 # expect_stored KEY VALUE: prefs.json in the data folder holds VALUE for KEY.
 expect_stored() {
@@ -31,14 +24,14 @@ switches=(SoundSwitch HapticsSwitch NotificationsSwitch)
 keys=(SoundPreference HapticsPreference NotificationsPreference)
 
 # A new start screen: the panel is closed, so its switches are out of reach; no mail button.
-run "wait 0.5" "tap SoundSwitch" "quit" && fail "a switch of the closed panel was tapped"
+play "wait 0.5" "tap SoundSwitch" "quit" && fail "a switch of the closed panel was tapped"
 expect_refused 2 SoundSwitch
-run "wait 0.5" "tap ContactBtn" "quit" && fail "the mail button was tapped"
+play "wait 0.5" "tap ContactBtn" "quit" && fail "the mail button was tapped"
 expect_refused 2 ContactBtn
 
 # The gear, then each switch: it slides to off and its setting is stored as 0. A reload
 # shows them off again, and the taps never started the game.
-run "wait 0.5" "tap SettingsBtn" \
+play "wait 0.5" "tap SettingsBtn" \
   "tap SoundSwitch" "wait 0.3" "tap HapticsSwitch" "wait 0.3" "tap NotificationsSwitch" "wait 0.3" \
   "reload" "wait 0.5" "quit" || { status=$?; cat "$out" >&2; fail "switching off: exit status $status"; }
 for name in "${switches[@]}"; do
@@ -50,20 +43,20 @@ for key in "${keys[@]}"; do expect_stored "$key" 0; done
 if grep -q "^# state GameInProgress" "$out"; then cat "$out" >&2; fail "a tap in the panel started the game"; fi
 
 # The program started again on the same data folder: every switch still off.
-run "wait 0.5" "quit" || { status=$?; cat "$out" >&2; fail "restart: exit status $status"; }
+play "wait 0.5" "quit" || { status=$?; cat "$out" >&2; fail "restart: exit status $status"; }
 for name in "${switches[@]}"; do
   expect_line "$out" "# switch $name off"
   if grep -qx "# switch $name on" "$out"; then fail "$name shows on after a restart"; fi
 done
 
 # Back on, one by one; then the gear closes the panel, and so does a tap beside it.
-run "wait 0.5" "tap SettingsBtn" \
+play "wait 0.5" "tap SettingsBtn" \
   "tap SoundSwitch" "wait 0.3" "tap HapticsSwitch" "wait 0.3" "tap NotificationsSwitch" "wait 0.3" \
   "tap SettingsBtn" "tap SoundSwitch" "quit" && fail "a switch was tapped after the gear closed the panel"
 expect_refused 10 SoundSwitch
 for name in "${switches[@]}"; do expect_order "$out" "# done tap $name" "# switch $name on"; done
 for key in "${keys[@]}"; do expect_stored "$key" 1; done
-run "wait 0.5" "tap SettingsBtn" "tapxy 20 480" "tap SoundSwitch" "quit" && fail "the panel stayed open"
+play "wait 0.5" "tap SettingsBtn" "tapxy 20 480" "tap SoundSwitch" "quit" && fail "the panel stayed open"
 expect_refused 4 SoundSwitch
 if grep -q "^# state GameInProgress" "$out"; then cat "$out" >&2; fail "the tap beside the panel started the game"; fi
 echo "settings switches: ok"

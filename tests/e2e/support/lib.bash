@@ -37,3 +37,11 @@ expect_order() {
     last=$n
   done
 }
+
+# play LINE...: plays the lines as a headless script (seed 1) on the test's data folder,
+# the script into $DATA/script.play and the output into $DATA/out.txt; returns the
+# program's status.
+play() {
+  printf '%s\n' "$@" >"$DATA/script.play"
+  "$BOBBIN" --headless --seed 1 --data-dir "$DATA" --script "$DATA/script.play" >"$DATA/out.txt" 2>&1
+}
