@@ -1,7 +1,9 @@
 // Physics costs that matter for a frame: a burst of ray casts against a level
 // (pointer picking, aiming), and one physics step with many moving triggers
 // (scissors and rope pieces animated by tweens), with the heap allocations that
-// step makes once warmed up (allocs_per_step and bullet_allocs_per_step must read 0).
+// step makes once warmed up (allocs_per_step and bullet_allocs_per_step must read 0);
+// and what a new physics world costs (the solver makes one per replay) with the
+// bytes Bullet reserves for its pair pools, as the game sizes them and at Bullet's default.
 #include <cmath>
 #include <random>
 #include <vector>
@@ -70,7 +72,8 @@ BENCHMARK(BM_ThousandRayCastsAgainstALevel)->Unit(benchmark::kMicrosecond);
 void BM_PhysicsStepWithMovingTriggers(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     World world;
-    auto& physics = world.AddSystem<PhysicsWorld>();
+    // Far more pairs at once than a level has: pools big enough that Bullet never reaches for the heap.
+    auto& physics = world.AddSystem<PhysicsWorld>(PhysicsSettings{1024});
     BuildLevel(world);
     std::vector<Transform*> movers;
     for (int i = 0; i < count; ++i) {
@@ -119,5 +122,22 @@ void BM_PhysicsStepWithMovingTriggers(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * count);
 }
 BENCHMARK(BM_PhysicsStepWithMovingTriggers)->Arg(500)->Unit(benchmark::kMicrosecond);
+
+// A world with its physics and the level's colliders, stepped once and let go: Arg is the pair
+// pool size (the game's PhysicsSettings, then Bullet's own default).
+void BM_NewPhysicsWorldWithALevel(benchmark::State& state) {
+    const int pool = static_cast<int>(state.range(0));
+    std::size_t reserved = 0;
+    for (auto _ : state) {
+        World world;
+        auto& physics = world.AddSystem<PhysicsWorld>(PhysicsSettings{pool});
+        BuildLevel(world);
+        physics.PhysicsStep(world, 0.02f);
+        reserved = physics.PairPoolBytes();
+    }
+    state.counters["pair_pool_kb"] = static_cast<double>(reserved) / 1024.0;
+    state.SetLabel(pool == PhysicsSettings{}.pairPoolSize ? "the game's pools" : "Bullet's default pools");
+}
+BENCHMARK(BM_NewPhysicsWorldWithALevel)->Arg(PhysicsSettings{}.pairPoolSize)->Arg(4096)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

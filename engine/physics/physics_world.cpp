@@ -2,13 +2,15 @@
 
 #include <vector>
 
+#include <LinearMath/btPoolAllocator.h>
+
 #include "engine/core/scene_object.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/physics/physics_world_impl.hpp"
 
 namespace engine {
 
-PhysicsWorld::PhysicsWorld() : _impl(std::make_unique<Impl>(*this)) {}
+PhysicsWorld::PhysicsWorld(PhysicsSettings settings) : _impl(std::make_unique<Impl>(*this, settings)) {}
 
 PhysicsWorld::~PhysicsWorld() {
     // Bullet's worlds must let go of every object before either side is freed.
@@ -26,6 +28,14 @@ void PhysicsWorld::SetGravity(glm::vec3 gravity) {
 
 int PhysicsWorld::ColliderCount() const { return static_cast<int>(_impl->colliders.Proxies().size()); }
 int PhysicsWorld::BodyCount() const { return _impl->bodies.Count(); }
+
+std::size_t PhysicsWorld::PairPoolBytes() const {
+    btDefaultCollisionConfiguration& configuration = _impl->configuration;
+    std::size_t bytes = 0;
+    for (const btPoolAllocator* pool : {configuration.getPersistentManifoldPool(), configuration.getCollisionAlgorithmPool()})
+        bytes += static_cast<std::size_t>(pool->getMaxCount()) * static_cast<std::size_t>(pool->getElementSize());
+    return bytes;
+}
 
 void PhysicsWorld::SyncTransforms() { _impl->colliders.SyncAll(); }
 

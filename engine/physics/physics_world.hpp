@@ -47,10 +47,18 @@
 
 namespace engine {
 
+// How much Bullet may keep ready for touching pairs. Each overlapping pair of colliders takes one
+// collision algorithm and one contact manifold; past these counts Bullet takes them from the heap
+// as pairs start. A level of the game has about ten pairs at once; Bullet's own default is 4096 of
+// each (4.4 MB reserved, and written through, by every physics world the solver makes).
+struct PhysicsSettings {
+    int pairPoolSize = 256;
+};
+
 class PhysicsWorld : public WorldSystem {
 public:
     SystemPhase Phase() const override { return SystemPhase::Physics; }
-    PhysicsWorld();
+    explicit PhysicsWorld(PhysicsSettings settings = {});
     ~PhysicsWorld() override;
     PhysicsWorld(const PhysicsWorld&) = delete;
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
@@ -82,6 +90,8 @@ public:
     // Colliders and bodies taking part now.
     int ColliderCount() const;
     int BodyCount() const;
+    // Bytes Bullet reserved for this world's pair pools (collision algorithms and manifolds).
+    std::size_t PairPoolBytes() const;
 
     // ---- WorldSystem
     void PhysicsStep(World& world, float dt) override;

@@ -13,7 +13,16 @@
 namespace engine {
 
 struct PhysicsWorld::Impl {
-    explicit Impl(PhysicsWorld& owner) : bodies(configuration, owner), colliders(configuration, bodies) {}
+    Impl(PhysicsWorld& owner, const PhysicsSettings& settings)
+        : configuration(ConstructionInfo(settings)), bodies(configuration, owner), colliders(configuration, bodies) {}
+
+    static btDefaultCollisionConstructionInfo ConstructionInfo(const PhysicsSettings& settings) {
+        btDefaultCollisionConstructionInfo info;
+        const int pool = settings.pairPoolSize > 0 ? settings.pairPoolSize : 1;
+        info.m_defaultMaxPersistentManifoldPoolSize = pool;
+        info.m_defaultMaxCollisionAlgorithmPoolSize = pool;
+        return info;
+    }
 
     btDefaultCollisionConfiguration configuration;
     BodySimulation bodies;
