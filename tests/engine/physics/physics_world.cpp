@@ -142,6 +142,48 @@ TEST_F(PhysicsWorldTest, SolidCollidersWithoutASimulatedBodyReportNothing) {
     EXPECT_TRUE(Take().empty());
 }
 
+// More overlapping pairs at once than the pair pools hold: Bullet takes the rest from the heap,
+// and every pair still enters and exits once.
+TEST(PhysicsPools, PairsBeyondThePoolsAreReportedLikeTheOthers) {
+    std::vector<std::string> journal;
+    World world;
+    world.AddSystem<PhysicsWorld>(PhysicsSettings{2});
+    std::vector<SceneObject*> blades;
+    for (int i = 0; i < 6; ++i) {
+        SceneObject* blade = world.CreateObject("Blade" + std::to_string(i));
+        blade->GetTransform().SetPosition({0.1f * static_cast<float>(i), 0, 0});
+        blade->AddComponent<SphereCollider>()->isTrigger = true;
+        auto* listener = blade->AddComponent<physics_test::Listener>();
+        listener->label = blade->Name();
+        listener->journal = &journal;
+        blades.push_back(blade);
+    }
+    auto steps = [&] {
+        for (int i = 0; i < 3; ++i) world.Step(world.Time().fixedDeltaTime);
+    };
+    auto count = [&](const char* what) {
+        return std::count_if(journal.begin(), journal.end(),
+                             [&](const std::string& line) { return line.find(what) != std::string::npos; });
+    };
+    steps();
+    EXPECT_EQ(count(":enter"), 30) << "fifteen pairs, both sides";
+    journal.clear();
+    for (std::size_t i = 0; i < blades.size(); ++i)
+        blades[i]->GetTransform().SetPosition({10.0f * static_cast<float>(i), 0, 0});
+    steps();
+    EXPECT_EQ(count(":exit"), 30);
+    EXPECT_EQ(journal.size(), 30u);
+}
+
+TEST(PhysicsPools, TheGamesPoolsReserveATenthOfBulletsDefault) {
+    World world;
+    const std::size_t game = world.AddSystem<PhysicsWorld>().PairPoolBytes();
+    World bulletSized;
+    const std::size_t bullet = bulletSized.AddSystem<PhysicsWorld>(PhysicsSettings{4096}).PairPoolBytes();
+    EXPECT_GT(game, 0u);
+    EXPECT_LE(game * 10, bullet);
+}
+
 TEST_F(PhysicsWorldTest, CollidersOnOneObjectNeverPairUp) {
     BoxCollider* blade = Make<BoxCollider>("Scissor", {0, 0, 0}, true);
     blade->Object()->AddComponent<SphereCollider>();  // the handle, overlapping the blade
