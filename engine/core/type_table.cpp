@@ -46,6 +46,12 @@ void ComponentType::VisitRefs(Component& component, const RefVisitor& visit) con
     record.VisitRefs(&component, visit);
 }
 
+RuleBroken ComponentType::CheckRules(const Component& component) const {
+    for (const auto& rule : rules)
+        if (RuleBroken broken = rule(component); !broken.reason.empty()) return broken;
+    return {};
+}
+
 const OperationInfo* ComponentType::FindOperation(std::string_view op) const {
     for (const OperationInfo& info : operations)
         if (info.name == op) return &info;

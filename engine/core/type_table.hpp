@@ -47,13 +47,25 @@ struct OperationInfo {
     std::function<void(Component&, const BindingArgument&)> call;
 };
 
+// What a rule across fields found wrong: the field to name in the message, and why.
+// An empty reason: the component is sound.
+struct RuleBroken {
+    std::string field;
+    std::string reason;
+};
+
 struct ComponentType {
     std::string name;
     std::type_index type = typeid(void);
     std::function<std::unique_ptr<Component>()> create;
     RecordInfo record;
     std::vector<OperationInfo> operations;
+    // Rules that span fields or need references resolved ("an orbit needs a centre"), run on
+    // each component of a file once the file is read; files that break one are refused.
+    std::vector<std::function<RuleBroken(const Component&)>> rules;
 
+    // The first rule the component breaks (an empty reason when it breaks none).
+    RuleBroken CheckRules(const Component& component) const;
     // A new component of this type with every registered field copied from `source`.
     std::unique_ptr<Component> Clone(const Component& source) const;
     void VisitRefs(Component& component, const RefVisitor& visit) const;

@@ -70,7 +70,9 @@ namespace engine {
 
 template <class T> class TypeBuilder {
 public:
-    TypeBuilder(RecordInfo& record, std::vector<OperationInfo>* operations) : _record(record), _operations(operations) {}
+    TypeBuilder(RecordInfo& record, std::vector<OperationInfo>* operations,
+                std::vector<std::function<RuleBroken(const Component&)>>* rules = nullptr)
+        : _record(record), _operations(operations), _rules(rules) {}
 
     // A field set by scene files under `name`; the member may belong to a base class of T.
     template <class V, class C> TypeBuilder& Field(std::string name, V C::*member) {
@@ -112,6 +114,17 @@ public:
         return *this;
     }
 
+    // A rule across fields, checked once a file's references are resolved: `rule(component)`
+    // returns the field to name and why the file is refused, or an empty reason.
+    //   t.Rule([](const AutoRotater& r) { return r.Orbiting && !r.OrbitCenterTransform
+    //                                         ? RuleBroken{"OrbitCenterTransform", "an orbit needs a centre"}
+    //                                         : RuleBroken{}; });
+    template <class Check> TypeBuilder& Rule(Check rule) {
+        if (_rules)
+            _rules->push_back([rule](const Component& c) -> RuleBroken { return rule(static_cast<const T&>(c)); });
+        return *this;
+    }
+
     // An operation that bindings may call: no argument, or one bool, int, float or text.
     template <class C> TypeBuilder& Operation(std::string name, void (C::*op)()) {
         static_assert(std::is_base_of_v<C, T>);
@@ -150,6 +163,7 @@ private:
 
     RecordInfo& _record;
     std::vector<OperationInfo>* _operations;
+    std::vector<std::function<RuleBroken(const Component&)>>* _rules;
 };
 
 template <class T>
@@ -163,7 +177,7 @@ template <class T> ComponentType& ComponentRegistry::Register(std::string name) 
     type->type = typeid(T);
     type->create = [] { return std::unique_ptr<Component>(new T()); };
     if constexpr (Reflectable<T>) {
-        TypeBuilder<T> builder(type->record, &type->operations);
+        TypeBuilder<T> builder(type->record, &type->operations, &type->rules);
         T::Reflect(builder);
     }
     return Add(std::move(type));

@@ -45,6 +45,8 @@ public:
             }
         }
         if (_error.empty()) ResolveReferences();
+        for (SceneObject* root : _roots)
+            if (_error.empty()) CheckRules(*root, root->Name());
         if (!_error.empty()) {
             for (SceneObject* root : _created) _world.DestroyImmediate(root);
             result.error = _error;
@@ -360,6 +362,24 @@ private:
                 Fail(fixup.objectPath, fixup.fieldPath, "\"" + fixup.path + "\": " + error);
                 return;
             }
+        }
+    }
+
+    // Every component's rules across its fields, now that its references point somewhere.
+    void CheckRules(SceneObject& object, const std::string& path) {
+        for (const auto& held : object.Components()) {
+            const Component& component = *held;
+            const ComponentType* type = ComponentRegistry::Shared().Find(typeid(component));
+            if (!type || type->rules.empty()) continue;
+            if (RuleBroken broken = type->CheckRules(component); !broken.reason.empty()) {
+                Fail(path, type->name + "." + broken.field, broken.reason);
+                return;
+            }
+        }
+        const Transform& transform = object.GetTransform();
+        for (int i = 0; i < transform.ChildCount() && _error.empty(); ++i) {
+            SceneObject& child = *transform.GetChild(i)->Object();
+            CheckRules(child, path + "/" + child.Name());
         }
     }
 

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/core/ref.hpp"
+#include "engine/core/type_table.hpp"
 #include "game/framework/persistent_singleton.hpp"
 
 namespace Halvane::Scripts::Managers {
@@ -50,6 +51,10 @@ public:
 
     template <class B> static void Reflect(B& t) {
         t.Field("Characters", &CharacterManagerOf::Characters);
+        t.Rule([](const CharacterManagerOf& m) {
+            return m.Characters.empty() ? engine::RuleBroken{"Characters", "must list at least one character"}
+                                        : engine::RuleBroken{};
+        });
         t.Operation("SetCurrentCharacterName", &CharacterManagerOf::SetCurrentCharacterName);
     }
 

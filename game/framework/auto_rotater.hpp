@@ -10,6 +10,7 @@
 #include "engine/core/ref.hpp"
 #include "engine/core/routine.hpp"
 #include "engine/core/transform.hpp"
+#include "engine/core/type_table.hpp"
 #include "game/framework/motion_space.hpp"
 
 namespace Halvane::Scripts::Helpers {
@@ -94,6 +95,10 @@ public:
         t.Field("OrbitRadius", &AutoRotater::OrbitRadius);
         t.Field("ResetRandom", &AutoRotater::ResetRandom);
         t.Field("ResetRandomInterval", &AutoRotater::ResetRandomInterval);
+        t.Rule([](const AutoRotater& r) {
+            return r.Orbiting && !r.OrbitCenterTransform ? engine::RuleBroken{"OrbitCenterTransform", "an orbiting rotater needs a centre"}
+                                                          : engine::RuleBroken{};
+        });
     }
 
 private:
