@@ -91,7 +91,6 @@ Window::~Window() {
 }
 
 void Window::Attach(World& world) {
-    AudioSystem::Of(world).SetBackend(MixerBackend::Open());
     world.AddSystem<RenderPhase>(*_renderer);
     UpdateScreenSize();
 }
@@ -102,6 +101,10 @@ void Window::Frame(World& world) {
     world.Step(FrameSeconds());
     WriteScreenshots(world);
     SDL_GL_SwapWindow(_window);
+    // The sound device takes a while to open (and SDL2_mixer to load): the first frame
+    // is on the screen before it does; what plays meanwhile goes on through it.
+    if (!_soundOpened) AudioSystem::Of(world).HandOverTo(MixerBackend::Open());
+    _soundOpened = true;
     Pace(world);
 }
 

@@ -9,8 +9,9 @@
 //      run, so a scripted run looks the same every time;
 //   4. the screenshots due: --screenshot at --at game seconds, and those game
 //      code asked for (Capture::SaveFramePng), read before the frame is shown;
-//   5. the swap to the screen (vsync when the display has it), then a wait so
-//      frames never come faster than the world's target frame rate.
+//   5. the swap to the screen (vsync when the display has it); after the first
+//      one, the sound device opens and takes over the voices already playing;
+//      then a wait so frames never come faster than the world's target frame rate.
 // A scripted run takes no pointer, key or focus events from the window (only
 // closing it or Escape), so nothing the desktop does changes what it shows.
 //
@@ -51,8 +52,8 @@ public:
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
 
-    // Gives a world its sound device, its renderer and the screen's size; call it
-    // before the world's main scene loads.
+    // Gives a world its renderer and the screen's size (and, after the first frame, its
+    // sound device); call it before the world's main scene loads.
     void Attach(World& world);
     // Runs one windowed frame (see the top of this file).
     void Frame(World& world);
@@ -94,6 +95,7 @@ private:
     std::int64_t _finger = -1;  // the touch that is the primary pointer; -1 for none
     std::chrono::steady_clock::time_point _lastFrameStart{};
     bool _started = false;
+    bool _soundOpened = false;
 };
 
 }  // namespace engine

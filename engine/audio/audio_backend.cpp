@@ -36,6 +36,16 @@ void AudioSystem::SetBackend(std::unique_ptr<AudioBackend> backend) {
     _backend->Tick(_clock);
 }
 
+void AudioSystem::HandOverTo(std::unique_ptr<AudioBackend> backend) {
+    for (const Voice& voice : _voices) _backend->Stop(voice.id);
+    _backend = OrSilent(std::move(backend));
+    _backend->Tick(_clock);
+    for (const Voice& voice : _voices) {
+        _backend->Start(voice.id, voice.clip, voice.heard, voice.loop);
+        if (voice.paused) _backend->Pause(voice.id);
+    }
+}
+
 SilentBackend* AudioSystem::Silent() const { return dynamic_cast<SilentBackend*>(_backend.get()); }
 
 void AudioSystem::SetMuted(bool muted) {

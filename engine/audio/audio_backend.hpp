@@ -60,6 +60,11 @@ public:
     // ---- Backend
     // Swaps the backend: every voice is stopped first (null gives the silent one).
     void SetBackend(std::unique_ptr<AudioBackend> backend);
+    // Swaps the backend and goes on with every voice on the new one: each starts there
+    // from its clip's start at the volume it has now, paused ones paused, while the engine
+    // keeps timing it from where it was (null gives the silent one). The window opens the
+    // sound device this way after its first frame, so the device never holds that frame up.
+    void HandOverTo(std::unique_ptr<AudioBackend> backend);
     AudioBackend& Backend() { return *_backend; }
     // The backend when it is the silent one (headless runs, tests), else null.
     SilentBackend* Silent() const;

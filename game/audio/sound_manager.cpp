@@ -11,13 +11,15 @@ namespace {
 // A missing key reads as on: a new player hears and feels everything.
 bool IsOff(const char* key) { return engine::Preferences::Shared().GetInt(key, 1) == 0; }
 
-// Settings change rarely and must outlive a crash, so a change is written at once.
-void Store(const char* key, bool isOn) {
+// Settings change rarely and must outlive a crash, so a change is written at once
+// (unless the caller writes several together); true when the value changed.
+bool Store(const char* key, bool isOn, bool saveNow) {
     engine::Preferences& preferences = engine::Preferences::Shared();
     const int value = isOn ? 1 : 0;
-    if (preferences.HasKey(key) && preferences.GetInt(key, -1) == value) return;
+    if (preferences.HasKey(key) && preferences.GetInt(key, -1) == value) return false;
     preferences.SetInt(key, value);
-    preferences.Save();  // logs its own error line when the write fails
+    if (saveNow) preferences.Save();  // logs its own error line when the write fails
+    return true;
 }
 
 void MuteSource(const engine::Ref<engine::AudioSource>& source, bool muted) {
@@ -54,10 +56,19 @@ void SoundManager::Awake() {
 void SoundManager::Start() {
     // A copy brought by a reload is on its way out; the settings belong to the instance.
     if (_instance.Get() != this) return;
+    // A first start stores all four; one write of the file does for them (each is an fsync).
+    _savesHeld = true;
     SetMusicOn(!IsMusicOff());
     SetSoundOn(!IsSoundOff());
     SetHapticsOn(!IsHapticsOff());
     SetNotificationsOn(!IsNotificationsOff());
+    _savesHeld = false;
+    if (_unsaved) engine::Preferences::Shared().Save();
+    _unsaved = false;
+}
+
+void SoundManager::StoreSetting(const char* key, bool isOn) {
+    if (Store(key, isOn, !_savesHeld) && _savesHeld) _unsaved = true;
 }
 
 // ---------------------------------------------------------------- settings
@@ -68,12 +79,12 @@ bool SoundManager::IsHapticsOff() const { return IsOff(PpkHaptics); }
 bool SoundManager::IsNotificationsOff() const { return IsOff(PpkNotifications); }
 
 void SoundManager::SetMusicOn(bool isOn) {
-    Store(PpkMusic, isOn);
+    StoreSetting(PpkMusic, isOn);
     MuteSource(_bgmSource, !isOn || !MusicEnabled);
 }
 
 void SoundManager::SetSoundOn(bool isOn) {
-    Store(PpkSound, isOn);
+    StoreSetting(PpkSound, isOn);
     SoundEnabled = isOn;
     MuteSource(_sfxSource, !isOn);
     MuteSource(_specialSfxSource, !isOn);
@@ -85,13 +96,13 @@ void SoundManager::SetSoundOn(bool isOn) {
 
 void SoundManager::SetHapticsOn(bool isOn) {
     HapticsEnabled = isOn;
-    Store(PpkHaptics, isOn);
+    StoreSetting(PpkHaptics, isOn);
     engine::Haptics::SetEnabled(isOn);
 }
 
 void SoundManager::SetNotificationsOn(bool isOn) {
     NotificationsEnabled = isOn;
-    Store(PpkNotifications, isOn);
+    StoreSetting(PpkNotifications, isOn);
 }
 
 void SoundManager::ToggleMusic() {

@@ -167,6 +167,8 @@ public:
     }
 
 private:
+    // Stores a setting, writing the file at once unless Start holds the writes for one at its end.
+    void StoreSetting(const char* key, bool isOn);
     // One copy of sound: counted at once, played, released after half its clip's length.
     engine::Routine CrPlaySound(SoundPtr sound, bool isSpecialSound, bool autoScaleVolume, float maxVolumeScale);
     // A random entry of the list (uniform, anew each time); null for an empty list.
@@ -193,4 +195,6 @@ private:
     engine::Ref<engine::AudioSource> _bgmSource;
     engine::Ref<engine::AudioSource> _sfxSource;
     PlayingState _musicState = PlayingState::Stopped;
+    bool _savesHeld = false;  // Start is storing the settings; it writes them once at its end
+    bool _unsaved = false;    // a setting stored while the writes were held
 };

@@ -103,6 +103,34 @@ TEST_F(AudioSystemTest, SwappingTheBackendEndsEveryVoice) {
     EXPECT_EQ(audio.Silent()->Audible().size(), 1u);
 }
 
+TEST_F(AudioSystemTest, HandingOverToAnotherBackendGoesOnWithEveryVoice) {
+    AudioSource* source = world.CreateObject("Speaker")->AddComponent<AudioSource>();
+    source->clip = clip;
+    source->loop = true;
+    source->volume = 0.5f;
+    source->Play();
+    const VoiceId held = audio.StartVoice(nullptr, clip, 0.25f, false);
+    audio.PauseVoice(held, true);
+    audio.Advance(0.5f);
+    const SilentBackend* before = audio.Silent();
+    ASSERT_NE(before, nullptr);
+    EXPECT_EQ(before->Audible().size(), 1u);
+
+    audio.HandOverTo(std::make_unique<SilentBackend>());
+    const SilentBackend* after = audio.Silent();
+    ASSERT_NE(after, before);
+    EXPECT_TRUE(source->IsPlaying()) << "the engine's voice goes on";
+    EXPECT_FLOAT_EQ(source->Time(), 0.5f) << "and keeps its time";
+    ASSERT_EQ(after->Voices().size(), 2u);
+    const HeardVoice& music = after->Voices()[0];
+    EXPECT_TRUE(music.loop);
+    EXPECT_FLOAT_EQ(music.volume, 0.5f);
+    EXPECT_FALSE(music.paused);
+    EXPECT_TRUE(after->Voices()[1].paused);
+    EXPECT_FLOAT_EQ(after->Voices()[1].volume, 0.25f);
+    EXPECT_DOUBLE_EQ(after->Clock(), 0.5) << "the new backend starts on the engine's clock";
+}
+
 TEST_F(AudioSystemTest, StoppingOrPausingWhatHasEndedIsHarmless) {
     const VoiceId id = audio.StartVoice(nullptr, clip, 1.0f, false);
     audio.Advance(2.0f);
