@@ -115,6 +115,7 @@ Transform* Transform::GetChild(int index) const {
 
 void Transform::DetachFromParent() {
     if (_parent) {
+        ++GetWorld()._structureVersion;
         auto& siblings = _parent->_children;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
         _parent = nullptr;
@@ -141,6 +142,7 @@ void Transform::SetParent(Transform* parent, bool world_position_stays) {
 
     DetachFromParent();
     _parent = parent;
+    ++GetWorld()._structureVersion;
     if (parent) parent->_children.push_back(this);
     else if (!object->IsTemplate()) GetWorld().AddRoot(*this);
 
@@ -176,6 +178,7 @@ void Transform::SetSiblingIndex(int index) {
     if (_parent) siblings = &_parent->_children;
     else if (!Object()->IsTemplate()) siblings = &GetWorld()._roots;
     if (!siblings) return;
+    ++GetWorld()._structureVersion;
     siblings->erase(std::remove(siblings->begin(), siblings->end(), this), siblings->end());
     index = std::clamp(index, 0, static_cast<int>(siblings->size()));
     siblings->insert(siblings->begin() + index, this);

@@ -140,11 +140,13 @@ void World::AttachComponent(SceneObject& object, std::unique_ptr<Component> comp
 }
 
 void World::AddRoot(Transform& transform, int index) {
+    ++_structureVersion;
     if (index < 0 || index >= static_cast<int>(_roots.size())) _roots.push_back(&transform);
     else _roots.insert(_roots.begin() + index, &transform);
 }
 
 void World::RemoveRoot(Transform& transform) {
+    ++_structureVersion;
     _roots.erase(std::remove(_roots.begin(), _roots.end(), &transform), _roots.end());
 }
 
@@ -224,6 +226,7 @@ SceneObject* World::PlaceCopy(const SceneObject& original, Transform* parent) {
     copy->_name += "(Clone)";
     Transform& t = copy->GetTransform();
     if (parent) {
+        ++_structureVersion;
         t._parent = parent;
         parent->_children.push_back(&t);
     } else {
@@ -320,6 +323,7 @@ void World::EnableComponent(Component& component) {
     component._updateIndex = static_cast<int>(_updateList.size());
     _updateList.push_back(&component);
     if (!component._started) _startPending.emplace_back(&component);
+    ++_structureVersion;
     if (!_typedLists.empty()) ListEnabled(component);
     component.OnEnable();
 }
@@ -333,6 +337,7 @@ void World::DisableComponent(Component& component) {
         component._updateIndex = -1;
         _updateListDirty = true;
     }
+    ++_structureVersion;
     if (!_typedLists.empty()) UnlistDisabled(component);
     component.OnDisable();
 }

@@ -137,6 +137,9 @@ public:
     // first call for a type gathers the enabled ones once. Do not keep the view across a call
     // that may enable or disable components.
     template <class T> TypedView<T> EnabledOfType() const;
+    // A number that changes whenever a component is enabled or disabled or a transform changes
+    // its place in the hierarchy: what was gathered from the scene under an unchanged number holds.
+    std::uint64_t StructureVersion() const { return _structureVersion; }
 
     // ---- Scenes
     void SetSceneLoader(SceneLoader loader) { _sceneLoader = std::move(loader); }
@@ -243,6 +246,7 @@ private:
     mutable std::vector<TypedList> _typedLists;
     mutable std::vector<int> _typedListOfKind;  // a type's process-wide kind -> its index in _typedLists, or -1
     std::unordered_map<const std::type_info*, TypeMembership> _membership;
+    std::uint64_t _structureVersion = 0;
 
     std::vector<Ref<SceneObject>> _destroyPending;
     std::vector<std::pair<Ref<SceneObject>, double>> _destroyTimed;

@@ -30,8 +30,7 @@ void SceneDrawList::Clear() {
 void SceneDrawList::Build(const World& world, const Camera& camera) {
     Clear();
     const glm::mat4 view = camera.ViewMatrix();
-    for (MeshRenderer* renderer : world.FindObjectsOfType<MeshRenderer>()) {
-        if (!renderer->IsActiveAndEnabled()) continue;
+    for (MeshRenderer* renderer : world.EnabledOfType<MeshRenderer>()) {
         const Mesh* mesh = renderer->RenderMesh();
         if (!mesh || mesh->Empty() || mesh->Indices().empty()) continue;
         const std::shared_ptr<Material> material = renderer->GetSharedMaterial(0);
@@ -52,8 +51,7 @@ void SceneDrawList::Build(const World& world, const Camera& camera) {
 
     const Transform& eye = camera.GetTransform();
     const glm::vec3 right = eye.Right(), up = eye.Up();
-    for (ParticleEffect* effect : world.FindObjectsOfType<ParticleEffect>()) {
-        if (!effect->IsActiveAndEnabled()) continue;
+    for (ParticleEffect* effect : world.EnabledOfType<ParticleEffect>()) {
         for (const Particle& particle : effect->Particles()) {
             glm::vec4 color = particle.color.ToVec4();
             color.w *= ParticleFade(particle.LifeFraction());

@@ -57,6 +57,10 @@ void UiDrawList::Clear() {
 
 void UiDrawList::Build(const World& world, UiResources& resources) {
     Clear();
+    // Every graphic drawn is active, so only enabled masks and groups can reach it: without
+    // any in the world, none is looked for above each graphic.
+    const bool anyMask = !world.EnabledOfType<RectMask>().empty();
+    const bool anyGroup = !world.EnabledOfType<CanvasGroup>().empty();
     std::vector<Graphic*> graphics;
     for (Canvas* canvas : Canvas::RootCanvases(world)) {
         graphics.clear();
@@ -66,14 +70,15 @@ void UiDrawList::Build(const World& world, UiResources& resources) {
             if (!rect) continue;
             const SceneObject& object = *graphic->Object();
             UiRect clipArea;
-            const bool clipped = RectMask::ClipRectAt(object, clipArea);
+            const bool clipped = anyMask && RectMask::ClipRectAt(object, clipArea);
+            const float groups = anyGroup ? CanvasGroup::AlphaAt(object) : 1.0f;
             const glm::ivec4 clip = clipped ? ScissorOf(clipArea) : glm::ivec4(0);
             if (clipped && (clip.z <= 0 || clip.w <= 0)) continue;  // masked away entirely
             const glm::mat4& toScreen = rect->LocalToWorldMatrix();
             auto screen = [&](glm::vec2 p) { return glm::vec3(toScreen * glm::vec4(p, 0.0f, 1.0f)); };
 
             if (auto* image = dynamic_cast<Image*>(graphic)) {
-                const Color tint = image->EffectiveColor();
+                const Color tint = image->color.WithAlpha(image->color.a * groups);
                 if (tint.a <= 0.0f) continue;
                 Quad quad;
                 quad.color = tint.ToVec4();
@@ -99,9 +104,8 @@ void UiDrawList::Build(const World& world, UiResources& resources) {
                 quad.corners[3] = screen({hi.x, lo.y});
                 AddQuad(quad, clipped, clip);
             } else if (auto* confetti = dynamic_cast<UiParticles*>(graphic)) {
-                AddParticles(*confetti, toScreen, clipped, clip);
+                AddParticles(*confetti, confetti->color.WithAlpha(confetti->color.a * groups), toScreen, clipped, clip);
             } else if (auto* label = dynamic_cast<TextLabel*>(graphic)) {
-                const float groups = CanvasGroup::AlphaAt(object);
                 if (groups <= 0.0f || label->text.empty()) continue;
                 const float pixelsPerUnit = PixelsPerUnit(toScreen);
                 for (const PlacedGlyph& placed : label->Layout().glyphs) {
@@ -136,8 +140,8 @@ void UiDrawList::Build(const World& world, UiResources& resources) {
     }
 }
 
-void UiDrawList::AddParticles(const UiParticles& effect, const glm::mat4& toScreen, bool clipped, glm::ivec4 clip) {
-    const Color tint = effect.EffectiveColor();
+void UiDrawList::AddParticles(const UiParticles& effect, Color tint, const glm::mat4& toScreen, bool clipped,
+                              glm::ivec4 clip) {
     if (tint.a <= 0.0f) return;
     for (const UiParticle& piece : effect.Particles()) {
         Quad quad;

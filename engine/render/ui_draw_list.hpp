@@ -29,6 +29,8 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/math/color.hpp"
+
 namespace engine {
 
 class Font;
@@ -108,7 +110,8 @@ private:
         std::uint32_t texture = 0;
     };
     void AddQuad(const Quad& quad, bool clipped, glm::ivec4 clip);
-    void AddParticles(const UiParticles& effect, const glm::mat4& toScreen, bool clipped, glm::ivec4 clip);
+    // `tint` is the effect's colour with the canvas groups above it multiplied in.
+    void AddParticles(const UiParticles& effect, Color tint, const glm::mat4& toScreen, bool clipped, glm::ivec4 clip);
 
     std::vector<UiVertex> _vertices;
     std::vector<std::uint32_t> _indices;

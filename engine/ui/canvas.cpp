@@ -61,7 +61,16 @@ void CollectFrom(const SceneObject& object, std::vector<Graphic*>& out) {
 }
 }  // namespace
 
-void Canvas::CollectGraphics(std::vector<Graphic*>& out) const { CollectFrom(*Object(), out); }
+void Canvas::CollectGraphics(std::vector<Graphic*>& out) const {
+    const std::uint64_t version = GetWorld().StructureVersion();
+    if (!_graphicsGathered || _graphicsVersion != version) {
+        _graphics.clear();
+        CollectFrom(*Object(), _graphics);
+        _graphicsVersion = version;
+        _graphicsGathered = true;
+    }
+    out.insert(out.end(), _graphics.begin(), _graphics.end());
+}
 
 namespace {
 // Sibling indices from the scene root down to the object: compared, they give scene order.

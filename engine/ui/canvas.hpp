@@ -13,6 +13,7 @@
 // at the origin unscaled): it writes its local values as screen pixels.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -44,6 +45,7 @@ public:
 
     // The graphics of this canvas in drawing order (the first is drawn first, at the back):
     // active, enabled graphics, parents before children, earlier siblings before later ones.
+    // Gathered again only when the world's structure changed since the last time.
     void CollectGraphics(std::vector<Graphic*>& out) const;
 
     // The active, enabled root canvases of a world in drawing order: lower sortingOrder
@@ -69,6 +71,11 @@ private:
     friend class RectTransform;
     // Makes the canvas's rectangle fill the screen at the current scale.
     void DriveRect(RectTransform& rect) const;
+
+    // The graphics as last gathered, under the world's structure version then.
+    mutable std::vector<Graphic*> _graphics;
+    mutable std::uint64_t _graphicsVersion = 0;
+    mutable bool _graphicsGathered = false;
 };
 
 }  // namespace engine

@@ -1,8 +1,14 @@
 // Canvas: the scale from the reference resolution to the screen, the
 // rectangle that fills the screen, and the order canvases are drawn and hit in.
 #include "engine/ui/canvas.hpp"
+#include "engine/ui/text_label.hpp"
 
 #include <gtest/gtest.h>
+
+#include <cctype>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "engine/core/log.hpp"
 #include "engine/ui/image.hpp"
@@ -86,6 +92,69 @@ TEST_F(CanvasTest, GraphicsAreCollectedParentsFirstInSiblingOrder) {
     std::vector<Graphic*> expected{back, child, front};
     EXPECT_EQ(graphics, expected);
 }
+
+// The canvas keeps the graphics it gathered until the scene's structure changes: after each
+// kind of change they are the ones a fresh walk of the canvas finds, in the same order.
+struct GraphicsChange {
+    const char* what;
+    std::function<void(World&, Canvas&, std::vector<Image*>&)> change;
+    friend void PrintTo(const GraphicsChange& c, std::ostream* os) { *os << c.what; }
+};
+
+class CanvasGraphics : public ui_testing::UiTest, public ::testing::WithParamInterface<GraphicsChange> {};
+
+// The active, enabled graphics below an object, parents first, walked afresh.
+void Walk(const SceneObject& object, std::vector<Graphic*>& out) {
+    if (!object.ActiveInHierarchy()) return;
+    for (Graphic* graphic : object.GetComponents<Graphic>())
+        if (graphic->IsActiveAndEnabled()) out.push_back(graphic);
+    for (Transform* child : object.GetTransform().Children()) Walk(*child->Object(), out);
+}
+
+TEST_P(CanvasGraphics, StayThoseOfAFreshWalkAfterEachChange) {
+    Canvas* canvas = MakeCanvas();
+    std::vector<Image*> images;
+    for (const char* name : {"A", "B", "C"}) {
+        Image* image = CreateUiObject(world, name, &RectOf(canvas))->AddComponent<Image>();
+        images.push_back(image);
+    }
+    images.push_back(CreateUiObject(world, "A1", &images[0]->GetTransform())->AddComponent<Image>());
+    std::vector<Graphic*> before;
+    canvas->CollectGraphics(before);  // gathered now, kept from here
+    GetParam().change(world, *canvas, images);
+    Frame();
+    std::vector<Graphic*> kept, walked;
+    canvas->CollectGraphics(kept);
+    Walk(*canvas->Object(), walked);
+    EXPECT_EQ(kept, walked) << GetParam().what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, CanvasGraphics,
+    ::testing::Values(
+        GraphicsChange{"nothing", [](World&, Canvas&, std::vector<Image*>&) {}},
+        GraphicsChange{"a graphic added",
+                       [](World& w, Canvas& c, std::vector<Image*>&) {
+                           CreateUiObject(w, "D", static_cast<RectTransform*>(&c.GetTransform()))->AddComponent<TextLabel>();
+                       }},
+        GraphicsChange{"a graphic disabled", [](World&, Canvas&, std::vector<Image*>& i) { i[1]->SetEnabled(false); }},
+        GraphicsChange{"an object deactivated",
+                       [](World&, Canvas&, std::vector<Image*>& i) { i[0]->Object()->SetActive(false); }},
+        GraphicsChange{"siblings reordered",
+                       [](World&, Canvas&, std::vector<Image*>& i) { i[2]->GetTransform().SetAsFirstSibling(); }},
+        GraphicsChange{"moved under another",
+                       [](World&, Canvas&, std::vector<Image*>& i) { i[3]->GetTransform().SetParent(&i[2]->GetTransform()); }},
+        GraphicsChange{"moved off the canvas",
+                       [](World&, Canvas&, std::vector<Image*>& i) { i[1]->GetTransform().SetParent(nullptr); }},
+        GraphicsChange{"destroyed", [](World& w, Canvas&, std::vector<Image*>& i) { w.Destroy(i[0]->Object()); }},
+        GraphicsChange{"a copy instantiated",
+                       [](World& w, Canvas& c, std::vector<Image*>& i) { w.Instantiate(*i[0]->Object(), static_cast<RectTransform*>(&c.GetTransform())); }}),
+    [](const ::testing::TestParamInfo<GraphicsChange>& info) {
+        std::string name = info.param.what;
+        for (char& ch : name)
+            if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+        return name;
+    });
 
 TEST_F(CanvasTest, ACanvasOnAPlainTransformSaysItCannotBeLaidOut) {
     LogCapture log;
