@@ -4,6 +4,8 @@
 # kernel sees them (strace), so every way of opening a file is caught.
 source "$(dirname "$0")/support/lib.bash"
 command -v strace >/dev/null || skip "no strace"
+# The leak checker cannot run under ptrace; leaks are the other tests' business.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
 # reads_twice TRACE: the game's files opened for reading more than once in the trace.
 reads_twice() {
