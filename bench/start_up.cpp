@@ -1,8 +1,8 @@
 // Start-up of the whole program, each run a fresh process as a player starts it:
 //
 //   BM_StartUpWindowedFirstFrame   bobbin --windowed, from its start to its first frame
-//       presented (the line "# done frames 1" that a one-frame play script writes after
-//       the swap), and in the same iteration bobbin_bare_window, which opens the window
+//       presented (the trace line "# first frame presented" it writes right after the
+//       swap, in a run that a one-frame play script drives), and in the same iteration bobbin_bare_window, which opens the window
 //       the same way, clears it and presents it once: the time is the game's, bareMs the
 //       baseline's, ratio the game's over the baseline's; peakMB and barePeakMB are the
 //       processes' peak resident memory (the kernel's ru_maxrss when they end), peakRatio
@@ -212,7 +212,7 @@ void BM_StartUpWindowedFirstFrame(benchmark::State& state) {
         const std::vector<std::string> arguments = GameArguments("--windowed", "one_frame_then_quit.play");
         state.ResumeTiming();
         const Run baseline = RunWatched(bare, {}, "presented", display.Name());
-        const Run played = RunWatched(game, arguments, "# done frames 1", display.Name());
+        const Run played = RunWatched(game, arguments, "# first frame presented", display.Name());
         if (baseline.status != 0 || baseline.markSeconds < 0.0) {
             state.SkipWithError("bobbin_bare_window presented no frame (no GL 3.3 on this display?)");
             return;

@@ -101,10 +101,13 @@ void Window::Frame(World& world) {
     world.Step(FrameSeconds());
     WriteScreenshots(world);
     SDL_GL_SwapWindow(_window);
-    // The sound device takes a while to open (and SDL2_mixer to load): the first frame
-    // is on the screen before it does; what plays meanwhile goes on through it.
-    if (!_soundOpened) AudioSystem::Of(world).HandOverTo(MixerBackend::Open());
-    _soundOpened = true;
+    if (!_soundOpened) {
+        Log::Trace("first frame presented");
+        // The sound device takes a while to open (and SDL2_mixer to load): the first frame
+        // is on the screen before it does; what plays meanwhile goes on through it.
+        AudioSystem::Of(world).HandOverTo(MixerBackend::Open());
+        _soundOpened = true;
+    }
     Pace(world);
 }
 

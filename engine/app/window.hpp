@@ -10,7 +10,8 @@
 //   4. the screenshots due: --screenshot at --at game seconds, and those game
 //      code asked for (Capture::SaveFramePng), read before the frame is shown;
 //   5. the swap to the screen (vsync when the display has it); after the first
-//      one, the sound device opens and takes over the voices already playing;
+//      one, the trace line "# first frame presented", then the sound device opens
+//      and takes over the voices already playing;
 //      then a wait so frames never come faster than the world's target frame rate.
 // A scripted run takes no pointer, key or focus events from the window (only
 // closing it or Escape), so nothing the desktop does changes what it shows.

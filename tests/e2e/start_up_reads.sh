@@ -44,6 +44,13 @@ for run in first again; do
     "$BOBBIN" --windowed --seed 1 --data-dir "$DATA/windowed" --script "$DATA/one_frame.play" ||
     { cat "$DATA/windowed_$run.out" >&2; fail "windowed_$run: exit status $?"; }
   grep -q "playing headless" "$DATA/windowed_$run.out" && fail "windowed_$run: no window under Xvfb"
+  expect_order "$DATA/windowed_$run.out" "# first frame presented" "# done frames 1"
+  # The sound device opens after the first frame, whether or not there is one.
+  if grep -q "^No sound device" "$DATA/windowed_$run.out"; then
+    n_frame=$(grep -n "^# first frame presented" "$DATA/windowed_$run.out" | cut -d: -f1)
+    n_sound=$(grep -n "^No sound device" "$DATA/windowed_$run.out" | cut -d: -f1)
+    [ "$n_sound" -gt "$n_frame" ] || fail "windowed_$run: the sound device held up the first frame"
+  fi
   twice="$(reads_twice "$DATA/windowed_$run.trace")"
   [ -z "$twice" ] || fail "windowed_$run: read more than once: $twice"
   echo "windowed_$run: every file read once"
