@@ -30,7 +30,8 @@ class World;
 class Camera : public Component {
 public:
     // The first enabled camera on an active object tagged "MainCamera", else the
-    // first enabled camera on an active object (scene order); null when none.
+    // first enabled camera on an active object; null when none. "First" is the one
+    // enabled first (scene order within a scene load), read from the world's typed list.
     static Camera* Main();
     static Camera* Main(const World& world);
 
