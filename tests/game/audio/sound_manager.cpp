@@ -294,6 +294,14 @@ TEST_F(SoundManagerTest, FirstRunReadsEverySettingAsOnAndStoresThemBeforeTheFirs
     EXPECT_EQ(onDisk.GetInt("NotificationsPreference", -1), 1);
 }
 
+TEST_F(SoundManagerTest, AFirstRunWritesItsFourSettingsInOneSave) {
+    // Every write fails here, and each failed one says so in a line of its own.
+    testing_support::ScopedAtomicWriteFault failing(engine::testing::AtomicWriteStep::AfterTempWritten);
+    LogCapture log;
+    Load();
+    EXPECT_EQ(log.Texts(LogLevel::Error).size(), 1u) << "one save for the four settings, each an fsync";
+}
+
 TEST_F(SoundManagerTest, EachSettingIsStoredAsZeroOrOneUnderItsKeyAndToggles) {
     struct Case {
         const char* key;
