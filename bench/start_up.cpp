@@ -52,6 +52,8 @@ struct Run {
     double wallSeconds = 0.0;    // from the spawn to its end
     double cpuSeconds = 0.0;     // user and system
     double peakMegabytes = 0.0;  // peak resident memory
+
+    bool Presented() const { return status == 0 && markSeconds >= 0.0; }
 };
 
 // The environment with DISPLAY set to display (when it is not empty).
@@ -70,10 +72,10 @@ std::vector<char*> Pointers(std::vector<std::string>& words) {
     return pointers;
 }
 
-// Runs program with its standard output read line by line (its errors thrown away),
+// Runs program with its standard output read line by line (its errors into errors),
 // noting when a line starting with marker comes.
 Run RunWatched(const fs::path& program, std::vector<std::string> arguments, const std::string& marker,
-               const std::string& display) {
+               const std::string& display, const fs::path& errors = "/dev/null") {
     Run run;
     int out[2];
     if (pipe2(out, O_CLOEXEC) != 0) return run;
@@ -83,7 +85,7 @@ Run RunWatched(const fs::path& program, std::vector<std::string> arguments, cons
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     pid_t pid = 0;
     const Clock::time_point start = Clock::now();
     const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
@@ -192,6 +194,24 @@ std::vector<std::string> GameArguments(const std::string& mode, const std::strin
     return {mode, "--seed", "1", "--data-dir", data.string(), "--script", (WorkFolder() / script).string()};
 }
 
+fs::path ErrorsOf(const fs::path& program) { return WorkFolder() / (program.filename().string() + ".errors"); }
+
+std::string FirstLine(const fs::path& file) {
+    std::ifstream in(file);
+    std::string line;
+    std::getline(in, line);
+    return line.empty() ? "(it wrote no error)" : line;
+}
+
+// A windowed run to its first frame; tried once more when the X server turned it away
+// (a busy shared machine now and then refuses a connection), which says nothing of start-up.
+Run Presented(const fs::path& program, const std::vector<std::string>& arguments, const std::string& marker,
+              const std::string& display) {
+    Run run = RunWatched(program, arguments, marker, display, ErrorsOf(program));
+    if (!run.Presented()) run = RunWatched(program, arguments, marker, display, ErrorsOf(program));
+    return run;
+}
+
 bool Built(benchmark::State& state, const fs::path& program) {
     if (fs::exists(program)) return true;
     state.SkipWithError((program.string() + " is not built").c_str());
@@ -211,14 +231,14 @@ void BM_StartUpWindowedFirstFrame(benchmark::State& state) {
         state.PauseTiming();
         const std::vector<std::string> arguments = GameArguments("--windowed", "one_frame_then_quit.play");
         state.ResumeTiming();
-        const Run baseline = RunWatched(bare, {}, "presented", display.Name());
-        const Run played = RunWatched(game, arguments, "# first frame presented", display.Name());
-        if (baseline.status != 0 || baseline.markSeconds < 0.0) {
-            state.SkipWithError("bobbin_bare_window presented no frame (no GL 3.3 on this display?)");
+        const Run baseline = Presented(bare, {}, "presented", display.Name());
+        const Run played = Presented(game, arguments, "# first frame presented", display.Name());
+        if (!baseline.Presented()) {
+            state.SkipWithError(("bobbin_bare_window presented no frame: " + FirstLine(ErrorsOf(bare))).c_str());
             return;
         }
-        if (played.status != 0 || played.markSeconds < 0.0) {
-            state.SkipWithError("bobbin presented no frame in a window");
+        if (!played.Presented()) {
+            state.SkipWithError(("bobbin presented no frame in a window: " + FirstLine(ErrorsOf(game))).c_str());
             return;
         }
         state.SetIterationTime(played.markSeconds);
