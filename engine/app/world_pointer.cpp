@@ -24,7 +24,8 @@ void Deliver(SceneObject& object, bool down) {
 }  // namespace
 
 std::optional<glm::vec2> WorldPointer::ScreenPointOf(World& world, SceneObject& object) {
-    if (auto* rect = dynamic_cast<RectTransform*>(&object.GetTransform())) return rect->ScreenRect().Center();
+    if (Transform& t = object.GetTransform(); t.IsRectangle())
+        return static_cast<RectTransform&>(t).ScreenRect().Center();
     Camera* camera = Camera::Main(world);
     if (!camera) return std::nullopt;
     const glm::vec3 p = camera->WorldToScreenPoint(object.GetTransform().Position());

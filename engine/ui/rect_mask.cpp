@@ -9,8 +9,7 @@ bool RectMask::ClipsAt(const SceneObject& object, glm::vec2 screenPoint) {
     for (Transform* t = object.GetTransform().Parent(); t; t = t->Parent()) {
         RectMask* mask = t->Object()->GetComponent<RectMask>();
         if (!mask || !mask->Enabled()) continue;
-        auto* rect = dynamic_cast<RectTransform*>(t);
-        if (rect && !rect->Contains(screenPoint)) return true;
+        if (t->IsRectangle() && !static_cast<RectTransform*>(t)->Contains(screenPoint)) return true;
     }
     return false;
 }
@@ -20,9 +19,8 @@ bool RectMask::ClipRectAt(const SceneObject& object, UiRect& clip) {
     glm::vec2 lo(0.0f), hi(0.0f);
     for (Transform* t = object.GetTransform().Parent(); t; t = t->Parent()) {
         RectMask* mask = t->Object()->GetComponent<RectMask>();
-        auto* rect = dynamic_cast<RectTransform*>(t);
-        if (!mask || !mask->Enabled() || !rect) continue;
-        const UiRect area = rect->ScreenRect();
+        if (!mask || !mask->Enabled() || !t->IsRectangle()) continue;
+        const UiRect area = static_cast<RectTransform*>(t)->ScreenRect();
         if (!clipped) {
             lo = area.min;
             hi = area.Max();
