@@ -5,14 +5,6 @@
 namespace engine::HandleTable {
 
 namespace {
-struct Slot {
-    EngineObject* object = nullptr;
-    std::uint32_t generation = 1;
-};
-std::vector<Slot>& Slots() {
-    static std::vector<Slot> slots(1);  // slot 0 stays empty
-    return slots;
-}
 std::vector<std::uint32_t>& FreeList() {
     static std::vector<std::uint32_t> free_list;
     return free_list;
@@ -45,13 +37,6 @@ void Release(Handle handle) {
     ++slot.generation;
     FreeList().push_back(handle.index);
     --g_live;
-}
-
-EngineObject* Resolve(Handle handle) {
-    auto& slots = Slots();
-    if (handle.index == 0 || handle.index >= slots.size()) return nullptr;
-    const Slot& slot = slots[handle.index];
-    return slot.generation == handle.generation ? slot.object : nullptr;
 }
 
 std::size_t LiveCount() { return g_live; }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 #include <type_traits>
 
 namespace engine {
@@ -18,9 +19,25 @@ class EngineObject;
 
 // The table every live engine object is registered in (game thread only).
 namespace HandleTable {
+struct Slot {
+    EngineObject* object = nullptr;
+    std::uint32_t generation = 1;
+};
+// The slots by index; slot 0 stays empty. Resolve reads it inline: every Ref access resolves.
+inline std::vector<Slot>& Slots() {
+    static std::vector<Slot> slots(1);
+    return slots;
+}
+
 Handle Allocate(EngineObject* object);
 void Release(Handle handle);
-EngineObject* Resolve(Handle handle);  // null when the handle is stale or empty
+// The object behind a handle; null when the handle is stale or empty.
+inline EngineObject* Resolve(Handle handle) {
+    const std::vector<Slot>& slots = Slots();
+    if (handle.index == 0 || handle.index >= slots.size()) return nullptr;
+    const Slot& slot = slots[handle.index];
+    return slot.generation == handle.generation ? slot.object : nullptr;
+}
 std::size_t LiveCount();
 }  // namespace HandleTable
 
