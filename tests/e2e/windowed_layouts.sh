@@ -11,19 +11,12 @@ source "$(dirname "$0")/support/xvfb.bash"
 # shoot SIZE NAME SECONDS: plays tests/e2e/data/layout_NAME.play in a window of SIZE (WxH)
 # on a fresh data folder; the frame at SECONDS of game time goes to $DATA/NAME-SIZE.png.
 shoot() {
-  local size="$1" name="$2" at="$3" attempt status=0
+  local size="$1" name="$2" at="$3" status=0
   local out="$DATA/$name-$size.txt" shot="$DATA/$name-$size.png"
   mkdir -p "$DATA/$name-$size"
-  for attempt in 1 2 3; do
-    set +e
-    LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s "-screen 0 ${size}x24" \
-      python3 "$SRC/tests/e2e/support/x_window.py" "${size%x*}" "${size#*x}" -- \
-      "$BOBBIN" --seed 1 --data-dir "$DATA/$name-$size" --script "$SRC/tests/e2e/data/layout_$name.play" \
-      --screenshot "$shot" --at "$at" >"$out" 2>&1
-    status=$?
-    set -e
-    xvfb_run_failed "$out" || break
-  done
+  run_in_xvfb_sized "$size" "$out" python3 "$SRC/tests/e2e/support/x_window.py" "${size%x*}" "${size#*x}" -- \
+    "$BOBBIN" --seed 1 --data-dir "$DATA/$name-$size" --script "$SRC/tests/e2e/data/layout_$name.play" \
+    --screenshot "$shot" --at "$at" || status=$?
   [ "$status" -eq 0 ] || { cat "$out" >&2; fail "$name on $size: exit status $status"; }
   if grep -q "playing headless" "$out"; then cat "$out" >&2; fail "$name on $size: no window under Xvfb"; fi
   expect_line "$out" "Screenshot written to $shot"

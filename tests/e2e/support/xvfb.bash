@@ -6,20 +6,37 @@
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
 # run_in_xvfb OUT COMMAND...: runs the command on a fresh Xvfb screen of the phone's size
-# (540 x 960) with Mesa's software GL, its output into OUT; returns its status. Tests run
-# in parallel can race for a display number, and xvfb-run now and then fails to clean up
-# its own temporary folder (and then reports its status, not the program's): such a run
-# says nothing about the game and is retried.
+# (540 x 960) with Mesa's software GL, its output into OUT; returns its status.
 run_in_xvfb() {
-  local out="$1" attempt status=0
-  shift
+  run_in_xvfb_sized 540x960 "$@"
+}
+
+# run_in_xvfb_sized WxH OUT COMMAND...: the same on a screen of that size. The status is
+# the command's own, kept in a file beside the run: xvfb-run's can be its clean-up's (on a
+# busy machine xauth or the server's kill fail now and then, and it exits 1 after a run
+# that went well). A run that never reached the command (two tests raced for a display
+# number, the server did not start or took no connection) says nothing about the game and
+# is tried again.
+run_in_xvfb_sized() {
+  local size="$1" out="$2" attempt status=0 kept
+  shift 2
+  kept="$(mktemp "$DATA/.status.XXXXXX")"
   for attempt in 1 2 3; do
+    : >"$kept"
     set +e
-    LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s "-screen 0 540x960x24" "$@" >"$out" 2>&1
+    LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s "-screen 0 ${size}x24" \
+      sh -c '"$@"; echo $? >"$0"' "$kept" "$@" >"$out" 2>&1
     status=$?
     set -e
-    xvfb_run_failed "$out" || return "$status"
+    if [ -s "$kept" ]; then
+      status=$(cat "$kept")
+      # It ran: its status stands, unless the window helper found no display to open on.
+      grep -q "x_window: no X display" "$out" || break
+    else
+      xvfb_run_failed "$out" || break
+    fi
   done
+  rm -f "$kept"
   return "$status"
 }
 
