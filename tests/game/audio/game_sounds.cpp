@@ -114,6 +114,8 @@ TEST_F(GameSoundsTest, ASoundMadeWhenFirstNeededSoundsAsItAlwaysHas) {
 }
 
 TEST_F(GameSoundsTest, AStartThatPlaysNoEffectMakesNoSound) {
+    // The main scene saves settings and the player record: into a folder of the test's own.
+    testing_support::ScopedDataFolder data{testing_support::MakeTempDir()};
     game::RegisterGameComponents();
     ASSERT_TRUE(game::ReadGameLayerNames());
     game::RegisterGameSounds();  // after the clip library was emptied for this test

@@ -22,6 +22,7 @@
 #include "game/puzzle/rope.hpp"
 #include "game/puzzle/scissor.hpp"
 #include "game/puzzle/win_checker.hpp"
+#include "tests/support/recorder.hpp"
 #include "tests/support/scoped_state.hpp"
 
 class PuzzleFixture : public ::testing::Test {
@@ -78,6 +79,8 @@ protected:
     std::string CurrentStateName() const { return manager->CurrentState ? manager->CurrentState->GetName() : ""; }
 
     testing_support::ScopedLayerNames layers;
+    // The pieces' sounds ask for the sound settings, which a first ask saves: into a folder of the test's own.
+    testing_support::ScopedDataFolder data{testing_support::MakeTempDir()};
     engine::World world;
     WinChecker* checker = nullptr;
     GameManager* manager = nullptr;
