@@ -10,6 +10,7 @@
 #include "engine/data/resources.hpp"
 #include "engine/data/scene_file.hpp"
 #include "tests/support/recorder.hpp"
+#include "tests/support/param_names.hpp"
 
 using namespace engine;
 using testing_support::Journal;
@@ -274,12 +275,7 @@ INSTANTIATE_TEST_SUITE_P(
                               }
                       }},
         TypedListCase{"the scene reloaded", [](World& w, SceneObject&, SceneObject&) { w.ReloadMainScene(); }}),
-    [](const ::testing::TestParamInfo<TypedListCase>& info) {
-        std::string name = info.param.what;
-        for (char& c : name)
-            if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-        return name;
-    });
+    testing_support::NamedByWhat());
 
 TEST_F(WorldTest, TypedListsAreKeptPerWorld) {
     World other;

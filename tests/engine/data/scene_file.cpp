@@ -11,6 +11,7 @@
 #include "engine/math/euler.hpp"
 #include "tests/support/recorder.hpp"
 #include "tests/support/scoped_state.hpp"
+#include "tests/support/param_names.hpp"
 
 using namespace engine;
 using testing_support::Journal;
@@ -132,12 +133,7 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"number field past a float",
                 R"({"objects": [{"name": "A", "components": [{"type": "Linker", "speed": 1e39}]}]})",
                 "A: Linker.speed: expected a finite number"}),
-    [](const ::testing::TestParamInfo<Refusal>& info) {
-        std::string name = info.param.what;
-        for (char& ch : name)
-            if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-        return name;
-    });
+    testing_support::NamedByWhat());
 
 // Objects nested `depth` deep, named N1/N2/...; the innermost holds a Recorder.
 std::string NestedScene(int depth) {

@@ -13,6 +13,7 @@
 #include "engine/core/log.hpp"
 #include "engine/ui/image.hpp"
 #include "tests/engine/ui/ui_fixture.hpp"
+#include "tests/support/param_names.hpp"
 
 using namespace engine;
 
@@ -149,12 +150,7 @@ INSTANTIATE_TEST_SUITE_P(
         GraphicsChange{"destroyed", [](World& w, Canvas&, std::vector<Image*>& i) { w.Destroy(i[0]->Object()); }},
         GraphicsChange{"a copy instantiated",
                        [](World& w, Canvas& c, std::vector<Image*>& i) { w.Instantiate(*i[0]->Object(), static_cast<RectTransform*>(&c.GetTransform())); }}),
-    [](const ::testing::TestParamInfo<GraphicsChange>& info) {
-        std::string name = info.param.what;
-        for (char& ch : name)
-            if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-        return name;
-    });
+    testing_support::NamedByWhat());
 
 TEST_F(CanvasTest, ACanvasOnAPlainTransformSaysItCannotBeLaidOut) {
     LogCapture log;

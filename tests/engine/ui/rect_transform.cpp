@@ -17,6 +17,7 @@
 #include "engine/ui/text_label.hpp"
 #include "tests/engine/ui/ui_fixture.hpp"
 #include "tests/support/recorder.hpp"
+#include "tests/support/param_names.hpp"
 
 using namespace engine;
 
@@ -310,12 +311,7 @@ INSTANTIATE_TEST_SUITE_P(
                      [](PanelScene& s) { s.label->SetText("Tap to start"); }, false},
         RelayoutCase{"text written directly", With([](PanelLayout& l) { l.text = "Tap to start"; }),
                      [](PanelScene& s) { s.label->text = "Tap to start"; }, false}),
-    [](const ::testing::TestParamInfo<RelayoutCase>& info) {
-        std::string name = info.param.what;
-        for (char& ch : name)
-            if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-        return name;
-    });
+    testing_support::NamedByWhat());
 
 TEST_F(RectTransformTest, AnElementMovedThroughItsTransformKeepsItsPlaceAtTheNextFrame) {
     Canvas* canvas = MakeCanvas();

@@ -16,6 +16,7 @@
 #include "game/data/nrbf_codec.hpp"
 #include "tests/game/data/data_test_support.hpp"
 #include "tests/support/scoped_state.hpp"
+#include "tests/support/param_names.hpp"
 
 using namespace engine;
 using namespace Halvane::Scripts::Managers;
@@ -72,12 +73,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RoundTrip{"empty login text", Record(2, 0, std::string())},
                       RoundTrip{"calendar login", Record(31, 2147483647, std::string("31.01.2025 18:04:05"))},
                       RoundTrip{"non-ASCII login", Record(1, -2147483647 - 1, std::string("\xC3\xA9t\xC3\xA9"))}),
-    [](const ::testing::TestParamInfo<RoundTrip>& info) {
-        std::string name = info.param.what;
-        for (char& c : name)
-            if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-        return name;
-    });
+    testing_support::NamedByWhat());
 
 TEST_F(SaveLoadManagerTest, AMissingFolderOrFileLoadsAsNoneQuietly) {
     engine::LogCapture log;
