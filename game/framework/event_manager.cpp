@@ -8,28 +8,30 @@ namespace Halvane::Scripts::Managers::Helpers {
 
 namespace {
 const char kSubscribers = 0;  // the key of the bus's state in each world
-}
+}  // namespace
 
 EventManager::SubscribersList* EventManager::_subscribersList() {
     engine::World* world = engine::World::CurrentOrNull();
     return world ? &world->StateFor<SubscribersList>(&kSubscribers) : nullptr;
 }
 
+bool EventManager::Holds(const std::vector<Subscription>& list, const EventListenerBase* listener) {
+    return std::any_of(list.begin(), list.end(),
+                       [&](const Subscription& s) { return s.Live() && s.listener == listener; });
+}
+
 bool EventManager::SubscriptionExists(std::type_index type, const EventListenerBase* listener) {
     SubscribersList* all = _subscribersList();
     if (!all) return false;
     auto found = all->find(type);
-    if (found == all->end()) return false;
-    const std::vector<Subscription>& list = found->second.list;
-    return std::any_of(list.begin(), list.end(),
-                       [&](const Subscription& s) { return s.Live() && s.listener == listener; });
+    return found != all->end() && Holds(found->second.list, listener);
 }
 
 void EventManager::Add(std::type_index type, EventListenerBase* listener) {
     SubscribersList* all = _subscribersList();
     if (!all || !listener) return;
     Subscribers& subscribers = (*all)[type];
-    if (SubscriptionExists(type, listener)) return;
+    if (Holds(subscribers.list, listener)) return;
     Subscription entry;
     entry.listener = listener;
     if (auto* component = dynamic_cast<engine::Component*>(listener)) {

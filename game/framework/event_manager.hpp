@@ -72,6 +72,7 @@ private:
 
     static SubscribersList* _subscribersList();  // of the world in use; null outside every world
     static bool SubscriptionExists(std::type_index type, const EventListenerBase* listener);
+    static bool Holds(const std::vector<Subscription>& list, const EventListenerBase* listener);
     static void Add(std::type_index type, EventListenerBase* listener);
     static void Remove(std::type_index type, EventListenerBase* listener);
     static std::size_t Count(std::type_index type);

@@ -38,8 +38,7 @@ bool Spawner::MayRunNow() {
 
 void Spawner::Update() {
     if (!MayRunNow()) return;
-    if (Type == SpawnerType::Custom) return;
-    if (!Enabled()) return;
+    if (Type == SpawnerType::Custom) return;  // (a disabled spawner gets no Update at all)
     if (InitialDelay > 0.0f && static_cast<float>(engine::Time::time()) - _startTime < InitialDelay) return;
     if (Type == SpawnerType::Distance) {
         CheckDistanceSpawn();

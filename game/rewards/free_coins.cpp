@@ -37,7 +37,9 @@ void FreeCoins::Update() {
     const DailyRewardManager* rewards = DailyRewardManager::Instance();
     const DataManager* data = DataManager::Instance();
     if (!rewards || !data) return;
-    const bool ready = rewards->CanRewardNow();
+    // One reading of the stored time serves both the button and the countdown.
+    const DailyRewardManager::Ticks left = rewards->TimeUntilReward();
+    const bool ready = left <= DailyRewardManager::Ticks::zero();
     const bool first = !_shownOnce;
     if (first || ready != _shownReady) {
         if (engine::SceneObject* button = ClaimButton.Get()) button->SetActive(ready);
@@ -48,8 +50,7 @@ void FreeCoins::Update() {
     }
     if (!ready) {
         // Counted down in whole seconds, rounded up: "0:00:00" only as the reward arrives.
-        const auto left = std::chrono::ceil<std::chrono::seconds>(rewards->TimeUntilReward());
-        Show(TimeLeftText.Get(), FormatTimeLeft(left.count()), first);
+        Show(TimeLeftText.Get(), FormatTimeLeft(std::chrono::ceil<std::chrono::seconds>(left).count()), first);
     }
     Show(CoinsText.Get(), std::to_string(data->Coins), first);
 }
