@@ -24,6 +24,7 @@
 #include "game/puzzle/scissor.hpp"
 #include "game/puzzle/win_checker.hpp"
 #include "game/rewards/rewards_components.hpp"
+#include "game/runner/runner_components.hpp"
 
 namespace game {
 
@@ -49,6 +50,7 @@ void RegisterGameComponents() {
     RegisterPropComponents();
     RegisterRewardsComponents();
     RegisterCharacterComponents();
+    RegisterRunnerComponents();
 }
 
 bool ReadGameLayerNames() { return engine::Layers::LoadNames(engine::Resources::AssetsRoot() / "layers.json"); }

@@ -143,12 +143,16 @@ private:
                 Frame();
                 return true;
             }
-            case ScriptCommand::Kind::Key:
+            case ScriptCommand::Kind::Key: {
                 input.QueueKey(command.name, true);
                 Frame();
+                // Held: down for the frames the seconds take, counting the press's own.
+                const int held = static_cast<int>(std::ceil(command.seconds / _config.frameTime - 1e-6));
+                for (int i = 1; i < held; ++i) Frame();
                 input.QueueKey(command.name, false);
                 Frame();
                 return true;
+            }
             default: return true;
         }
     }

@@ -100,9 +100,13 @@ std::optional<PlayScript> PlayScript::Parse(const std::string& text, const std::
             c.y1 = static_cast<float>(v[3]);
             c.seconds = v[4];
         } else if (verb == "key") {
-            if (w.size() != 2) return fail("key takes one key name, e.g. \"key s\"");
+            // A key is tapped, or held down for a number of seconds (steering with the arrows).
+            if ((w.size() != 2 && w.size() != 3) || (w.size() == 3 && (!ParseNumber(w[2], v[0]) || v[0] < 0)))
+                return fail("key takes one key name and, to hold it, seconds, e.g. \"key s\" or \"key left 0.5\"");
+            if (w.size() == 3 && v[0] > kLongestScriptWait) return tooLong(w[2]);
             c.kind = ScriptCommand::Kind::Key;
             c.name = w[1];
+            c.seconds = w.size() == 3 ? v[0] : 0.0;
         } else if (verb == "reload" || verb == "quit") {
             if (w.size() != 1) return fail(verb + " takes nothing after it");
             c.kind = verb == "reload" ? ScriptCommand::Kind::Reload : ScriptCommand::Kind::Quit;

@@ -1,5 +1,5 @@
 // Headless play scripts: one command per line, "#" starts a comment.
-//   wait 1.5 | frames 10 | tap NAME | tapxy X Y | drag X0 Y0 X1 Y1 SECONDS | key K | reload | quit
+//   wait 1.5 | frames 10 | tap NAME | tapxy X Y | drag X0 Y0 X1 Y1 SECONDS | key K [SECONDS] | reload | quit
 #pragma once
 
 #include <optional>
@@ -13,7 +13,7 @@ struct ScriptCommand {
     Kind kind;
     std::string text;            // the command as written, without the comment
     int line = 0;
-    double seconds = 0.0;        // wait, drag
+    double seconds = 0.0;        // wait, drag, key (held; 0: a tap of the key)
     int frames = 0;              // frames
     std::string name;            // tap: object name; key: key name
     float x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // tapxy, drag (pixels, origin bottom-left)

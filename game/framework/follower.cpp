@@ -79,6 +79,17 @@ void Follower::FollowTargetPosition(float elapsed) {
     transform.SetPosition(position + _direction * StepLength(distance, elapsed));
 }
 
+void Follower::SnapToTarget() {
+    const engine::Transform* target = Target.Get();
+    if (!target || !FollowPosition || Type != FollowType::World) return;
+    glm::vec3 goal = target->Position() + Offset;
+    if (!FollowPositionX) goal.x = _initialPosition.x;
+    if (!FollowPositionY) goal.y = _initialPosition.y;
+    if (!FollowPositionZ) goal.z = _initialPosition.z;
+    GetTransform().SetPosition(goal);
+    _direction = glm::vec3(0.0f);
+}
+
 void Follower::FollowLocalTargetPosition(float elapsed) {
     const engine::Transform* target = Target.Get();
     if (!target || !FollowPosition) return;

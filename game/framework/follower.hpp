@@ -51,6 +51,9 @@ public:
     virtual void StartFollowing();
     virtual void SetInitialPosition();
     virtual void SetOffset();
+    // Jumps straight to the place following leads to (world following): after the target
+    // was moved a long way at once, such as a runner put back at the start of the road.
+    void SnapToTarget();
     // One update each, over `elapsed` seconds.
     virtual void FollowLocalTargetPosition(float elapsed);
     virtual void FollowTargetPosition(float elapsed);

@@ -41,16 +41,22 @@ INSTANTIATE_TEST_SUITE_P(
                       LimitCase{"frames 100000000", "long.play:2: frames 100000000: at most 36000 in one command"},
                       LimitCase{"frames 99999999999999999999", "long.play:2: frames takes one whole number, e.g. \"frames 10\""},
                       LimitCase{"drag 1 2 3 4 3600",
-                                "long.play:2: drag 3600: at most 600 seconds of game time in one command"}));
+                                "long.play:2: drag 3600: at most 600 seconds of game time in one command"},
+                      LimitCase{"key left 600", ""},
+                      LimitCase{"key left 601", "long.play:2: key 601: at most 600 seconds of game time in one command"},
+                      LimitCase{"key left -1", "long.play:2: key takes one key name and, to hold it, seconds, e.g. "
+                                               "\"key s\" or \"key left 0.5\""},
+                      LimitCase{"key left soon", "long.play:2: key takes one key name and, to hold it, seconds, e.g. "
+                                                 "\"key s\" or \"key left 0.5\""}));
 
 TEST(PlayScript, ReadsEachCommandWithItsLineAndText) {
     std::string error;
     std::optional<PlayScript> script = PlayScript::Parse(
         "# a comment\nwait 1.5  # half a breath\nframes 10\ntap Scissor Blue\ntapxy 270 480\n"
-        "drag 100 200 300 200 0.5\nkey s\nreload\nquit\n",
+        "drag 100 200 300 200 0.5\nkey s\nreload\nquit\nkey left 0.4\n",
         "all.play", error);
     ASSERT_TRUE(script) << error;
-    ASSERT_EQ(script->commands.size(), 8u);
+    ASSERT_EQ(script->commands.size(), 9u);
     const ScriptCommand& wait = script->commands[0];
     EXPECT_EQ(wait.kind, ScriptCommand::Kind::Wait);
     EXPECT_EQ(wait.line, 2);
@@ -62,4 +68,7 @@ TEST(PlayScript, ReadsEachCommandWithItsLineAndText) {
     EXPECT_FLOAT_EQ(script->commands[4].x1, 300.0f);
     EXPECT_DOUBLE_EQ(script->commands[4].seconds, 0.5);
     EXPECT_EQ(script->commands[7].kind, ScriptCommand::Kind::Quit);
+    EXPECT_DOUBLE_EQ(script->commands[5].seconds, 0.0);  // a tap of the key
+    EXPECT_EQ(script->commands[8].name, "left");
+    EXPECT_DOUBLE_EQ(script->commands[8].seconds, 0.4);  // held
 }

@@ -1,0 +1,41 @@
+#include "game/runner/character_look.hpp"
+
+#include "engine/render/material.hpp"
+
+using Halvane::Scripts::Characters::Character;
+using Halvane::Scripts::Managers::CharacterManager;
+
+namespace {
+const Character* Selected() {
+    const CharacterManager* manager = CharacterManager::Instance();
+    return manager ? manager->CurrentCharacter() : nullptr;
+}
+}  // namespace
+
+void CharacterLook::Apply() {
+    const Character* selected = Selected();
+    if (!selected) return;
+    if (Runner* wearer = Wearer.Get()) {
+        wearer->CharacterName = selected->CharacterName;
+        wearer->CharColor = selected->CharColor;
+    }
+    for (const engine::Ref<engine::MeshRenderer>& part : Painted)
+        if (engine::MeshRenderer* renderer = part.Get()) renderer->GetMaterial(0)->color = selected->CharColor;
+}
+
+void CharacterLook::Next() {
+    CharacterManager* manager = CharacterManager::Instance();
+    if (!manager || manager->Characters.empty()) return;
+    const std::vector<engine::Ref<Character>>& list = manager->Characters;
+    const Character* current = manager->CurrentCharacter();
+    std::size_t next = 0;  // an unknown stored name starts the list over
+    for (std::size_t i = 0; i < list.size(); ++i)
+        if (list[i].Get() == current && current) next = (i + 1) % list.size();
+    if (const Character* chosen = list[next].Get()) manager->SetCurrentCharacterName(chosen->CharacterName);
+    Apply();
+}
+
+std::string CharacterLook::CurrentName() const {
+    const Character* selected = Selected();
+    return selected ? selected->CharacterName : std::string();
+}

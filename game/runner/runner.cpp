@@ -1,0 +1,47 @@
+#include "game/runner/runner.hpp"
+
+#include <algorithm>
+
+#include "engine/core/layers.hpp"
+#include "engine/core/log.hpp"
+#include "engine/core/transform.hpp"
+#include "engine/physics/rigidbody.hpp"
+#include "game/characters/layer_name.hpp"
+#include "game/flow/game_manager.hpp"
+#include "game/framework/game_event.hpp"
+
+using Halvane::Scripts::Managers::Helpers::GameEvent;
+using Halvane::Scripts::Variables::LayerName;
+
+void Runner::TriggerEnter(engine::SceneObject& other) {
+    if (_finished || _fell) return;
+    const int layer = other.Layer();
+    if (layer == engine::Layers::NameToLayer(LayerName::Gap)) {
+        _fell = true;
+        GameEvent::Trigger("Fell");
+    } else if (layer == engine::Layers::NameToLayer(LayerName::GameCube)) {
+        // A crate's reach is a part of it: the crate is what carries the body.
+        const engine::SceneObject* crate = &other;
+        for (const engine::Transform* up = other.GetTransform().Parent(); up && !crate->GetComponent<engine::Rigidbody>();
+             up = up->Parent())
+            crate = up->Object();
+        if (std::find(_pushed.begin(), _pushed.end(), crate->GetHandle()) != _pushed.end()) return;
+        _pushed.push_back(crate->GetHandle());
+        engine::Log::Trace("push " + crate->Name());
+    } else if (other.CompareTag(kFinishTag)) {
+        Finish();
+    }
+}
+
+void Runner::Finish() {
+    _finished = true;
+    if (auto* humanoid = Humanoid.Get()) humanoid->Dance();
+    GameEvent::Trigger("Finish");
+    if (GameManager* manager = GameManager::Instance.Get()) manager->SwitchState(GameStateName::Win);
+}
+
+void Runner::Restart() {
+    _fell = false;
+    _finished = false;
+    _pushed.clear();
+}

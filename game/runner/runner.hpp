@@ -1,0 +1,39 @@
+// Runner: the character who runs the stage. Besides what every Character does,
+// it says what the run meets: the first touch of a crate (a push), the edge of
+// a gap (the fall), and the finish line, where the run is won. Each is said
+// once per run; Restart starts a new run.
+#pragma once
+
+#include <vector>
+
+#include "engine/core/ref.hpp"
+#include "game/characters/character.hpp"
+#include "game/characters/character_controller.hpp"
+#include "game/characters/humanoid_controller.hpp"
+
+class Runner : public Halvane::Scripts::Characters::Character {
+public:
+    static constexpr const char* kFinishTag = "Finish";
+
+    engine::Ref<Halvane::Scripts::Characters::CharacterController> Controller;
+    engine::Ref<Halvane::Scripts::Characters::HumanoidController> Humanoid;
+
+    void TriggerEnter(engine::SceneObject& other) override;
+    // Forgets what the last run met (the fall, the crates pushed, the finish).
+    void Restart();
+    bool Fell() const { return _fell; }
+    bool Finished() const { return _finished; }
+
+    template <class B> static void Reflect(B& t) {
+        Character::Reflect(t);
+        t.Field("Controller", &Runner::Controller);
+        t.Field("Humanoid", &Runner::Humanoid);
+    }
+
+private:
+    void Finish();
+
+    bool _fell = false;
+    bool _finished = false;
+    std::vector<engine::Handle> _pushed;  // crates already pushed this run
+};

@@ -1,0 +1,37 @@
+// RunnerGameOverState: the runner fell, "GameOver". Its restart button puts
+// the runner back at the start of the road (CharacterController.ResetPosition),
+// gives every copy the stage's spawners placed back to its pool, zeroes the
+// run's coins, brings the followers and the trail along, and runs again.
+#pragma once
+
+#include <vector>
+
+#include "game/flow/game_manager.hpp"
+#include "game/framework/follower.hpp"
+#include "game/framework/position_recorder.hpp"
+#include "game/framework/spawner.hpp"
+#include "game/runner/runner.hpp"
+
+class RunnerGameOverState : public GameManager::GameState {
+public:
+    engine::Ref<Runner> Player;
+    std::vector<engine::Ref<Halvane::Scripts::Spawner::Spawner>> Spawners;
+    std::vector<engine::Ref<Follower>> Followers;  // jump to their place at once instead of flying back
+    engine::Ref<PositionRecorder> Trail;           // starts a fresh history
+
+    void Enter(GameState* from) override;
+    void Exit(GameState* to) override;
+    void Tick() override {}
+    std::string GetName() const override { return GameStateName::GameOver; }
+
+    // The restart button.
+    void Restart();
+
+    template <class B> static void Reflect(B& t) {
+        t.Field("Player", &RunnerGameOverState::Player);
+        t.Field("Spawners", &RunnerGameOverState::Spawners);
+        t.Field("Followers", &RunnerGameOverState::Followers);
+        t.Field("Trail", &RunnerGameOverState::Trail);
+        t.Operation("Restart", &RunnerGameOverState::Restart);
+    }
+};

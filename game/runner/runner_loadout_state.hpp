@@ -1,0 +1,47 @@
+// RunnerLoadoutState: the runner's start screen, "Loadout". It names the stage,
+// shows the runner standing at the start dressed as the selected character
+// (a button cycles through the characters), and "Tap to Run" starts the run.
+// Coins of an earlier run that was never finished are dropped here.
+#pragma once
+
+#include <string>
+
+#include "engine/ui/text_label.hpp"
+#include "game/flow/game_manager.hpp"
+#include "game/runner/character_look.hpp"
+
+class RunnerLoadoutState : public GameManager::GameState {
+public:
+    std::string StageName = "Meadow Mile";
+    std::string PlayText = "Tap to Run";
+    engine::Ref<engine::TextLabel> StageText;
+    engine::Ref<engine::TextLabel> StartText;
+    engine::Ref<engine::TextLabel> CharacterText;  // the selected character's name
+    engine::Ref<CharacterLook> Look;
+    engine::Ref<Runner> Player;
+
+    void Enter(GameState* from) override;
+    void Exit(GameState* to) override;
+    void Tick() override {}
+    std::string GetName() const override { return GameStateName::Loadout; }
+
+    // The start button: the run begins.
+    void StartRun();
+    // The character button: the next character, shown at once.
+    void NextCharacter();
+
+    template <class B> static void Reflect(B& t) {
+        t.Field("StageName", &RunnerLoadoutState::StageName);
+        t.Field("PlayText", &RunnerLoadoutState::PlayText);
+        t.Field("StageText", &RunnerLoadoutState::StageText);
+        t.Field("StartText", &RunnerLoadoutState::StartText);
+        t.Field("CharacterText", &RunnerLoadoutState::CharacterText);
+        t.Field("Look", &RunnerLoadoutState::Look);
+        t.Field("Player", &RunnerLoadoutState::Player);
+        t.Operation("StartRun", &RunnerLoadoutState::StartRun);
+        t.Operation("NextCharacter", &RunnerLoadoutState::NextCharacter);
+    }
+
+private:
+    void Caption(engine::TextLabel* label, const std::string& text);
+};
