@@ -1,5 +1,6 @@
 #include "engine/app/engine_components.hpp"
 
+#include "engine/app/scene_opener.hpp"
 #include "engine/audio/audio_components.hpp"
 #include "engine/core/debug_log.hpp"
 #include "engine/data/component_registry.hpp"
@@ -11,6 +12,7 @@ namespace engine {
 
 void RegisterEngineComponents() {
     ComponentRegistry::Shared().Register<DebugLog>("DebugLog");
+    ComponentRegistry::Shared().Register<SceneOpener>("SceneOpener");
     RegisterPhysicsComponents();
     RegisterRenderComponents();
     RegisterUiComponents();

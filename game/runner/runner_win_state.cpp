@@ -1,8 +1,6 @@
 #include "game/runner/runner_win_state.hpp"
 
 #include "engine/core/log.hpp"
-#include "engine/core/world.hpp"
-#include "engine/data/resources.hpp"
 #include "game/audio/sound_manager.hpp"
 #include "game/data/data_manager.hpp"
 #include "game/rewards/score_manager.hpp"
@@ -25,7 +23,3 @@ void RunnerWinState::Enter(GameState*) {
 }
 
 void RunnerWinState::Exit(GameState*) { Object()->SetActive(false); }
-
-void RunnerWinState::Back() {
-    GetWorld().LoadSceneAtEndOfFrame((engine::Resources::AssetsRoot() / BackScene).string());
-}
