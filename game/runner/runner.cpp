@@ -28,9 +28,21 @@ void Runner::TriggerEnter(engine::SceneObject& other) {
         if (std::find(_pushed.begin(), _pushed.end(), crate->GetHandle()) != _pushed.end()) return;
         _pushed.push_back(crate->GetHandle());
         engine::Log::Trace("push " + crate->Name());
+        Shove(*crate);
     } else if (other.CompareTag(kFinishTag)) {
         Finish();
     }
+}
+
+void Runner::Shove(const engine::SceneObject& crate) {
+    // The runner does not stop for a crate: the crate takes the runner's pace and is
+    // knocked up and aside, away from the runner's middle, tumbling.
+    auto* body = crate.GetComponent<engine::Rigidbody>();
+    if (!body) return;
+    const float forward = Controller ? Controller->ForwardSpeed : 0.0f;
+    const float side = crate.GetTransform().Position().x >= GetTransform().Position().x ? 1.0f : -1.0f;
+    body->SetVelocity({side * ShoveAside, ShoveUp, forward * ShoveAhead});
+    body->SetAngularVelocity({-360.0f, side * 90.0f, -side * 180.0f});
 }
 
 void Runner::Finish() {

@@ -1,7 +1,7 @@
 // Runner: the character who runs the stage. Besides what every Character does,
-// it says what the run meets: the first touch of a crate (a push), the edge of
-// a gap (the fall), and the finish line, where the run is won. Each is said
-// once per run; Restart starts a new run.
+// it says what the run meets: the first touch of a crate (a push, and the crate
+// is shoved out of the way), the edge of a gap (the fall), and the finish line,
+// where the run is won. Each is said once per run; Restart starts a new run.
 #pragma once
 
 #include <vector>
@@ -17,6 +17,10 @@ public:
 
     engine::Ref<Halvane::Scripts::Characters::CharacterController> Controller;
     engine::Ref<Halvane::Scripts::Characters::HumanoidController> Humanoid;
+    // A shoved crate's speed: times the runner's pace ahead, and up and aside in units a second.
+    float ShoveAhead = 1.15f;
+    float ShoveUp = 3.0f;
+    float ShoveAside = 2.5f;
 
     void TriggerEnter(engine::SceneObject& other) override;
     // Forgets what the last run met (the fall, the crates pushed, the finish).
@@ -28,10 +32,14 @@ public:
         Character::Reflect(t);
         t.Field("Controller", &Runner::Controller);
         t.Field("Humanoid", &Runner::Humanoid);
+        t.Field("ShoveAhead", &Runner::ShoveAhead);
+        t.Field("ShoveUp", &Runner::ShoveUp);
+        t.Field("ShoveAside", &Runner::ShoveAside);
     }
 
 private:
     void Finish();
+    void Shove(const engine::SceneObject& crate);
 
     bool _fell = false;
     bool _finished = false;

@@ -1,0 +1,258 @@
+// The runner stage on its real scene file, played as a player plays it: the
+// start screen and its character choice, the run, a fall and the restart, coins
+// picked up and flown to the counter, crates shoved, the finish banking the run's
+// coins, and the way back to the main scene. Controls are pressed at their place
+// on the screen; steering goes through the arrow keys.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "engine/app/game_world.hpp"
+#include "engine/app/world_pointer.hpp"
+#include "engine/core/world.hpp"
+#include "engine/data/resources.hpp"
+#include "engine/data/scene_file.hpp"
+#include "engine/input/input.hpp"
+#include "engine/platform/preferences.hpp"
+#include "engine/render/mesh_renderer.hpp"
+#include "engine/ui/image.hpp"
+#include "engine/ui/text_label.hpp"
+#include "game/characters/character_controller.hpp"
+#include "game/data/data_manager.hpp"
+#include "game/data/save_load_manager.hpp"
+#include "game/flow/game_manager.hpp"
+#include "game/flow/loadout_state.hpp"
+#include "game/framework/poolable_object.hpp"
+#include "game/framework/spawner.hpp"
+#include "game/game_setup.hpp"
+#include "game/rewards/score_manager.hpp"
+#include "game/runner/coin_icon_flight.hpp"
+#include "game/runner/coin_pickup.hpp"
+#include "game/runner/runner.hpp"
+#include "engine/core/log.hpp"
+#include "tests/support/recorder.hpp"
+#include "tests/support/scoped_state.hpp"
+
+using namespace Halvane::Scripts::Managers;
+using Halvane::Scripts::Characters::CharacterController;
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+class RunnerStageTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        game::RegisterGameComponents();
+        ASSERT_TRUE(game::ReadGameLayerNames());
+        engine::Preferences::Shared().DeleteAll();
+        engine::SetUpGameWorld(world);
+        world.SetSceneLoader([](engine::World& w, const std::string& p) { return engine::LoadSceneFile(w, p); });
+        engine::Log::SetTracing(true);  // what the run meets is told in trace lines
+    }
+    void TearDown() override { engine::Log::SetTracing(false); }
+    void Open(int coins = 0) {
+        GameData saved;
+        saved.Coins = coins;
+        ASSERT_TRUE(SaveLoadManager::Save(saved, "RV.dat", "/GD"));
+        ASSERT_TRUE(world.LoadMainScene((engine::Resources::AssetsRoot() / "scenes" / "Runner.json").string()));
+        Frames(2);
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) world.Step(kFrame);
+    }
+    void Seconds(float s) { Frames(static_cast<int>(s / kFrame + 0.5f)); }
+    void TapOn(const std::string& name) {
+        engine::SceneObject* object = world.Find(name);
+        ASSERT_NE(object, nullptr) << "no active " << name;
+        const std::optional<glm::vec2> at = engine::WorldPointer::ScreenPointOf(world, *object);
+        ASSERT_TRUE(at.has_value()) << name << " is not on the screen";
+        engine::Input& input = engine::Input::Of(world);
+        input.QueuePointerPress(*at);
+        Frames(1);
+        input.QueuePointerRelease(*at);
+        Frames(1);
+    }
+    // Holds an arrow key down for a while, as a player steering.
+    void Hold(const std::string& key, float seconds) {
+        engine::Input& input = engine::Input::Of(world);
+        input.QueueKey(key, true);
+        Seconds(seconds);
+        input.QueueKey(key, false);
+        Frames(1);
+    }
+    // Runs on until the runner is at least this far along the road (or `limit` seconds pass).
+    void RunTo(float z, float limit = 30.0f) {
+        for (float t = 0.0f; t < limit && RunnerAt().z < z; t += kFrame) world.Step(kFrame);
+    }
+    std::string State() { return GameManager::Instance ? GameManager::Instance->CurrentState->GetName() : "-"; }
+    Runner& Player() { return *world.FindFirstObjectOfType<Runner>(); }
+    glm::vec3 RunnerAt() { return Player().GetTransform().Position(); }
+    std::string Text(const std::string& name) { return world.Find(name)->GetComponent<engine::TextLabel>()->text; }
+    int ActiveCoins() {
+        int active = 0;
+        for (CoinPickup* coin : world.FindObjectsOfType<CoinPickup>())
+            if (coin->Object()->ActiveInHierarchy()) ++active;
+        return active;
+    }
+
+    testing_support::ScopedLayerNames layers;
+    testing_support::ScopedPublisher publisher;
+    testing_support::ScopedHaptics haptics;
+    testing_support::ScopedDataFolder data{testing_support::MakeTempDir()};
+    engine::World world;
+};
+
+TEST_F(RunnerStageTest, TheStartScreenNamesTheStageAndTheRunnerWaitsForTheTap) {
+    Open();
+    EXPECT_EQ(State(), "Loadout");
+    EXPECT_EQ(Text("StageText"), "Meadow Mile");
+    EXPECT_EQ(Text("StartText"), "Tap to Run");
+    EXPECT_EQ(Text("CharacterName"), "RUBY");
+    Seconds(3.0f);
+    EXPECT_FLOAT_EQ(RunnerAt().z, 0.0f) << "the runner set off before the tap";
+    EXPECT_EQ(ActiveCoins(), 0) << "coins were laid before the run";
+
+    TapOn("StartButton");
+    EXPECT_EQ(State(), "GameInProgress");
+    Seconds(0.9f);
+    EXPECT_FLOAT_EQ(RunnerAt().z, 0.0f) << "the run starts after the controller's delay";
+    Seconds(1.0f);
+    EXPECT_GT(RunnerAt().z, 8.0f);
+    EXPECT_GT(ActiveCoins(), 0) << "the coin lanes lay coins ahead once the run is on";
+    // The camera keeps behind the runner.
+    const glm::vec3 camera = world.Find("Main Camera")->GetTransform().Position();
+    EXPECT_LT(camera.z, RunnerAt().z);
+    EXPECT_GT(camera.z, RunnerAt().z - 12.0f);
+}
+
+TEST_F(RunnerStageTest, TheCharacterButtonCyclesTheThreeCharactersAndTheChoiceSticks) {
+    Open();
+    const engine::MeshRenderer* torso =
+        world.Find("Runner/Model/Rig/Body/Breath/Hips/Lean/Torso")->GetComponent<engine::MeshRenderer>();
+    const engine::Color ruby = torso->GetSharedMaterial()->color;
+    std::vector<std::string> seen;
+    for (int i = 0; i < 3; ++i) {
+        TapOn("CharacterBtn");
+        seen.push_back(Text("CharacterName"));
+        EXPECT_EQ(engine::Preferences::Shared().GetString("CURRENT_CHARACTER", ""), seen.back());
+        EXPECT_EQ(Player().CharacterName, seen.back());
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"MOSS", "SKY", "RUBY"}));
+    EXPECT_EQ(torso->GetSharedMaterial()->color, ruby) << "back to the first, in its own colour";
+
+    TapOn("CharacterBtn");  // MOSS, then the stage again
+    const engine::Color moss = torso->GetSharedMaterial()->color;
+    EXPECT_NE(moss, ruby);
+    world.ReloadMainScene();
+    Frames(2);
+    EXPECT_EQ(Text("CharacterName"), "MOSS");
+    const engine::MeshRenderer* again =
+        world.Find("Runner/Model/Rig/Body/Breath/Hips/Lean/Torso")->GetComponent<engine::MeshRenderer>();
+    EXPECT_EQ(again->GetSharedMaterial()->color, moss);
+}
+
+TEST_F(RunnerStageTest, AFallEndsTheRunAfterTheDropAndRetryStartsItAfresh) {
+    engine::LogCapture log;
+    Open();
+    TapOn("StartButton");
+    RunTo(170.0f);  // straight down the middle: the third gap is there
+    ASSERT_EQ(State(), "GameInProgress");
+    ScoreManager::Instance()->AddCoins(3, nullptr);  // coins of the run so far
+    for (int i = 0; i < 120 && !Player().Fell(); ++i) Frames(1);
+    ASSERT_TRUE(Player().Fell());
+    Seconds(1.0f);
+    EXPECT_EQ(State(), "GameInProgress") << "the drop lasts 1.1 s";
+    Seconds(0.2f);
+    EXPECT_EQ(State(), "GameOver");
+    EXPECT_LT(RunnerAt().y, 0.0f) << "the runner dropped into the gap";
+    EXPECT_EQ(log.Count(engine::LogLevel::Trace, "event game Fell"), 1);
+
+    TapOn("RestartButton");
+    EXPECT_EQ(State(), "GameInProgress");
+    EXPECT_EQ(ScoreManager::Instance()->GetCurrentCoin(), 0);
+    for (CoinPickup* coin : world.FindObjectsOfType<CoinPickup>()) {
+        if (!coin->Object()->ActiveInHierarchy()) continue;
+        // Only the new run's first coins, laid ahead of the start.
+        EXPECT_LT(coin->GetTransform().Position().z, 60.0f) << "a coin of the last run was left on the road";
+    }
+    EXPECT_NEAR(RunnerAt().z, 0.0f, 0.3f);
+    EXPECT_NEAR(RunnerAt().y, 0.722f, 0.01f);
+    const glm::vec3 camera = world.Find("Main Camera")->GetTransform().Position();
+    EXPECT_LT(std::abs(camera.z - RunnerAt().z), 12.0f) << "the camera came along at once";
+    Seconds(2.0f);
+    EXPECT_GT(RunnerAt().z, 15.0f) << "running again";
+    EXPECT_FALSE(Player().Fell());
+    EXPECT_GT(ActiveCoins(), 0);
+}
+
+TEST_F(RunnerStageTest, ACoinTouchedCountsOneFliesToTheCounterAndGoesBackToItsPool) {
+    engine::LogCapture log;
+    Open();
+    TapOn("StartButton");
+    Seconds(1.0f);        // the controller's delay: no steering before the run is on
+    Hold("right", 0.4f);  // into the right-hand coin lane
+    for (int i = 0; i < 600 && ScoreManager::Instance()->GetCurrentCoin() == 0; ++i) Frames(1);
+    ASSERT_EQ(ScoreManager::Instance()->GetCurrentCoin(), 1) << "no coin picked in the right lane";
+    EXPECT_EQ(log.Count(engine::LogLevel::Trace, "event game Coin"), 1);
+    Frames(1);
+    EXPECT_EQ(Text("RunCoinsText"), "1");
+
+    // The coin's icon sets off from where the coin was and lands on the counter.
+    CoinIconFlight* flying = nullptr;
+    for (CoinIconFlight* icon : world.FindObjectsOfType<CoinIconFlight>())
+        if (icon->Object()->ActiveInHierarchy()) flying = icon;
+    ASSERT_NE(flying, nullptr) << "no coin icon showed";
+    const auto* poolable = flying->GetComponent<Halvane::Scripts::Pooling::PoolableObject>();
+    const int shown = poolable->Activations();
+    const glm::vec3 counter = world.Find("Canvas/Hud/CoinsBar/CoinIcon")->GetTransform().Position();
+    const float away = glm::distance(flying->GetTransform().Position(), counter);
+    EXPECT_GT(away, 100.0f) << "the icon did not start where the coin was";
+    Seconds(0.3f);
+    EXPECT_LT(glm::distance(flying->GetTransform().Position(), counter), away / 2.0f);
+    EXPECT_LT(flying->GetComponent<engine::Image>()->color.a, 1.0f) << "not fading";
+    Seconds(0.4f);
+    // Back in its pool, unless a later coin has taken it out again since.
+    const bool back = poolable->Pool()->IsFree(flying->Object());
+    const bool takenAgain = poolable->Activations() > shown;
+    EXPECT_TRUE(back || takenAgain) << "the icon stayed on the screen";
+}
+
+TEST_F(RunnerStageTest, TheRunnerShovesACrateOutOfItsWay) {
+    engine::LogCapture log;
+    Open();
+    const glm::vec3 before = world.Find("Props/Crate1")->GetTransform().Position();
+    TapOn("StartButton");
+    Seconds(1.0f);
+    Hold("right", 0.25f);  // the first crate stands in the right lane
+    RunTo(40.0f);
+    EXPECT_EQ(log.Count(engine::LogLevel::Trace, "push Crate1"), 1);
+    const glm::vec3 after = world.Find("Props/Crate1")->GetTransform().Position();
+    EXPECT_GT(glm::distance(before, after), 0.5f) << "the crate did not move";
+}
+
+TEST_F(RunnerStageTest, TheFinishBanksTheRunsCoinsAndBackReturnsToTheMainScene) {
+    engine::LogCapture log;
+    Open(40);
+    TapOn("StartButton");
+    RunTo(165.0f);
+    Hold("left", 0.6f);  // round the third gap on the left
+    RunTo(240.0f);
+    ASSERT_EQ(State(), "Win") << "at z " << RunnerAt().z;
+    const int banked = std::stoi(Text("RunCoinsWon").substr(1));
+    EXPECT_EQ(DataManager::Instance()->Coins, 40 + banked);
+    EXPECT_EQ(SaveLoadManager::Load("RV.dat", "/GD")->Coins, 40 + banked) << "banked, but not saved";
+    EXPECT_EQ(log.Count(engine::LogLevel::Trace, "event game Finish"), 1);
+    EXPECT_TRUE(world.Find("Canvas/Hud/Confetti")->ActiveSelf());
+    Seconds(2.0f);
+    EXPECT_EQ(DataManager::Instance()->Coins, 40 + banked) << "counted twice";
+
+    TapOn("BackButton");
+    Frames(2);
+    ASSERT_NE(world.FindFirstObjectOfType<LoadoutState>(), nullptr) << "not the main scene";
+    EXPECT_EQ(DataManager::Instance()->Coins, 40 + banked);
+    EXPECT_EQ(Text("CoinsText"), std::to_string(40 + banked));
+}
+
+}  // namespace
