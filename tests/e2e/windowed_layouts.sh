@@ -40,6 +40,7 @@ from screen_parts import Box, colour_box, count_near, ink_blobs, on_plain
 
 data, sizes = sys.argv[1], sys.argv[3:]
 CARD = (0x24, 0x30, 0x42)      # the settings panel's card
+RUN_BLUE = (0x2e, 0x8f, 0xd6)  # the RUN button
 NEXT = (0x46, 0xb3, 0x7a)      # the win screen's button
 CONFETTI = [(0xff, 0x5d, 0x5d), (0xff, 0xd4, 0x5c), (0x5d, 0xc1, 0xff), (0x7b, 0xe0, 0x7b), (0xd0, 0x7b, 0xff)]
 
@@ -62,16 +63,23 @@ def expect_on_plain(where, shot, blobs, ground):
 
 
 for size in sizes:
-    # The start screen: gear (top left), level caption (top middle), the banked coins (top
-    # right), "Tap to Start" (bottom).
+    # The start screen: gear (top left) with the runner's RUN button under it, level caption
+    # (top middle), the banked coins (top right), "Tap to Start" (bottom).
     shot = picture("start", size)
     ground = shot.pixel(shot.width - 3, 3)  # the dimmed background, in the corner below the board
     blobs = ink_blobs(shot)
+    run_button = colour_box(shot, RUN_BLUE)
+    assert run_button is not None, f"start {size}: no RUN button"
+    run_captions = [b for b in blobs if b.inside(run_button)]
+    assert len(run_captions) == 1, f"start {size}: the RUN button at {run_button} holds {run_captions}"
+    blobs = [b for b in blobs if not b.inside(run_button)]
     expect_blobs(f"start {size}", blobs, 4)
     start = min(blobs, key=lambda b: b.y0)
     gear, level, coins = sorted((b for b in blobs if b is not start), key=lambda b: b.x0)
     report = f"{size}: level caption {level}, start prompt {start}, coins {coins}"
     assert gear.x1 < shot.width / 4 and gear.y0 > shot.height * 0.8, f"start {size}: gear at {gear}"
+    assert run_button.x1 < shot.width / 4 and run_button.y1 < gear.y0 and run_button.y0 > shot.height * 0.7, \
+        f"start {size}: the RUN button at {run_button}, not under the gear {gear}"
     assert coins.x0 > shot.width * 0.75 and coins.y0 > shot.height * 0.8, f"start {size}: coins at {coins}"
     for caption, name in ((level, "level"), (start, "start prompt")):
         assert abs(caption.centre()[0] - shot.width / 2) < 4, f"start {size}: the {name} is off centre: {caption}"

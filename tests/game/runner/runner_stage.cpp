@@ -104,6 +104,22 @@ protected:
     engine::World world;
 };
 
+TEST_F(RunnerStageTest, TheRunButtonOfTheMainStartScreenOpensTheStageWithTheSameManagers) {
+    GameData saved;
+    saved.Coins = 12;
+    ASSERT_TRUE(SaveLoadManager::Save(saved, "RV.dat", "/GD"));
+    ASSERT_TRUE(world.LoadMainScene((engine::Resources::AssetsRoot() / "scenes" / "Main.json").string()));
+    Frames(2);
+    DataManager* data = DataManager::Instance();
+    TapOn("RunBtn");
+    Frames(2);
+    ASSERT_NE(world.FindFirstObjectOfType<Runner>(), nullptr) << "the runner stage did not open";
+    EXPECT_EQ(world.FindFirstObjectOfType<LoadoutState>(), nullptr) << "the puzzle's screens are still there";
+    EXPECT_EQ(State(), "Loadout");
+    EXPECT_EQ(DataManager::Instance(), data) << "the player record was not carried over";
+    EXPECT_EQ(DataManager::Instance()->Coins, 12);
+}
+
 TEST_F(RunnerStageTest, TheStartScreenNamesTheStageAndTheRunnerWaitsForTheTap) {
     Open();
     EXPECT_EQ(State(), "Loadout");
