@@ -1,6 +1,7 @@
 #include "engine/render/animator.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/log.hpp"
 #include "engine/core/scene_object.hpp"
@@ -86,7 +87,7 @@ float Animator::GetFloat(std::string_view name) const {
 }
 
 void Animator::SetTrigger(std::string_view name) {
-    if (int i = IndexOf(name, "Trigger"); i >= 0) ValueAt(i) = Value{1.0f, false};
+    if (int i = IndexOf(name, "Trigger"); i >= 0) ValueAt(i) = Value{1.0f, false, false, ++_fired};
 }
 
 void Animator::ResetTrigger(std::string_view name) {
@@ -101,6 +102,11 @@ bool Animator::GetTrigger(std::string_view name) const {
 float Animator::BindingWeight(int index) const {
     if (index < 0 || static_cast<std::size_t>(index) >= _states.size()) return 0.0f;
     return _states[static_cast<std::size_t>(index)].weight;
+}
+
+std::string_view Animator::CurrentMotion() const {
+    if (_currentMotion < 0 || static_cast<std::size_t>(_currentMotion) >= parameters.size()) return {};
+    return parameters[static_cast<std::size_t>(_currentMotion)].name;
 }
 
 void Animator::Awake() {
@@ -127,66 +133,141 @@ Transform* Animator::TargetOf(const AnimatorBinding& binding, BindingState& stat
             Log::Warning("Animator on \"" + Object()->Name() + "\": no child at \"" + binding.target + "\"", Object());
             return nullptr;
         }
-        state.target = found;
-        state.ownPosition = found->LocalPosition();
-        state.ownRotation = found->LocalRotation();
+        // Bindings on one transform share it, and the pose it had when the first of them reached it.
+        auto same = std::find_if(_targets.begin(), _targets.end(),
+                                 [&](const TargetState& t) { return t.transform.Get() == found; });
+        if (same == _targets.end()) {
+            TargetState target;
+            target.transform = found;
+            target.ownPosition = found->LocalPosition();
+            target.ownRotation = found->LocalRotation();
+            same = _targets.insert(_targets.end(), target);
+        }
+        state.target = static_cast<int>(same - _targets.begin());
     }
-    return state.target.Get();
+    return state.target >= 0 ? _targets[static_cast<std::size_t>(state.target)].transform.Get() : nullptr;
 }
 
-float Animator::Goal(const AnimatorBinding& binding, BindingState& state, std::vector<std::size_t>& fired) {
-    const int index = IndexOf(binding.parameter, nullptr);
-    if (index < 0) return state.weight;  // warned about at Awake; the binding stays where it is
-    Value& v = ValueAt(index);
-    switch (parameters[static_cast<std::size_t>(index)].type) {
+bool Animator::IsMotion(const AnimatorBinding& binding, const BindingState& state) const {
+    return binding.mode != AnimatorBindingMode::Pulse && state.parameter >= 0 &&
+           parameters[static_cast<std::size_t>(state.parameter)].type == AnimatorParameterType::Trigger;
+}
+
+void Animator::TakeMotion() {
+    // Every motion trigger set now is taken; the one set last becomes the current motion.
+    std::uint64_t newest = 0;
+    for (std::size_t i = 0; i < bindings.size(); ++i) {
+        const BindingState& state = _states[i];
+        if (!IsMotion(bindings[i], state)) continue;
+        Value& v = _values[static_cast<std::size_t>(state.parameter)];
+        if (v.value == 0.0f) continue;
+        v.taken = true;
+        if (v.firedAt < newest) continue;
+        newest = v.firedAt;
+        _currentMotion = state.parameter;
+    }
+}
+
+float Animator::MoveTowards(const AnimatorBinding& binding, float weight, float goal, float dt) const {
+    if (!_stepped || binding.speed <= 0.0f) return goal;
+    const float reach = binding.speed * dt;
+    return goal > weight ? std::min(goal, weight + reach) : std::max(goal, weight - reach);
+}
+
+float Animator::Goal(const AnimatorBinding& binding, BindingState& state) {
+    Value& v = _values[static_cast<std::size_t>(state.parameter)];
+    switch (parameters[static_cast<std::size_t>(state.parameter)].type) {
         case AnimatorParameterType::Bool: return v.value != 0.0f ? 1.0f : 0.0f;
         case AnimatorParameterType::Float: return std::clamp(v.value, 0.0f, 1.0f);
         case AnimatorParameterType::Trigger:
+            if (binding.mode == AnimatorBindingMode::Hold) return state.parameter == _currentMotion ? 1.0f : 0.0f;
             if (v.value != 0.0f) {
                 state.pulse = true;
-                fired.push_back(static_cast<std::size_t>(index));
+                v.taken = true;
             }
             return state.pulse ? 1.0f : 0.0f;
     }
     return state.weight;
 }
 
-void Animator::Apply(const AnimatorBinding& binding, const BindingState& state, Transform& target) const {
+float Animator::Swing(const AnimatorBinding& binding, BindingState& state, float dt) {
+    if (state.parameter != _currentMotion) {
+        state.current = false;
+        return MoveTowards(binding, state.weight, 0.0f, dt);
+    }
+    if (!state.current) {
+        // The swing starts at the binding's phase; from a weight elsewhere it blends in rather than jumps.
+        state.current = true;
+        state.cycle = binding.phase - std::floor(binding.phase);
+        state.from = state.weight;
+        state.join = _stepped && binding.speed > 0.0f ? 0.0f : 1.0f;
+    } else if (binding.speed > 0.0f) {
+        const float turns = state.cycle + binding.speed * dt * 0.5f;
+        state.cycle = turns - std::floor(turns);
+        state.join = std::min(1.0f, state.join + binding.speed * dt);
+    }
+    const float swing = 1.0f - std::abs(2.0f * state.cycle - 1.0f);  // 0 -> 1 -> 0 over one cycle
+    return glm::mix(state.from, swing, state.join);
+}
+
+float Animator::NextWeight(const AnimatorBinding& binding, BindingState& state, float dt) {
+    if (state.parameter < 0) return state.weight;  // warned about at Awake; the binding stays where it is
+    if (IsMotion(binding, state) && binding.mode == AnimatorBindingMode::Loop) return Swing(binding, state, dt);
+    const float weight = MoveTowards(binding, state.weight, Goal(binding, state), dt);
+    if (state.pulse && weight >= 1.0f) state.pulse = false;  // the snip turns back
+    return weight;
+}
+
+void Animator::Add(const AnimatorBinding& binding, const BindingState& state) {
+    TargetState& target = _targets[static_cast<std::size_t>(state.target)];
     if (binding.offPosition || binding.onPosition) {
-        const glm::vec3 off = binding.offPosition.value_or(state.ownPosition);
-        const glm::vec3 on = binding.onPosition.value_or(state.ownPosition);
-        target.SetLocalPosition(glm::mix(off, on, state.weight));
+        const glm::vec3 off = binding.offPosition.value_or(target.ownPosition);
+        const glm::vec3 on = binding.onPosition.value_or(target.ownPosition);
+        target.position = glm::mix(off, on, state.weight);
+        target.offset += target.position - target.ownPosition;
+        ++target.movers;
     }
     if (binding.offRotation || binding.onRotation) {
-        const glm::quat off = binding.offRotation.value_or(state.ownRotation);
-        const glm::quat on = binding.onRotation.value_or(state.ownRotation);
-        target.SetLocalRotation(glm::normalize(glm::slerp(off, on, state.weight)));
+        const glm::quat off = binding.offRotation.value_or(target.ownRotation);
+        const glm::quat on = binding.onRotation.value_or(target.ownRotation);
+        target.rotation = glm::normalize(glm::slerp(off, on, state.weight));
+        target.turn = target.turn * (glm::inverse(target.ownRotation) * target.rotation);
+        ++target.turners;
     }
 }
 
+void Animator::Pose(TargetState& target) const {
+    Transform* transform = target.transform.Get();
+    if (transform && target.movers > 0)
+        transform->SetLocalPosition(target.movers == 1 ? target.position : target.ownPosition + target.offset);
+    if (transform && target.turners > 0)
+        transform->SetLocalRotation(target.turners == 1 ? target.rotation
+                                                        : glm::normalize(target.ownRotation * target.turn));
+    target.movers = target.turners = 0;
+    target.offset = glm::vec3(0.0f);
+    target.turn = glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+}
+
 void Animator::Step(float dt) {
+    dt = std::max(dt, 0.0f);
     if (_states.size() != bindings.size()) _states.resize(bindings.size());
-    std::vector<std::size_t> fired;
+    if (!parameters.empty()) ValueAt(0);  // values for every declaration
+    for (std::size_t i = 0; i < bindings.size(); ++i) _states[i].parameter = IndexOf(bindings[i].parameter, nullptr);
+    TakeMotion();
     for (std::size_t i = 0; i < bindings.size(); ++i) {
         const AnimatorBinding& binding = bindings[i];
         BindingState& state = _states[i];
-        Transform* target = TargetOf(binding, state);
-        if (!target) continue;
-        const float goal = Goal(binding, state, fired);
-        if (!_stepped || binding.speed <= 0.0f) {
-            state.weight = goal;
-        } else {
-            const float reach = binding.speed * std::max(dt, 0.0f);
-            state.weight = goal > state.weight ? std::min(goal, state.weight + reach) : std::max(goal, state.weight - reach);
-        }
-        if (state.pulse && state.weight >= 1.0f) state.pulse = false;  // the snip turns back
-        Apply(binding, state, *target);
+        if (!TargetOf(binding, state)) continue;
+        state.weight = NextWeight(binding, state, dt);
+        Add(binding, state);
     }
+    for (TargetState& target : _targets) Pose(target);
     // Triggers that bindings took are spent; the rest live to the end of this frame.
-    for (std::size_t index : fired) _values[index] = Value{};
-    if (!parameters.empty()) ValueAt(0);  // values for every declaration
-    for (std::size_t i = 0; i < parameters.size(); ++i)
-        if (parameters[i].type == AnimatorParameterType::Trigger && _values[i].value != 0.0f) _values[i].triggerSeen = true;
+    for (std::size_t i = 0; i < parameters.size(); ++i) {
+        Value& v = _values[i];
+        if (v.taken) v = Value{};
+        if (parameters[i].type == AnimatorParameterType::Trigger && v.value != 0.0f) v.triggerSeen = true;
+    }
     _stepped = true;
 }
 

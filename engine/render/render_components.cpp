@@ -15,6 +15,7 @@ void RegisterRenderComponents() {
     EnumRegistry& enums = EnumRegistry::Shared();
     enums.Register<ParticleShape>("ParticleShape", {{"Sphere", 0}, {"Cone", 1}});
     enums.Register<AnimatorParameterType>("AnimatorParameterType", {{"Bool", 0}, {"Float", 1}, {"Trigger", 2}});
+    enums.Register<AnimatorBindingMode>("AnimatorBindingMode", {{"Pulse", 0}, {"Loop", 1}, {"Hold", 2}});
 
     ComponentRegistry& registry = ComponentRegistry::Shared();
     registry.Register<Camera>("Camera");

@@ -119,6 +119,31 @@ TEST_F(RenderComponentsTest, EveryFieldReadsFromASceneFile) {
     EXPECT_NEAR(blade->GetTransform().LocalPosition().y, 0.1f, 1e-5f);
 }
 
+TEST_F(RenderComponentsTest, AnimatorModesAndPhasesReadFromASceneFile) {
+    const char* scene = R"({"objects": [{"name": "Runner",
+      "components": [{"type": "Animator",
+        "parameters": [{"name": "Running", "type": "Trigger"}, {"name": "Death", "type": "Trigger"}],
+        "bindings": [{"parameter": "Running", "mode": "Loop", "target": "LegR", "phase": 0.5, "speed": 3,
+                      "onRotation": [30, 0, 0]},
+                     {"parameter": "Death", "mode": "Hold", "onRotation": [-90, 0, 0], "speed": 0},
+                     {"parameter": "Death", "mode": "Pulse", "target": "LegR", "onPosition": [0, 1, 0], "speed": 0}]}],
+      "children": [{"name": "LegR"}]}]})";
+    ASSERT_TRUE(LoadSceneFile(world, testing_support::WriteTempFile("runner.json", scene)));
+    auto* animator = world.Find("Runner")->GetComponent<Animator>();
+    animator->SetTrigger("Running");
+    world.Step(1.0f / 60.0f);
+    EXPECT_EQ(animator->CurrentMotion(), "Running");
+    EXPECT_FLOAT_EQ(animator->BindingWeight(0), 1.0f) << "half a swing in";
+    world.Step(1.0f / 60.0f);
+    EXPECT_LT(animator->BindingWeight(0), 1.0f) << "and swinging";
+
+    animator->SetTrigger("Death");
+    for (int i = 0; i < 3; ++i) world.Step(1.0f / 60.0f);
+    EXPECT_EQ(animator->CurrentMotion(), "Death");
+    EXPECT_EQ(animator->BindingWeight(1), 1.0f) << "held";
+    EXPECT_EQ(animator->BindingWeight(2), 0.0f) << "a snip, over";
+}
+
 TEST_F(RenderComponentsTest, InstantiateKeepsMeshesSharedAndReferencesInsideTheCopy) {
     ASSERT_TRUE(LoadSceneFile(world, testing_support::WriteTempFile("scene.json", kScene)));
     SceneObject* rope = world.Find("Rope");
@@ -152,6 +177,10 @@ TEST_F(RenderComponentsTest, BadValuesAreRefusedNamingTheFileObjectAndField) {
          "level.json: Thing: ParticleEffect.shape: no ParticleShape is named \"Cube\""},
         {R"({"type": "Animator", "bindings": [{"parameter": "Cut", "blend": 2}]})",
          "level.json: Thing: Animator.bindings[0].blend: unknown field"},
+        {R"({"type": "Animator", "bindings": [{"parameter": "Run", "mode": "Sway"}]})",
+         "level.json: Thing: Animator.bindings[0].mode: no AnimatorBindingMode is named \"Sway\""},
+        {R"({"type": "Animator", "bindings": [{"parameter": "Run", "mode": "Loop", "phase": "half"}]})",
+         "level.json: Thing: Animator.bindings[0].phase: expected a number"},
         {R"({"type": "Camera", "fov": 60})", "level.json: Thing: Camera.fov: unknown field"},
     };
     for (const Case& c : cases) {
