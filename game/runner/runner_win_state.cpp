@@ -14,7 +14,6 @@ void RunnerWinState::Enter(GameState*) {
     ScoreManager* score = ScoreManager::Instance();
     _banked = score ? score->GetCurrentCoin() : 0;
     if (DataManager* data = DataManager::Instance()) data->AddCoins(_banked, true);
-    if (score) score->ResetCoins();  // banked: a second finish must not count them again
     engine::Log::Trace("banked " + std::to_string(_banked) + " coins");
     if (engine::TextLabel* label = CoinsText.Get()) {
         label->SetText("+" + std::to_string(_banked) + (_banked == 1 ? " COIN" : " COINS"));
@@ -22,4 +21,8 @@ void RunnerWinState::Enter(GameState*) {
     }
 }
 
-void RunnerWinState::Exit(GameState*) { Object()->SetActive(false); }
+void RunnerWinState::Exit(GameState*) {
+    Object()->SetActive(false);
+    // Banked: the counter showed them on the win screen, the next run starts from none.
+    if (ScoreManager* score = ScoreManager::Instance()) score->ResetCoins();
+}

@@ -1,7 +1,8 @@
 // RunnerWinState: the finish line, "Win". The coins of the run are banked into
 // the player record and saved the moment the screen opens (a crash on the win
-// screen loses nothing); the screen says how many. Its "Back" button opens the
-// main scene (a SceneOpener).
+// screen loses nothing); the screen says how many, and the run's counter keeps
+// showing them until the screen is left. Its "Back" button opens the main scene
+// (a SceneOpener); every run starts its count from nothing.
 #pragma once
 
 #include <string>

@@ -260,6 +260,7 @@ TEST_F(RunnerStageTest, TheFinishBanksTheRunsCoinsAndBackReturnsToTheMainScene) 
     EXPECT_EQ(DataManager::Instance()->Coins, 40 + banked);
     EXPECT_EQ(SaveLoadManager::Load("RV.dat", "/GD")->Coins, 40 + banked) << "banked, but not saved";
     EXPECT_EQ(log.Count(engine::LogLevel::Trace, "event game Finish"), 1);
+    EXPECT_EQ(Text("RunCoinsText"), std::to_string(banked)) << "the counter lost the run's coins on the win screen";
     EXPECT_TRUE(world.Find("Canvas/Hud/Confetti")->ActiveSelf());
     Seconds(2.0f);
     EXPECT_EQ(DataManager::Instance()->Coins, 40 + banked) << "counted twice";
