@@ -7,6 +7,7 @@
 #include "engine/render/mesh_filter.hpp"
 #include "engine/render/mesh_renderer.hpp"
 #include "engine/render/particle_effect.hpp"
+#include "engine/render/ribbon_trail.hpp"
 #include "engine/render/skinned_mesh_renderer.hpp"
 
 namespace engine {
@@ -24,6 +25,7 @@ void RegisterRenderComponents() {
     registry.Register<SkinnedMeshRenderer>("SkinnedMeshRenderer");
     registry.Register<CurveDeformer>("CurveDeformer");
     registry.Register<ParticleEffect>("ParticleEffect");
+    registry.Register<RibbonTrail>("RibbonTrail");
     registry.Register<Animator>("Animator");
 }
 

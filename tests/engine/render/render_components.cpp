@@ -12,6 +12,7 @@
 #include "engine/render/camera.hpp"
 #include "engine/render/mesh_filter.hpp"
 #include "engine/render/particle_effect.hpp"
+#include "engine/render/ribbon_trail.hpp"
 #include "engine/render/skinned_mesh_renderer.hpp"
 #include "tests/support/recorder.hpp"
 #include "tests/support/scoped_state.hpp"
@@ -144,6 +145,24 @@ TEST_F(RenderComponentsTest, AnimatorModesAndPhasesReadFromASceneFile) {
     EXPECT_EQ(animator->BindingWeight(2), 0.0f) << "a snip, over";
 }
 
+TEST_F(RenderComponentsTest, ARibbonTrailReadsFromASceneFileAndDrawsWhatItIsHanded) {
+    const char* scene = R"({"objects": [{"name": "Trail", "components": [
+      {"type": "RibbonTrail", "width": 0.5, "maxPoints": 48, "widthAtEnd": 0, "normal": [0, 0, -1],
+       "materials": [{"color": "#ffd60a80"}]}]}]})";
+    ASSERT_TRUE(LoadSceneFile(world, testing_support::WriteTempFile("trail.json", scene)));
+    auto* trail = world.Find("Trail")->GetComponent<RibbonTrail>();
+    ASSERT_NE(trail, nullptr);
+    EXPECT_FLOAT_EQ(trail->width, 0.5f);
+    EXPECT_EQ(trail->maxPoints, 48);
+    EXPECT_FLOAT_EQ(trail->widthAtEnd, 0.0f);
+    EXPECT_EQ(trail->normal, glm::vec3(0, 0, -1));
+    EXPECT_NEAR(trail->GetSharedMaterial()->color.a, 128.0f / 255.0f, 1e-6f);
+    const glm::vec3 points[] = {{1, 0, 0}, {0, 0, 0}};
+    trail->SetPoints(points);
+    ASSERT_NE(trail->RenderMesh(), nullptr);
+    EXPECT_EQ(trail->RenderMesh()->VertexCount(), 4);
+}
+
 TEST_F(RenderComponentsTest, InstantiateKeepsMeshesSharedAndReferencesInsideTheCopy) {
     ASSERT_TRUE(LoadSceneFile(world, testing_support::WriteTempFile("scene.json", kScene)));
     SceneObject* rope = world.Find("Rope");
@@ -181,6 +200,10 @@ TEST_F(RenderComponentsTest, BadValuesAreRefusedNamingTheFileObjectAndField) {
          "level.json: Thing: Animator.bindings[0].mode: no AnimatorBindingMode is named \"Sway\""},
         {R"({"type": "Animator", "bindings": [{"parameter": "Run", "mode": "Loop", "phase": "half"}]})",
          "level.json: Thing: Animator.bindings[0].phase: expected a number"},
+        {R"({"type": "RibbonTrail", "maxPoints": 1})", "level.json: Thing: RibbonTrail.maxPoints: must be at least 2"},
+        {R"({"type": "RibbonTrail", "width": -0.5})", "level.json: Thing: RibbonTrail.width: must not be below 0"},
+        {R"({"type": "RibbonTrail", "normal": [0, 0, 0]})",
+         "level.json: Thing: RibbonTrail.normal: needs a direction, not zero"},
         {R"({"type": "Camera", "fov": 60})", "level.json: Thing: Camera.fov: unknown field"},
     };
     for (const Case& c : cases) {
