@@ -6,6 +6,7 @@
 #include "game/runner/coin_icon_flight.hpp"
 #include "game/runner/coin_pickup.hpp"
 #include "game/runner/pulse_on_event.hpp"
+#include "game/runner/recorder_trail.hpp"
 #include "game/runner/runner.hpp"
 #include "game/runner/runner_game_over_state.hpp"
 #include "game/runner/runner_loadout_state.hpp"
@@ -28,6 +29,7 @@ void RegisterRunnerComponents() {
     registry.Register<CoinIconFlight>("CoinIconFlight");
     registry.Register<PulseOnEvent>("PulseOnEvent");
     registry.Register<ShowOnEvent>("ShowOnEvent");
+    registry.Register<RecorderTrail>("RecorderTrail");
 }
 
 }  // namespace game

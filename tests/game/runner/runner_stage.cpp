@@ -16,6 +16,7 @@
 #include "engine/input/input.hpp"
 #include "engine/platform/preferences.hpp"
 #include "engine/render/mesh_renderer.hpp"
+#include "engine/render/ribbon_trail.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/text_label.hpp"
 #include "game/characters/character_controller.hpp"
@@ -187,13 +188,24 @@ TEST_F(RunnerStageTest, AFallEndsTheRunAfterTheDropAndRetryStartsItAfresh) {
 
     TapOn("RestartButton");
     EXPECT_EQ(State(), "GameInProgress");
+    // The trail runs from the feet back along this run only, not back to where the runner fell.
+    const auto* trail = world.Find("Trail")->GetComponent<engine::RibbonTrail>();
+    Frames(3);
+    ASSERT_GE(trail->Points().size(), 2u);
+    EXPECT_NEAR(trail->Points().front().z, RunnerAt().z, 0.5f);
+    for (const glm::vec3& point : trail->Points()) {
+        EXPECT_NEAR(point.y, RunnerAt().y - 0.7f, 0.01f);
+        EXPECT_LE(point.z, RunnerAt().z + 0.01f);
+        EXPECT_GE(point.z, -0.5f) << "a point of the last run is still in the trail";
+    }
+
     EXPECT_EQ(ScoreManager::Instance()->GetCurrentCoin(), 0);
     for (CoinPickup* coin : world.FindObjectsOfType<CoinPickup>()) {
         if (!coin->Object()->ActiveInHierarchy()) continue;
         // Only the new run's first coins, laid ahead of the start.
         EXPECT_LT(coin->GetTransform().Position().z, 60.0f) << "a coin of the last run was left on the road";
     }
-    EXPECT_NEAR(RunnerAt().z, 0.0f, 0.3f);
+    EXPECT_NEAR(RunnerAt().z, 0.0f, 1.0f);  // five frames into the new run
     EXPECT_NEAR(RunnerAt().y, 0.722f, 0.01f);
     const glm::vec3 camera = world.Find("Main Camera")->GetTransform().Position();
     EXPECT_LT(std::abs(camera.z - RunnerAt().z), 12.0f) << "the camera came along at once";
