@@ -19,8 +19,13 @@ void CharacterLook::Apply() {
         wearer->CharacterName = selected->CharacterName;
         wearer->CharColor = selected->CharColor;
     }
-    for (const engine::Ref<engine::MeshRenderer>& part : Painted)
-        if (engine::MeshRenderer* renderer = part.Get()) renderer->GetMaterial(0)->color = selected->CharColor;
+    for (const engine::Ref<engine::MeshRenderer>& part : Painted) {
+        engine::MeshRenderer* renderer = part.Get();
+        if (!renderer) continue;
+        // The character's hue; a see-through part (the trail) stays as see-through as it was.
+        engine::Color& color = renderer->GetMaterial(0)->color;
+        color = engine::Color{selected->CharColor.r, selected->CharColor.g, selected->CharColor.b, color.a};
+    }
 }
 
 void CharacterLook::Next() {

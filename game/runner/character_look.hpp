@@ -15,7 +15,7 @@
 class CharacterLook : public engine::Component {
 public:
     engine::Ref<Runner> Wearer;                       // takes the selected character's name and colour
-    std::vector<engine::Ref<engine::MeshRenderer>> Painted;  // the parts in the character's colour
+    std::vector<engine::Ref<engine::MeshRenderer>> Painted;  // the parts in the character's colour (keeping their alpha)
 
     void Start() override { Apply(); }
     // Dresses the runner as the selected character (nothing without a character list).
