@@ -6,8 +6,10 @@
 
 #include "engine/app/app.hpp"
 #include "engine/core/world.hpp"
+#include "engine/data/resources.hpp"
 #include "game/flow/autopilot.hpp"
 #include "game/game_setup.hpp"
+#include "game/runner/runner_autopilot.hpp"
 
 int main(int argc, char** argv) {
     CLI::App cli{"Bobbin: cut every rope with the scissor of its colour."};
@@ -30,6 +32,11 @@ int main(int argc, char** argv) {
     cli.add_option("--autoplay", autoplay, "A bot plays the next N levels from the save, as a player would")
         ->check(CLI::PositiveNumber)
         ->excludes("--script");
+    bool autoplayRun = false;
+    cli.add_flag("--autoplay-run", autoplayRun,
+                 "A bot runs the runner stage (or the --scene given) to the finish, steering as a player would")
+        ->excludes("--script")
+        ->excludes("--autoplay");
     cli.get_option("--windowed")->excludes("--fullscreen");
 
     try {
@@ -42,15 +49,19 @@ int main(int argc, char** argv) {
     }
     config.seed = seed;
     if (windowed) config.headless = false;
-    config.endsByItself = autoplay > 0;
+    config.endsByItself = autoplay > 0 || autoplayRun;
     if (config.headless && config.script.empty() && !config.endsByItself) {
         // Without a window nobody can close it: a headless run needs something that ends it.
-        std::fprintf(stderr, "--headless needs --script FILE or --autoplay N: nothing else ends a run without a window\n");
+        std::fprintf(stderr, "--headless needs --script FILE, --autoplay N or --autoplay-run: nothing else ends a run "
+                             "without a window\n");
         return engine::kExitUsage;
     }
+    if (autoplayRun && config.scene.empty())
+        config.scene = (engine::Resources::AssetsRoot() / "scenes" / "Runner.json").string();
 
     game::RegisterGameComponents();
-    return engine::RunApp(config, [autoplay](engine::World& world) {
+    return engine::RunApp(config, [autoplay, autoplayRun](engine::World& world) {
         if (autoplay > 0) world.AddSystem<Autopilot>(autoplay);
+        if (autoplayRun) world.AddSystem<RunnerAutopilot>();
     });
 }

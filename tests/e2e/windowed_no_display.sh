@@ -45,7 +45,7 @@ expect_order "$out" "No display: playing headless" "autoplay: 1 of 1 levels won 
 status=0
 timeout 60 "$BOBBIN" --headless --data-dir "$DATA" >"$out" 2>"$err" || status=$?
 [ "$status" -eq 2 ] || { cat "$out" "$err" >&2; fail "--headless alone: exit status $status, expected 2"; }
-[ "$(cat "$err")" = "--headless needs --script FILE or --autoplay N: nothing else ends a run without a window" ] \
+[ "$(cat "$err")" = "--headless needs --script FILE, --autoplay N or --autoplay-run: nothing else ends a run without a window" ] \
   || { cat "$err" >&2; fail "--headless alone: not the one line on stderr"; }
 [ ! -s "$out" ] || { cat "$out" >&2; fail "--headless alone: something on stdout"; }
 
