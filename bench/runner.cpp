@@ -51,9 +51,11 @@ void BM_PooledCoinsSpawnedAndReturned(benchmark::State& state) {
     };
     round();  // grows the pool to a thousand
     const std::size_t before = bench::HeapAllocations();
+    const std::size_t bulletBefore = bench::BulletAllocations();
     for (auto _ : state) round();
-    state.counters["allocs_per_round"] =
-        static_cast<double>(bench::HeapAllocations() - before) / static_cast<double>(state.iterations());
+    const auto iterations = static_cast<double>(state.iterations());
+    state.counters["allocs_per_round"] = static_cast<double>(bench::HeapAllocations() - before) / iterations;
+    state.counters["bullet_allocs_per_round"] = static_cast<double>(bench::BulletAllocations() - bulletBefore) / iterations;
     state.SetItemsProcessed(state.iterations() * kCoins);
 }
 BENCHMARK(BM_PooledCoinsSpawnedAndReturned)->Unit(benchmark::kMicrosecond);

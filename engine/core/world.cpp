@@ -280,17 +280,37 @@ void World::CollectActivatable(SceneObject& object, std::vector<Ref<Component>>&
     for (Transform* child : object.GetTransform().Children()) CollectActivatable(*child->Object(), out);
 }
 
+// One of the world's kept component lists, empty, for as long as one activation or deactivation runs.
+struct World::BatchLease {
+    World& world;
+    std::vector<Ref<Component>>& list;
+    explicit BatchLease(World& w) : world(w), list(w.NextBatch()) {}
+    ~BatchLease() {
+        list.clear();
+        --world._batchDepth;
+    }
+    BatchLease(const BatchLease&) = delete;
+    BatchLease& operator=(const BatchLease&) = delete;
+};
+
+std::vector<Ref<Component>>& World::NextBatch() {
+    if (_batchDepth == _batches.size()) _batches.emplace_back();  // a deque: the outer lists stay put
+    std::vector<Ref<Component>>& list = _batches[_batchDepth++];
+    list.clear();
+    return list;
+}
+
 void World::ActivateHierarchy(SceneObject& root) {
-    std::vector<Ref<Component>> batch;
-    CollectActivatable(root, batch);
-    RunActivationBatch(batch);
+    BatchLease batch(*this);
+    CollectActivatable(root, batch.list);
+    RunActivationBatch(batch.list);
 }
 
 void World::RunActivationBatch(std::vector<Ref<Component>>& batch) {
     ActiveWorld active(*this);
-    std::stable_sort(batch.begin(), batch.end(), [](const Ref<Component>& a, const Ref<Component>& b) {
-        return a->_order < b->_order;
-    });
+    const auto byOrder = [](const Ref<Component>& a, const Ref<Component>& b) { return a->_order < b->_order; };
+    // A stable sort takes a buffer from the heap; most batches (a pooled copy) are in order already.
+    if (!std::is_sorted(batch.begin(), batch.end(), byOrder)) std::stable_sort(batch.begin(), batch.end(), byOrder);
     for (const Ref<Component>& ref : batch) {
         Component* component = ref.Get();
         if (!component || component->_destroyed || !component->_object->ActiveInHierarchy()) continue;
@@ -343,11 +363,11 @@ void World::DisableComponent(Component& component) {
 }
 
 void World::DeactivateHierarchy(SceneObject& root) {
-    std::vector<Ref<Component>> affected;
+    BatchLease affected(*this);
     Walk(root, [&](SceneObject& o) {
-        for (std::size_t i = 1; i < o._components.size(); ++i) affected.emplace_back(o._components[i].get());
+        for (std::size_t i = 1; i < o._components.size(); ++i) affected.list.emplace_back(o._components[i].get());
     });
-    for (const Ref<Component>& ref : affected) {
+    for (const Ref<Component>& ref : affected.list) {
         Component* component = ref.Get();
         if (!component) continue;
         _routines.StopAll(*component);

@@ -16,6 +16,7 @@
 #include <string>
 #include <string_view>
 #include <cstdint>
+#include <deque>
 #include <typeindex>
 #include <typeinfo>
 #include <unordered_map>
@@ -206,6 +207,8 @@ private:
     void ActivateHierarchy(SceneObject& root);
     void DeactivateHierarchy(SceneObject& root);
     void RunActivationBatch(std::vector<Ref<Component>>& batch);
+    struct BatchLease;
+    std::vector<Ref<Component>>& NextBatch();
     void CollectActivatable(SceneObject& object, std::vector<Ref<Component>>& out);
     void EnableComponent(Component& component);
     void DisableComponent(Component& component);
@@ -251,6 +254,10 @@ private:
     std::vector<Ref<SceneObject>> _destroyPending;
     std::vector<std::pair<Ref<SceneObject>, double>> _destroyTimed;
     std::vector<Ref<Component>> _componentDestroyPending;
+    // The components one activation or deactivation goes through, one list per nested one (an
+    // OnEnable may switch another object on): kept, so pooled copies come and go without allocating.
+    std::deque<std::vector<Ref<Component>>> _batches;
+    std::size_t _batchDepth = 0;
 
     TimeState _time;
     RandomStream _random;

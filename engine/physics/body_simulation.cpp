@@ -61,7 +61,7 @@ void BodySimulation::ReleaseAll() {
 void BodySimulation::EnsureDynamics() {
     if (_dynamics) return;
     _dispatcher = std::make_unique<btCollisionDispatcher>(&_configuration);
-    _broadphase = std::make_unique<btDbvtBroadphase>();
+    _broadphase = std::make_unique<MovingTreeBroadphase>(ColliderSync::KeepsMoving);
     _solver = std::make_unique<btSequentialImpulseConstraintSolver>();
     _dynamics = std::make_unique<btDiscreteDynamicsWorld>(_dispatcher.get(), _broadphase.get(), _solver.get(),
                                                           &_configuration);

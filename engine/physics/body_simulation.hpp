@@ -15,6 +15,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/physics/collider.hpp"
+#include "engine/physics/moving_tree_broadphase.hpp"
 #include "engine/physics/rigidbody.hpp"
 
 namespace engine {
@@ -83,7 +84,7 @@ private:
     btCollisionConfiguration& _configuration;
     const PhysicsWorld& _owner;
     std::unique_ptr<btCollisionDispatcher> _dispatcher;
-    std::unique_ptr<btDbvtBroadphase> _broadphase;
+    std::unique_ptr<MovingTreeBroadphase> _broadphase;
     std::unique_ptr<btSequentialImpulseConstraintSolver> _solver;
     std::unique_ptr<btDiscreteDynamicsWorld> _dynamics;
     std::vector<std::unique_ptr<BodyRecord>> _bodies;

@@ -24,12 +24,14 @@ void Collider::OnEnable() {
 }
 
 void Collider::OnDisable() {
-    if (_physics) _physics->RemoveCollider(*this);
+    if (_physics && !_parked) _physics->RemoveCollider(*this);
 }
 
 void Collider::OnDestroy() {
     // Last moment the other sides can be told about this collider by reference.
     if (PhysicsWorld* physics = PhysicsWorld::Of(GetWorld())) physics->ColliderDestroyed(*this);
+    // Its parked proxy is freed now, not when the component's memory goes at the end of the frame.
+    if (_physics) _physics->ForgetCollider(*this);
 }
 
 glm::vec3 Collider::WorldCenter() const { return GetTransform().TransformPoint(center); }

@@ -72,8 +72,9 @@ protected:
 private:
     friend class PhysicsWorld;
     friend class ColliderSync;
-    PhysicsWorld* _physics = nullptr;  // set while registered
-    std::size_t _proxy = 0;            // slot in the physics world while registered
+    PhysicsWorld* _physics = nullptr;  // the physics world that holds its proxy, registered or parked
+    std::size_t _proxy = 0;            // slot in that world's list of registered or of parked proxies
+    bool _parked = false;              // switched off: its proxy waits, out of play, for it to come back
 };
 
 // A box of `size` (local units) around the centre.

@@ -19,10 +19,17 @@ constexpr int kAllGroups = kTriggerGroup | kStaticGroup | kMovingGroup;
 
 int MaskOf(int group) { return group == kStaticGroup ? (kTriggerGroup | kMovingGroup) : kAllGroups; }
 
+// A stand-in is static to the dynamics world: it meets bodies, never another static.
+constexpr int kStandInGroup = btBroadphaseProxy::StaticFilter;
+constexpr int kStandInMask = btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter;
+
 }  // namespace
 
 ColliderSync::ColliderSync(btCollisionConfiguration& configuration, BodySimulation& bodies)
-    : _dispatcher(&configuration), _query(&_dispatcher, &_broadphase, &configuration), _bodies(bodies) {
+    : _dispatcher(&configuration),
+      _broadphase(KeepsMoving),
+      _query(&_dispatcher, &_broadphase, &configuration),
+      _bodies(bodies) {
     _query.setForceUpdateAllAabbs(false);
     // Most colliders are tweened every step: let their boxes run a step ahead
     // and find all new pairs in one tree-against-tree pass per step.
@@ -30,27 +37,64 @@ ColliderSync::ColliderSync(btCollisionConfiguration& configuration, BodySimulati
     _broadphase.m_deferedcollide = true;
 }
 
+bool ColliderSync::KeepsMoving(const btBroadphaseProxy& proxy) {
+    const auto* object = static_cast<const btCollisionObject*>(proxy.m_clientObject);
+    const auto* owner = static_cast<const ColliderProxy*>(object->getUserPointer());
+    return !owner || owner->comesAndGoes;
+}
+
 void ColliderSync::Add(Collider& collider) {
-    auto proxy = std::make_unique<ColliderProxy>();
-    proxy->collider = &collider;
-    proxy->ref = Ref<Collider>(&collider);
+    std::unique_ptr<ColliderProxy> proxy;
+    if (collider._parked) {
+        proxy = TakeSlot(_parked, collider._proxy);
+        collider._parked = false;
+        FilterIn(*proxy);
+        proxy->returned = true;
+        // Everything is looked at afresh, as for a new collider: it may have moved, changed or
+        // found a body while it was away.
+        proxy->version = ~std::uint64_t{0};
+        proxy->needsResolve = true;
+        proxy->changed = true;
+    } else {
+        proxy = std::make_unique<ColliderProxy>();
+        proxy->collider = &collider;
+        proxy->ref = Ref<Collider>(&collider);
+        proxy->object.setUserPointer(proxy.get());
+        // Query objects never sleep: overlaps are asked of them every step.
+        proxy->object.setActivationState(DISABLE_DEACTIVATION);
+    }
     proxy->id = _nextId++;
-    proxy->object.setUserPointer(proxy.get());
-    // Query objects never sleep: overlaps are asked of them every step.
-    proxy->object.setActivationState(DISABLE_DEACTIVATION);
     collider._proxy = _proxies.size();
     _proxies.push_back(std::move(proxy));
 }
 
+void ColliderSync::Park(Collider& collider) {
+    std::unique_ptr<ColliderProxy> proxy = TakeSlot(_proxies, collider._proxy);
+    FilterOut(*proxy);
+    proxy->comesAndGoes = true;
+    // Its body may go while it waits: it looks for one again when it comes back.
+    proxy->body = nullptr;
+    collider._parked = true;
+    collider._proxy = _parked.size();
+    _parked.push_back(std::move(proxy));
+}
+
 void ColliderSync::Remove(Collider& collider) {
-    const std::size_t slot = collider._proxy;
-    RemoveFromWorlds(*_proxies[slot]);
-    if (slot != _proxies.size() - 1) {
-        _proxies[slot] = std::move(_proxies.back());
-        _proxies[slot]->collider->_proxy = slot;
-    }
-    _proxies.pop_back();
+    std::unique_ptr<ColliderProxy> proxy = TakeSlot(collider._parked ? _parked : _proxies, collider._proxy);
+    RemoveFromWorlds(*proxy);
+    collider._parked = false;
     collider._proxy = 0;
+}
+
+std::unique_ptr<ColliderProxy> ColliderSync::TakeSlot(std::vector<std::unique_ptr<ColliderProxy>>& list,
+                                                      std::size_t slot) {
+    std::unique_ptr<ColliderProxy> taken = std::move(list[slot]);
+    if (slot != list.size() - 1) {
+        list[slot] = std::move(list.back());
+        list[slot]->collider->_proxy = slot;
+    }
+    list.pop_back();
+    return taken;
 }
 
 void ColliderSync::ForgetBody(const BodyRecord& body) {
@@ -62,11 +106,14 @@ void ColliderSync::ForgetBody(const BodyRecord& body) {
 }
 
 void ColliderSync::ReleaseAll() {
-    for (auto& p : _proxies) {
-        RemoveFromWorlds(*p);
-        p->collider->_physics = nullptr;
+    for (auto* list : {&_proxies, &_parked}) {
+        for (auto& p : *list) {
+            RemoveFromWorlds(*p);
+            p->collider->_physics = nullptr;
+            p->collider->_parked = false;
+        }
+        list->clear();
     }
-    _proxies.clear();
 }
 
 void ColliderSync::SyncAll() {
@@ -124,6 +171,7 @@ void ColliderSync::Sync(ColliderProxy& p) {
         p.inWorld = true;
         changed = true;
     } else if (pose_changed) {
+        if (p.returned) _broadphase.Restage(p.object.getBroadphaseHandle(), &_dispatcher);
         _query.updateSingleAabb(&p.object);
     }
     if (trigger != p.trigger) {
@@ -131,6 +179,7 @@ void ColliderSync::Sync(ColliderProxy& p) {
         changed = true;
     }
     UpdateStandIn(p, pose_changed);
+    p.returned = false;
     if (changed) p.changed = true;
 }
 
@@ -167,11 +216,48 @@ void ColliderSync::UpdateStandIn(ColliderProxy& p, bool pose_changed) {
         p.standIn->setWorldTransform(p.object.getWorldTransform());
         p.standIn->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
         p.standIn->setUserPointer(&p);
-        dynamics->addCollisionObject(p.standIn.get(), btBroadphaseProxy::StaticFilter,
-                                     btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+        dynamics->addCollisionObject(p.standIn.get(), kStandInGroup, kStandInMask);
     } else if (pose_changed) {
+        if (p.returned)
+            static_cast<MovingTreeBroadphase*>(dynamics->getBroadphase())
+                ->Restage(p.standIn->getBroadphaseHandle(), dynamics->getDispatcher());
         p.standIn->setWorldTransform(p.object.getWorldTransform());
         dynamics->updateSingleAabb(p.standIn.get());
+    }
+}
+
+// Bullet frees a broadphase proxy when its object leaves a world, and makes one when it comes back:
+// a parked proxy stays in, with a filter that lets it meet nothing. The query world's pairs that
+// already name it are left to lapse (the overlap pass and the queries pass a parked proxy by);
+// the dynamics world would go on colliding with the stand-in's, so those go now.
+void ColliderSync::FilterOut(ColliderProxy& p) {
+    p.parked = true;
+    if (p.inWorld) {
+        btBroadphaseProxy* handle = p.object.getBroadphaseHandle();
+        handle->m_collisionFilterGroup = 0;
+        handle->m_collisionFilterMask = 0;
+    }
+    if (p.standIn) {
+        btDiscreteDynamicsWorld& dynamics = *_bodies.Dynamics();
+        btBroadphaseProxy* handle = p.standIn->getBroadphaseHandle();
+        dynamics.getBroadphase()->getOverlappingPairCache()->removeOverlappingPairsContainingProxy(
+            handle, dynamics.getDispatcher());
+        handle->m_collisionFilterGroup = 0;
+        handle->m_collisionFilterMask = 0;
+    }
+}
+
+void ColliderSync::FilterIn(ColliderProxy& p) {
+    p.parked = false;
+    if (p.inWorld) {
+        btBroadphaseProxy* handle = p.object.getBroadphaseHandle();
+        handle->m_collisionFilterGroup = p.group;
+        handle->m_collisionFilterMask = MaskOf(p.group);
+    }
+    if (p.standIn) {
+        btBroadphaseProxy* handle = p.standIn->getBroadphaseHandle();
+        handle->m_collisionFilterGroup = kStandInGroup;
+        handle->m_collisionFilterMask = kStandInMask;
     }
 }
 

@@ -3,6 +3,12 @@
 // rays are cast) that follows the collider's transform, shape and trigger
 // flag; a solid collider without a simulated body also has a static stand-in
 // in the dynamics world for bodies to land on. Internal to PhysicsWorld.
+//
+// A collider switched off keeps its proxy, parked: its Bullet objects stay in
+// their worlds with their collision filtered out, so that pooled copies going
+// in and out of play every few seconds neither free nor make anything there.
+// A parked proxy forms no pair, answers no query and names no body; it is
+// freed with its collider, or with the world.
 #pragma once
 
 #include <cstddef>
@@ -16,6 +22,7 @@
 
 #include "engine/core/ref.hpp"
 #include "engine/physics/collider.hpp"
+#include "engine/physics/moving_tree_broadphase.hpp"
 
 namespace engine {
 
@@ -42,6 +49,9 @@ struct ColliderProxy {
     bool trigger = false;
     bool needsResolve = true;                      // the attached body must be looked up again
     bool changed = true;                           // anything pair-relevant changed since the last overlap pass
+    bool parked = false;                           // its collider is switched off: it pairs with and answers nothing
+    bool returned = false;                         // back from being parked since the last sync
+    bool comesAndGoes = false;                     // it has been parked once: its Bullet objects stay in the moving trees
     int pairCount = 0;                             // live pair states that name this proxy
 };
 
@@ -52,18 +62,24 @@ public:
     ColliderSync(const ColliderSync&) = delete;
     ColliderSync& operator=(const ColliderSync&) = delete;
 
+    // The broadphases' rule: a collider's objects stay in the moving tree once it has been parked
+    // (a pooled copy comes back somewhere else); a body (an object without a proxy) always does.
+    static bool KeepsMoving(const btBroadphaseProxy& proxy);
     // The proxy a query-world object stands for.
     static ColliderProxy* ProxyOf(const btCollisionObject* object) {
         return static_cast<ColliderProxy*>(object->getUserPointer());
     }
     ColliderProxy& ProxyOf(const Collider& collider) const { return *_proxies[collider._proxy]; }
     const std::vector<std::unique_ptr<ColliderProxy>>& Proxies() const { return _proxies; }
+    int ParkedCount() const { return static_cast<int>(_parked.size()); }
     btCollisionWorld& Query() { return _query; }
     btCollisionDispatcher& QueryDispatcher() { return _dispatcher; }
 
-    // Takes a collider in; it joins the query world at the next sync.
+    // Takes a collider in (back from its parked proxy, if it has one); it joins the query world at the next sync.
     void Add(Collider& collider);
-    // Takes a collider out of both worlds and frees its slot.
+    // Parks a registered collider's proxy: out of play, its Bullet objects kept for when it comes back.
+    void Park(Collider& collider);
+    // Takes a collider's proxy, registered or parked, out of both worlds and frees it.
     void Remove(Collider& collider);
     // A body came or went: every collider looks for its body again at the next sync.
     void BodiesChanged() { _bodiesChanged = true; }
@@ -71,7 +87,7 @@ public:
     void ForgetBody(const BodyRecord& body);
     // Brings every proxy up to date with its collider and transform.
     void SyncAll();
-    // Takes every collider out of both worlds and lets go of it (the world is going away).
+    // Takes every collider, registered or parked, out of both worlds and lets go of it (the world is going away).
     void ReleaseAll();
 
 private:
@@ -80,12 +96,16 @@ private:
     void ReplaceShape(ColliderProxy& p, const ColliderShape& shape);
     void UpdateStandIn(ColliderProxy& p, bool pose_changed);
     void RemoveFromWorlds(ColliderProxy& p);
+    void FilterOut(ColliderProxy& p);
+    void FilterIn(ColliderProxy& p);
+    static std::unique_ptr<ColliderProxy> TakeSlot(std::vector<std::unique_ptr<ColliderProxy>>& list, std::size_t slot);
 
     btCollisionDispatcher _dispatcher;
-    btDbvtBroadphase _broadphase;
+    MovingTreeBroadphase _broadphase;
     btCollisionWorld _query;
     BodySimulation& _bodies;
-    std::vector<std::unique_ptr<ColliderProxy>> _proxies;
+    std::vector<std::unique_ptr<ColliderProxy>> _proxies;  // registered colliders
+    std::vector<std::unique_ptr<ColliderProxy>> _parked;   // switched-off colliders, kept for their return
     std::uint32_t _nextId = 1;
     bool _bodiesChanged = false;
 };

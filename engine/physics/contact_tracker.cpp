@@ -47,6 +47,7 @@ void ContactTracker::UpdatePair(ColliderSync& colliders, btBroadphasePair& pair)
     const auto* o1 = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
     ColliderProxy* a = ColliderSync::ProxyOf(o0);
     ColliderProxy* b = ColliderSync::ProxyOf(o1);
+    if (a->parked || b->parked) return;  // a pair Bullet keeps from before a collider was switched off
     if (a->id > b->id) std::swap(a, b);
 
     // Parts of one body, or of one object without a body, are one thing.
@@ -175,8 +176,11 @@ void ContactTracker::EndPairsNotSeen() {
 }
 
 void ContactTracker::QueueFoundEvents() {
-    // Ends first, so a collider leaving one trigger for the next hears it in that order.
+    // Ends first, so a collider leaving one trigger for the next hears it in that order. Starts
+    // in key order too, like the ends: not in the order Bullet happens to hold its pairs, which
+    // shifts as colliders come and go.
     for (PendingEvent& e : _exits) _events.push_back(std::move(e));
+    std::sort(_enters.begin(), _enters.end(), [](const PendingEvent& a, const PendingEvent& b) { return a.key < b.key; });
     for (PendingEvent& e : _enters) {
         const PairState& state = _pairs.at(e.key);
         e.point = state.point;

@@ -13,6 +13,7 @@ namespace engine {
 namespace {
 
 // Ray filter and collector: layers, triggers, and no collider that holds the ray's origin.
+// A parked collider (switched off, its Bullet object kept in the world) is never hit.
 struct RayCollector : btCollisionWorld::RayResultCallback {
     struct Hit {
         const btCollisionObject* object;
@@ -25,7 +26,7 @@ struct RayCollector : btCollisionWorld::RayResultCallback {
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
         const ColliderProxy* p = ColliderSync::ProxyOf(object);
-        if (!triggers && p->trigger) return false;
+        if (p->parked || (!triggers && p->trigger)) return false;
         const int layer = p->collider->Object()->Layer();
         if (((mask >> layer) & 1u) == 0) return false;
         return !ShapeContainsPoint(p->shapeDesc, p->position, p->rotation, origin);
@@ -61,7 +62,7 @@ struct SphereCollector : btCollisionWorld::ContactResultCallback {
         const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
         if (object == probe) return false;
         const ColliderProxy* p = ColliderSync::ProxyOf(object);
-        if (!triggers && p->trigger) return false;
+        if (p->parked || (!triggers && p->trigger)) return false;
         return ((mask >> p->collider->Object()->Layer()) & 1u) != 0;
     }
 

@@ -28,6 +28,7 @@ void PhysicsWorld::SetGravity(glm::vec3 gravity) {
 
 int PhysicsWorld::ColliderCount() const { return static_cast<int>(_impl->colliders.Proxies().size()); }
 int PhysicsWorld::BodyCount() const { return _impl->bodies.Count(); }
+int PhysicsWorld::ParkedColliderCount() const { return _impl->colliders.ParkedCount(); }
 
 std::size_t PhysicsWorld::PairPoolBytes() const {
     btDefaultCollisionConfiguration& configuration = _impl->configuration;
@@ -77,20 +78,23 @@ void PhysicsWorld::Adopt(World& world) {
 // ---------------------------------------------------------------- colliders and bodies coming and going
 
 void PhysicsWorld::AddCollider(Collider& collider) {
-    if (collider._physics) return;
+    if (collider._physics == this && !collider._parked) return;
+    if (collider._physics && collider._physics != this) collider._physics->ForgetCollider(collider);
     collider._physics = this;
     _impl->colliders.Add(collider);
 }
 
 void PhysicsWorld::RemoveCollider(Collider& collider) {
-    if (collider._physics != this) return;
-    _impl->contacts.EndPairsOf(_impl->colliders.ProxyOf(collider));
-    ForgetCollider(collider);
+    if (collider._physics != this || collider._parked) return;
+    ColliderProxy& proxy = _impl->colliders.ProxyOf(collider);
+    _impl->contacts.EndPairsOf(proxy);
+    _impl->contacts.ForgetPairsOf(proxy);
+    _impl->colliders.Park(collider);
 }
 
 void PhysicsWorld::ForgetCollider(Collider& collider) {
     if (collider._physics != this) return;
-    _impl->contacts.ForgetPairsOf(_impl->colliders.ProxyOf(collider));
+    if (!collider._parked) _impl->contacts.ForgetPairsOf(_impl->colliders.ProxyOf(collider));
     _impl->colliders.Remove(collider);
     collider._physics = nullptr;
 }

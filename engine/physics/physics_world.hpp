@@ -24,6 +24,13 @@
 // merely switched off or removed), so its scripts see every enter matched by
 // an exit; a deactivated or destroyed object's scripts hear nothing more.
 // Colliders of one body, or of one object without a body, never pair up.
+// Within a step the ends come before the starts, each in the order the two
+// colliders (last) joined the world.
+//
+// A collider switched off keeps its Bullet objects, parked, until it comes
+// back or is destroyed: pooled copies go in and out of play without Bullet
+// freeing and making anything. A parked collider pairs with, blocks and
+// answers nothing.
 //
 // Inside, ColliderSync keeps the colliders' Bullet objects, BodySimulation the
 // bodies and the dynamics world, and ContactTracker the pairs and their
@@ -90,6 +97,8 @@ public:
     // Colliders and bodies taking part now.
     int ColliderCount() const;
     int BodyCount() const;
+    // Colliders switched off whose Bullet objects are kept for when they come back (freed with the collider).
+    int ParkedColliderCount() const;
     // Bytes Bullet reserved for this world's pair pools (collision algorithms and manifolds).
     std::size_t PairPoolBytes() const;
 

@@ -94,6 +94,46 @@ TEST_F(WorldTest, InstantiateDuringActivationRunsTheCopysAwakeAndOnEnableInsideT
     EXPECT_NE(world.Find("Level(Clone)"), nullptr);
 }
 
+// A component that switches another object on or off as it is itself switched off.
+class Switcher : public Component {
+public:
+    SceneObject* target = nullptr;
+    bool turnOn = true;
+    void OnDisable() override {
+        testing_support::Note("Switcher:OnDisable");
+        target->SetActive(turnOn);
+    }
+};
+
+// The walks that activate and deactivate nest: each must finish its own list whatever the inner one did.
+TEST_F(WorldTest, SwitchingOtherObjectsFromOnDisableLeavesTheOuterWalkWhole) {
+    SceneObject* woken = world.CreateObject("Woken");
+    woken->SetActive(false);
+    for (const char* label : {"w1", "w2", "w3", "w4"}) Add(woken, label);  // a longer list than what is left of the outer one
+    SceneObject* sent = world.CreateObject("Sent");
+    Add(sent, "s1");
+    SceneObject* holder = world.CreateObject("Holder");
+    Add(holder, "h1");
+    auto* wake = holder->AddComponent<Switcher>();
+    wake->target = woken;
+    auto* send = holder->AddComponent<Switcher>();
+    send->target = sent;
+    send->turnOn = false;
+    holder->AddComponent<Recorder>()->label = "h2";
+    SceneObject* child = world.CreateObject("Child", &holder->GetTransform());
+    Add(child, "c");
+    Journal().clear();
+
+    holder->SetActive(false);
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"h1:OnDisable", "Switcher:OnDisable", "w1:Awake", "w1:OnEnable",
+                                                    "w2:Awake", "w2:OnEnable", "w3:Awake", "w3:OnEnable", "w4:Awake",
+                                                    "w4:OnEnable", "Switcher:OnDisable", "s1:OnDisable",
+                                                    "h2:OnDisable", "c:OnDisable"}));
+    Journal().clear();
+    holder->SetActive(true);
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"h1:OnEnable", "h2:OnEnable", "c:OnEnable"}));
+}
+
 TEST_F(WorldTest, StartRunsOnceBeforeTheFirstUpdateAndOnlyWhileEnabled) {
     SceneObject* object = world.CreateObject("O");
     Recorder* a = Add(object, "a");
