@@ -7,6 +7,10 @@
 #include <map>
 #include <vector>
 
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/math/euler.hpp"
 #include "engine/render/mesh_builder.hpp"
 
 namespace engine::BuiltinMeshes {
@@ -94,7 +98,7 @@ const Shape* FindShape(const std::string& name) {
 std::string ShapeNames() {
     std::string names;
     for (const Shape& shape : Shapes()) names += (names.empty() ? "" : ", ") + std::string(shape.name);
-    return names;
+    return names + ", Compound";
 }
 
 // Whether a given value fits the kind of the parameter's default.
@@ -174,9 +178,115 @@ bool Complete(const nlohmann::json& description, const Shape*& shape, nlohmann::
     return true;
 }
 
+// The most parts one compound mesh may be made of.
+constexpr std::size_t kMostParts = 64;
+
+// "#rrggbb" or "#rrggbbaa" as a colour; false when the text is neither.
+bool HexColor(const nlohmann::json& value, Color& out) {
+    if (!value.is_string()) return false;
+    const std::string text = value.get<std::string>();
+    if ((text.size() != 7 && text.size() != 9) || text[0] != '#') return false;
+    float channels[4] = {1, 1, 1, 1};
+    for (std::size_t i = 0; i * 2 + 1 < text.size(); ++i) {
+        const auto hex = [](char c) {
+            return c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+        };
+        const int hi = hex(text[1 + i * 2]), lo = hex(text[2 + i * 2]);
+        if (hi < 0 || lo < 0) return false;
+        channels[i] = static_cast<float>(hi * 16 + lo) / 255.0f;
+    }
+    out = {channels[0], channels[1], channels[2], channels[3]};
+    return true;
+}
+
+// One part of a compound: its own shape description and where it sits.
+struct Part {
+    const Shape* shape = nullptr;
+    nlohmann::json complete;  // the part's shape, completed
+    glm::mat4 transform{1.0f};
+    Color color = Color::White();
+};
+
+// Reads the placement keys of a compound's part (position, rotation in Euler degrees, scale,
+// colour) out of `given`, leaving its shape description; false with `error` on a bad one.
+bool ReadPlacement(nlohmann::json& given, Part& part, const std::string& where, std::string* error) {
+    glm::vec3 position(0.0f), rotation(0.0f), scale(1.0f);
+    for (const auto& [key, target] : {std::pair<const char*, glm::vec3*>{"position", &position},
+                                      {"rotation", &rotation}, {"scale", &scale}}) {
+        if (!given.contains(key)) continue;
+        const nlohmann::json& value = given[key];
+        if (!SameKind(nlohmann::json::array({0.0, 0.0, 0.0}), value))
+            return Fail(error, where + "." + key + ": expected a list of 3 numbers");
+        if (std::string why = OutOfBounds(value); !why.empty()) return Fail(error, where + "." + key + ": " + why);
+        *target = {value[0].get<float>(), value[1].get<float>(), value[2].get<float>()};
+        given.erase(key);
+    }
+    if (given.contains("color")) {
+        if (!HexColor(given["color"], part.color))
+            return Fail(error, where + ".color: expected a colour \"#rrggbb\" or \"#rrggbbaa\"");
+        given.erase("color");
+    }
+    part.transform = glm::translate(glm::mat4(1.0f), position) * glm::mat4_cast(QuatFromEuler(rotation)) *
+                     glm::scale(glm::mat4(1.0f), scale);
+    return true;
+}
+
+// A compound description: {"shape": "Compound", "parts": [{"shape": "Box", ..., "position": [...],
+// "rotation": [...], "scale": [...], "color": "#rrggbb"}, ...]}; false with `error` on a bad one.
+bool CompleteCompound(const nlohmann::json& given, std::vector<Part>& parts, nlohmann::json& key, std::string* error) {
+    for (auto it = given.begin(); it != given.end(); ++it)
+        if (it.key() != "shape" && it.key() != "parts") return Fail(error, "Compound has no parameter \"" + it.key() + "\"");
+    if (!given.contains("parts") || !given["parts"].is_array() || given["parts"].empty())
+        return Fail(error, "Compound.parts: expected a list of one or more shapes");
+    if (given["parts"].size() > kMostParts)
+        return Fail(error, "Compound.parts: at most " + std::to_string(kMostParts) + " parts, found " +
+                               std::to_string(given["parts"].size()));
+    key = nlohmann::json{{"shape", "Compound"}, {"parts", nlohmann::json::array()}};
+    std::int64_t vertices = 0;
+    for (std::size_t i = 0; i < given["parts"].size(); ++i) {
+        const std::string where = "Compound.parts[" + std::to_string(i) + "]";
+        nlohmann::json description = given["parts"][i];
+        if (!description.is_object()) return Fail(error, where + ": expected {\"shape\": name, ...}");
+        Part part;
+        if (!ReadPlacement(description, part, where, error)) return false;
+        if (description.value("shape", "") == "Compound") return Fail(error, where + ": a compound can't hold a compound");
+        std::string why;
+        if (!Complete(description, part.shape, part.complete, &why)) return Fail(error, where + ": " + why);
+        vertices += part.shape->vertices(part.complete);
+        nlohmann::json placed = part.complete;
+        placed["placement"] = given["parts"][i];  // the part as written: position, turn, scale and colour count too
+        key["parts"].push_back(placed);
+        parts.push_back(std::move(part));
+    }
+    if (vertices > kMostMeshVertices)
+        return Fail(error, "Compound: " + std::to_string(vertices) + " vertices, at most " +
+                               std::to_string(kMostMeshVertices));
+    return true;
+}
+
+Mesh BuildCompound(const std::vector<Part>& parts) {
+    Mesh mesh;
+    for (const Part& part : parts) {
+        Mesh piece = part.shape->build(part.complete);
+        piece.FillColors(part.color);
+        Append(mesh, piece, part.transform);
+    }
+    return mesh;
+}
+
 }  // namespace
 
 std::shared_ptr<Mesh> Get(const nlohmann::json& description, std::string* error) {
+    if (description.is_object() && description.value("shape", "") == "Compound") {
+        std::vector<Part> parts;
+        nlohmann::json key;
+        if (!CompleteCompound(description, parts, key, error)) return nullptr;
+        std::weak_ptr<Mesh>& cached = Cache()[key.dump()];
+        if (std::shared_ptr<Mesh> alive = cached.lock()) return alive;
+        auto mesh = std::make_shared<Mesh>(BuildCompound(parts));
+        cached = mesh;
+        return mesh;
+    }
     const Shape* shape = nullptr;
     nlohmann::json complete;
     if (!Complete(description, shape, complete, error)) return nullptr;

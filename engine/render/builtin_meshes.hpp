@@ -14,6 +14,10 @@
 //   Tube       radius 0.05, length 1, radialSegments 8, lengthSegments 64, capped true
 //              (runs along +z from 0 to length; see MakeTube)
 //   Quad       size [1, 1]
+//   Compound   parts: a list of the shapes above, each with its own parameters and
+//              "position", "rotation" (Euler degrees), "scale" and "color" ("#rrggbb",
+//              kept as vertex colours), joined into one mesh (a hat of a crown and a
+//              brim; at most 64 parts)
 //
 // Equal descriptions give the same shared mesh while anything still holds it,
 // so a level of forty ropes keeps one tube; treat shared meshes as read-only.

@@ -58,7 +58,7 @@ TEST(BuiltinMeshesTest, BadDescriptionsSayWhatIsWrong) {
         const char* error;
     };
     const Case cases[] = {
-        {R"("Teapot")", "no built-in mesh is named \"Teapot\" (known: Box, Sphere, Cylinder, Capsule, Torus, Tube, Quad)"},
+        {R"("Teapot")", "no built-in mesh is named \"Teapot\" (known: Box, Sphere, Cylinder, Capsule, Torus, Tube, Quad, Compound)"},
         {R"({"shape": "Box", "radius": 1})", "Box has no parameter \"radius\""},
         {R"({"shape": "Sphere", "segments": 2.5})", "Sphere.segments: expected an integer"},
         {R"({"shape": "Box", "size": [1, 2]})", "Box.size: expected a list of 3 numbers"},
@@ -80,6 +80,31 @@ TEST(BuiltinMeshesTest, BadDescriptionsSayWhatIsWrong) {
         EXPECT_EQ(BuiltinMeshes::Get(J(c.description), &error), nullptr);
         EXPECT_EQ(error, c.error);
     }
+}
+
+TEST(BuiltinMeshesTest, ACompoundJoinsItsPartsWhereTheySitInTheirColours) {
+    std::string error;
+    std::shared_ptr<Mesh> hat = BuiltinMeshes::Get(J(R"({"shape": "Compound", "parts": [
+        {"shape": "Cylinder", "radius": 0.5, "height": 0.1, "color": "#202020"},
+        {"shape": "Box", "size": [0.2, 1, 0.2], "position": [0, 0.55, 0], "rotation": [0, 45, 0], "scale": [1, 2, 1],
+         "color": "#ff000080"}]})"), &error);
+    ASSERT_NE(hat, nullptr) << error;
+    const Mesh brim = MakeCylinder(0.5f, 0.1f);
+    ASSERT_EQ(hat->VertexCount(), brim.VertexCount() + 24);
+    EXPECT_TRUE(hat->IsValid());
+    // The brim as built, dark; the crown moved up, stretched and turned, red and half see-through.
+    EXPECT_EQ(hat->Positions()[0], brim.Positions()[0]);
+    EXPECT_NEAR(hat->Colors()[0].r, 0x20 / 255.0f, 1e-6f);
+    const Color top = hat->Colors().back();
+    EXPECT_FLOAT_EQ(top.r, 1.0f);
+    EXPECT_NEAR(top.a, 0x80 / 255.0f, 1e-6f);
+    EXPECT_NEAR(hat->Bounds().Max().y, 0.55f + 1.0f, 1e-4f);
+    EXPECT_NEAR(hat->Bounds().Max().x, 0.5f, 1e-4f);  // the brim; the turned crown reaches 0.1414
+    // A part placed differently is another mesh; the same description is the same mesh.
+    EXPECT_EQ(BuiltinMeshes::Get(J(R"({"shape": "Compound", "parts": [{"shape": "Box", "position": [0, 1, 0]}]})")).get(),
+              BuiltinMeshes::Get(J(R"({"shape": "Compound", "parts": [{"shape": "Box", "position": [0, 1, 0]}]})")).get());
+    EXPECT_NE(BuiltinMeshes::Get(J(R"({"shape": "Compound", "parts": [{"shape": "Box", "position": [0, 1, 0]}]})")).get(),
+              BuiltinMeshes::Get(J(R"({"shape": "Compound", "parts": [{"shape": "Box", "position": [0, 2, 0]}]})")).get());
 }
 
 TEST(BuiltinMeshesTest, TheVertexLimitIsTheCountTheBuilderMakes) {
