@@ -1,6 +1,7 @@
 #include "game/runner/runner_components.hpp"
 
 #include "engine/data/component_registry.hpp"
+#include "game/runner/bone_follower.hpp"
 #include "game/runner/character_look.hpp"
 #include "game/runner/coin_counter.hpp"
 #include "game/runner/coin_icon_flight.hpp"
@@ -13,6 +14,7 @@
 #include "game/runner/runner_run_state.hpp"
 #include "game/runner/runner_win_state.hpp"
 #include "game/runner/show_on_event.hpp"
+#include "game/runner/worn_on_bones.hpp"
 
 namespace game {
 
@@ -30,6 +32,8 @@ void RegisterRunnerComponents() {
     registry.Register<PulseOnEvent>("PulseOnEvent");
     registry.Register<ShowOnEvent>("ShowOnEvent");
     registry.Register<RecorderTrail>("RecorderTrail");
+    registry.Register<BoneFollower>("BoneFollower");
+    registry.Register<WornOnBones>("WornOnBones");
 }
 
 }  // namespace game
