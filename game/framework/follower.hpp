@@ -9,6 +9,7 @@
 #include "engine/core/component.hpp"
 #include "engine/core/ref.hpp"
 #include "engine/core/transform.hpp"
+#include "engine/core/type_table.hpp"
 
 // How the follower measures and moves. There is no 0: anything but World follows the local way.
 enum class FollowType { World = 1, Local = 2 };
@@ -82,6 +83,15 @@ public:
         t.Field("MinimumDistanceBeforeFollow", &Follower::MinimumDistanceBeforeFollow);
         t.Field("UseMaximumDistance", &Follower::UseMaximumDistance);
         t.Field("MaximumDistance", &Follower::MaximumDistance);
+        // Without a target a follower stays put; one told to measure its offset from the
+        // target's start has nothing to measure from, which is a wiring mistake.
+        t.Rule([](const Follower& f) {
+            const bool measures = f.AddInitialDistanceXToXOffset || f.AddInitialDistanceYToYOffset ||
+                                  f.AddInitialDistanceZToZOffset;
+            return measures && !f.Target ? engine::RuleBroken{"Target", "a follower that takes its offset from the "
+                                                                        "target's start needs a target"}
+                                         : engine::RuleBroken{};
+        });
     }
 
 private:
