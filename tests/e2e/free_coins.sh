@@ -37,7 +37,9 @@ if grep -q "^# state GameInProgress" "$out"; then cat "$out" >&2; fail "the tap 
 
 # After a restart: the coins are in the saved record, and the wait goes on.
 play "wait 0.5" "quit" || fail "restart: exit status $?"
-expect_order "$out" "# free coins waiting" "# caption FreeCoinsTime 6:00:00" "# caption CoinsText $reward"
+# (the wait goes on from the claim in the run before: on a busy machine a second or more of it has passed)
+expect_order "$out" "# free coins waiting" "# caption CoinsText $reward"
+grep -Eq '^# caption FreeCoinsTime (6:00:00|5:59:[0-5][0-9])$' "$out" || { cat "$out" >&2; fail "the wait did not go on"; }
 
 # A damaged reward time: one warning, and a fresh wait replaces it.
 prefs_with_reward "soon"
