@@ -25,6 +25,7 @@
 #include "game/puzzle/win_checker.hpp"
 #include "game/rewards/rewards_components.hpp"
 #include "game/runner/runner_components.hpp"
+#include "game/wardrobe/wardrobe_components.hpp"
 
 namespace game {
 
@@ -49,6 +50,7 @@ void RegisterGameComponents() {
     RegisterGameSounds();
     RegisterPropComponents();
     RegisterRewardsComponents();
+    RegisterWardrobeComponents();
     RegisterCharacterComponents();
     RegisterRunnerComponents();
 }
