@@ -189,8 +189,8 @@ bool OpenWindow(const AppConfig& config, bool scripted, std::unique_ptr<Window>&
     window = Window::Open(config, whyNot);
     if (window) return true;
     if (!scripted && !config.endsByItself) {
-        Log::Error(whyNot + ": Bobbin needs a window; to play without one use --headless with --script FILE or "
-                            "--autoplay N");
+        Log::Error(whyNot + ": Bobbin needs a window; to play without one use --headless with --script FILE, "
+                            "--autoplay N or --autoplay-run");
         return false;
     }
     Log::Info(whyNot + ": playing headless");

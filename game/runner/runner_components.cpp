@@ -14,6 +14,7 @@
 #include "game/runner/runner_run_state.hpp"
 #include "game/runner/runner_win_state.hpp"
 #include "game/runner/show_on_event.hpp"
+#include "game/runner/start_pose.hpp"
 #include "game/runner/worn_on_bones.hpp"
 
 namespace game {
@@ -34,6 +35,7 @@ void RegisterRunnerComponents() {
     registry.Register<RecorderTrail>("RecorderTrail");
     registry.Register<BoneFollower>("BoneFollower");
     registry.Register<WornOnBones>("WornOnBones");
+    registry.Register<StartPose>("StartPose");
 }
 
 }  // namespace game

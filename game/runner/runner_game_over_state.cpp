@@ -24,6 +24,8 @@ void RunnerGameOverState::Restart() {
             if (auto pool = entry.Pool()) pool->FreeAll();
         spawner->ResetSpawner();
     }
+    for (const auto& ref : Props)
+        if (StartPose* prop = ref.Get()) prop->Restore();
     for (const auto& ref : Followers)
         if (Follower* follower = ref.Get()) follower->SnapToTarget();
     if (PositionRecorder* trail = Trail.Get()) {

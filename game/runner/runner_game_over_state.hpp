@@ -1,6 +1,7 @@
 // RunnerGameOverState: the runner fell, "GameOver". Its restart button puts
 // the runner back at the start of the road (CharacterController.ResetPosition),
-// gives every copy the stage's spawners placed back to its pool, zeroes the
+// gives every copy the stage's spawners placed back to its pool, puts the props
+// the last run shoved (crates, carts) back where the stage had them, zeroes the
 // run's coins, brings the followers and the trail along, and runs again.
 #pragma once
 
@@ -11,6 +12,7 @@
 #include "game/framework/position_recorder.hpp"
 #include "game/framework/spawner.hpp"
 #include "game/runner/runner.hpp"
+#include "game/runner/start_pose.hpp"
 
 class RunnerGameOverState : public GameManager::GameState {
 public:
@@ -18,6 +20,7 @@ public:
     std::vector<engine::Ref<Halvane::Scripts::Spawner::Spawner>> Spawners;
     std::vector<engine::Ref<Follower>> Followers;  // jump to their place at once instead of flying back
     engine::Ref<PositionRecorder> Trail;           // starts a fresh history
+    std::vector<engine::Ref<StartPose>> Props;  // back to their pose at the stage's start
 
     void Enter(GameState* from) override;
     void Exit(GameState* to) override;
@@ -32,6 +35,7 @@ public:
         t.Field("Spawners", &RunnerGameOverState::Spawners);
         t.Field("Followers", &RunnerGameOverState::Followers);
         t.Field("Trail", &RunnerGameOverState::Trail);
+        t.Field("Props", &RunnerGameOverState::Props);
         t.Operation("Restart", &RunnerGameOverState::Restart);
     }
 };

@@ -1,8 +1,9 @@
 # A fall into a gap and the way back: the game is over 1.1 s after the fall (the
 # frames are counted one by one around it), and RETRY starts the run again from
-# the start of the road with the counter back at 0: the runner, back in the middle
-# lane, shoves the crate the first run steered past, a second fall is over as the
-# first, and the coins banked at the finish are those of the run that got there.
+# the start of the road with the counter back at 0 and the props back in their
+# places: the runner, back in the middle lane, shoves the crate the first run
+# steered past, and the next run meets it there again; a second fall is over as
+# the first, and the coins banked at the finish are those of the run that got there.
 source "$(dirname "$0")/support/lib.bash"
 source "$(dirname "$0")/support/runner.bash"
 out="$DATA/out.txt"
@@ -28,7 +29,11 @@ restarted=("# state GameOver" "# state GameInProgress" "# caption RunCoinsText 0
 expect_order "$out" "# done drag 270 300 200 300 0.3" "# event game Fell" "${restarted[@]}" \
   "# push Crate1" "# event game Fell" "${restarted[0]}" "${restarted[1]}" "${restarted[3]}" \
   "# event game Finish" "# state Win"
-[ "$(grep -cx "# push Crate1" "$out")" -eq 1 ] || { cat "$out" >&2; fail "Crate1 shoved before the restart or twice"; }
+[ "$(grep -cx "# push Crate1" "$out")" -eq 2 ] \
+  || { cat "$out" >&2; fail "Crate1 shoved $(grep -cx "# push Crate1" "$out") times, not once in each run down the middle"; }
+first_restart=$(grep -nx "# done tap RestartButton" "$out" | head -1 | cut -d: -f1)
+first_push=$(grep -nx "# push Crate1" "$out" | head -1 | cut -d: -f1)
+[ "$first_push" -gt "$first_restart" ] || { cat "$out" >&2; fail "the first run, steered left, shoved Crate1"; }
 
 # The counter counted the fallen run's coins and started again from 0 for the next.
 counted=$(counts_each_coin "$out") || { cat "$out" >&2; fail "the counter did not follow the coins"; }

@@ -22,7 +22,7 @@ expect_headless() {
 # stderr, naming REASON and how to play without a window, and nothing on stdout.
 expect_refused() {
   [ "$1" -eq 1 ] || { cat "$out" "$err" >&2; fail "$2, nothing to end the run: exit status $1, expected 1"; }
-  [ "$(cat "$err")" = "$2: Bobbin needs a window; to play without one use --headless with --script FILE or --autoplay N" ] \
+  [ "$(cat "$err")" = "$2: Bobbin needs a window; to play without one use --headless with --script FILE, --autoplay N or --autoplay-run" ] \
     || { cat "$err" >&2; fail "$2: not the one line on stderr"; }
   [ ! -s "$out" ] || { cat "$out" >&2; fail "$2: something on stdout"; }
 }

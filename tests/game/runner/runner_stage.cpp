@@ -127,8 +127,11 @@ TEST_F(RunnerStageTest, TheStartScreenNamesTheStageAndTheRunnerWaitsForTheTap) {
     EXPECT_EQ(Text("StageText"), "Meadow Mile");
     EXPECT_EQ(Text("StartText"), "Tap to Run");
     EXPECT_EQ(Text("CharacterName"), "RUBY");
+    const glm::vec3 cart = world.Find("Props/Cart1")->GetTransform().Position();
     Seconds(3.0f);
     EXPECT_FLOAT_EQ(RunnerAt().z, 0.0f) << "the runner set off before the tap";
+    EXPECT_LT(glm::distance(world.Find("Props/Cart1")->GetTransform().Position(), cart), 0.01f)
+        << "the carts rolled off before the run";
     EXPECT_EQ(ActiveCoins(), 0) << "coins were laid before the run";
 
     TapOn("StartButton");
@@ -173,8 +176,10 @@ TEST_F(RunnerStageTest, TheCharacterButtonCyclesTheThreeCharactersAndTheChoiceSt
 TEST_F(RunnerStageTest, AFallEndsTheRunAfterTheDropAndRetryStartsItAfresh) {
     engine::LogCapture log;
     Open();
+    const glm::vec3 crate = world.Find("Props/Crate1")->GetTransform().Position();
     TapOn("StartButton");
     RunTo(170.0f);  // straight down the middle: the third gap is there
+    ASSERT_GT(glm::distance(world.Find("Props/Crate1")->GetTransform().Position(), crate), 1.0f) << "not shoved";
     ASSERT_EQ(State(), "GameInProgress");
     ScoreManager::Instance()->AddCoins(3, nullptr);  // coins of the run so far
     for (int i = 0; i < 120 && !Player().Fell(); ++i) Frames(1);
@@ -188,6 +193,8 @@ TEST_F(RunnerStageTest, AFallEndsTheRunAfterTheDropAndRetryStartsItAfresh) {
 
     TapOn("RestartButton");
     EXPECT_EQ(State(), "GameInProgress");
+    EXPECT_LT(glm::distance(world.Find("Props/Crate1")->GetTransform().Position(), crate), 0.05f)
+        << "the shoved crate was not put back for the new run";
     // The trail runs from the feet back along this run only, not back to where the runner fell.
     const auto* trail = world.Find("Trail")->GetComponent<engine::RibbonTrail>();
     Frames(3);
