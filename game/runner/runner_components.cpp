@@ -16,6 +16,7 @@
 #include "game/runner/show_on_event.hpp"
 #include "game/runner/start_pose.hpp"
 #include "game/runner/worn_on_bones.hpp"
+#include "game/runner/worn_set.hpp"
 
 namespace game {
 
@@ -36,6 +37,7 @@ void RegisterRunnerComponents() {
     registry.Register<BoneFollower>("BoneFollower");
     registry.Register<WornOnBones>("WornOnBones");
     registry.Register<StartPose>("StartPose");
+    registry.Register<WornSet>("WornSet");
 }
 
 }  // namespace game

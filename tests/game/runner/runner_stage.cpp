@@ -31,6 +31,8 @@
 #include "game/runner/coin_icon_flight.hpp"
 #include "game/runner/coin_pickup.hpp"
 #include "game/runner/runner.hpp"
+#include "game/runner/worn_set.hpp"
+#include "game/wardrobe/player_cloth_manager.hpp"
 #include "engine/core/log.hpp"
 #include "tests/support/recorder.hpp"
 #include "tests/support/scoped_state.hpp"
@@ -265,6 +267,40 @@ TEST_F(RunnerStageTest, TheRunnerShovesACrateOutOfItsWay) {
     EXPECT_EQ(log.Count(engine::LogLevel::Trace, "push Crate1"), 1);
     const glm::vec3 after = world.Find("Props/Crate1")->GetTransform().Position();
     EXPECT_GT(glm::distance(before, after), 0.5f) << "the crate did not move";
+}
+
+TEST_F(RunnerStageTest, WhatTheRunnerWearsIsKeptForTheNextRunAndTheNextStart) {
+    engine::Preferences::Shared().SetString(WornSet::kKey, "Fez,Glasses");  // a hat it has no item for
+    Open();
+    auto* wearer = world.FindFirstObjectOfType<PlayerClothManager>();
+    ASSERT_NE(wearer, nullptr);
+    auto worn = [&] {
+        std::string ids;
+        for (const auto& item : wearer->AllClothes())
+            if (item->IsActive()) ids += (ids.empty() ? "" : ",") + item->Id;
+        return ids;
+    };
+    EXPECT_EQ(worn(), "Glasses");
+    EXPECT_EQ(wearer->AllClothes().size(), 21u);
+    auto item = [&](const std::string& id) {
+        for (const auto& cloth : wearer->AllClothes())
+            if (cloth->Id == id) return cloth.Get();
+        return static_cast<Cloth*>(nullptr);
+    };
+    wearer->WearCloth(item("Cap"), true);
+    wearer->WearCloth(item("CAPE_Night"), true);
+    Frames(1);
+    EXPECT_EQ(engine::Preferences::Shared().GetString(WornSet::kKey), "Cap,Glasses,CAPE_Night");
+    ASSERT_TRUE(engine::Preferences::Shared().Load());  // what is on disk, not only in memory
+    EXPECT_EQ(engine::Preferences::Shared().GetString(WornSet::kKey), "Cap,Glasses,CAPE_Night");
+
+    wearer->WearCloth(item("Robot"), true);  // a costume takes off all but the cape
+    Frames(1);
+    EXPECT_EQ(engine::Preferences::Shared().GetString(WornSet::kKey), "CAPE_Night,Robot");
+    world.ReloadMainScene();
+    Frames(2);
+    wearer = world.FindFirstObjectOfType<PlayerClothManager>();
+    EXPECT_EQ(worn(), "CAPE_Night,Robot");
 }
 
 TEST_F(RunnerStageTest, TheFinishBanksTheRunsCoinsAndBackReturnsToTheMainScene) {

@@ -1,0 +1,55 @@
+#include "game/runner/worn_set.hpp"
+
+#include <algorithm>
+
+#include "engine/platform/preferences.hpp"
+
+std::vector<std::string> WornSet::Stored() {
+    const std::string text = engine::Preferences::Shared().GetString(kKey, "");
+    std::vector<std::string> ids;
+    std::size_t from = 0;
+    while (from <= text.size()) {
+        const std::size_t comma = std::min(text.find(',', from), text.size());
+        if (comma > from) ids.push_back(text.substr(from, comma - from));
+        from = comma + 1;
+    }
+    return ids;
+}
+
+void WornSet::Start() {
+    PlayerClothManager* wearer = Wearer.Get();
+    if (!wearer) return;
+    for (const std::string& id : Stored())
+        for (const engine::Ref<Cloth>& item : wearer->AllClothes())
+            if (Cloth* cloth = item.Get(); cloth && cloth->Id == id) {
+                wearer->WearCloth(cloth, true);
+                break;
+            }
+    Keep(*wearer);  // what it wears now, the stored set as far as it has the items
+}
+
+void WornSet::LateUpdate() {
+    const PlayerClothManager* wearer = Wearer.Get();
+    if (!wearer || SameAsKept(*wearer)) return;
+    Keep(*wearer);
+    std::string ids;
+    for (const engine::Ref<Cloth>& item : wearer->AllClothes())
+        if (const Cloth* cloth = item.Get(); cloth && cloth->IsActive()) ids += (ids.empty() ? "" : ",") + cloth->Id;
+    engine::Preferences& preferences = engine::Preferences::Shared();
+    preferences.SetString(kKey, ids);
+    preferences.Save();
+}
+
+bool WornSet::SameAsKept(const PlayerClothManager& wearer) const {
+    const auto& items = wearer.AllClothes();
+    if (items.size() != _kept.size()) return false;
+    for (std::size_t i = 0; i < items.size(); ++i)
+        if ((items[i] && items[i]->IsActive()) != _kept[i]) return false;
+    return true;
+}
+
+void WornSet::Keep(const PlayerClothManager& wearer) {
+    const auto& items = wearer.AllClothes();
+    _kept.resize(items.size());
+    for (std::size_t i = 0; i < items.size(); ++i) _kept[i] = items[i] && items[i]->IsActive();
+}
