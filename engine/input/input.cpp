@@ -16,9 +16,28 @@ bool Input::GetPointer() { return Current()._pointerHeld; }
 bool Input::GetPointerUp() { return Current()._pointerUp; }
 glm::vec2 Input::PointerPosition() { return Current()._position; }
 glm::vec2 Input::PointerDelta() { return Current()._delta; }
-bool Input::GetKeyDown(std::string_view key) { return Current()._down.count(std::string(key)) > 0; }
+bool Input::GetKeyDown(std::string_view key) { return Current()._down.Contains(key); }
 bool Input::GetKey(std::string_view key) { return Current().Held(key); }
-bool Input::GetKeyUp(std::string_view key) { return Current()._up.count(std::string(key)) > 0; }
+bool Input::GetKeyUp(std::string_view key) { return Current()._up.Contains(key); }
+
+bool Input::KeyList::Contains(std::string_view key) const {
+    return std::find(_keys.begin(), _keys.begin() + static_cast<std::ptrdiff_t>(_count), key) !=
+           _keys.begin() + static_cast<std::ptrdiff_t>(_count);
+}
+
+void Input::KeyList::Add(std::string_view key) {
+    if (Contains(key)) return;
+    if (_count == _keys.size()) _keys.emplace_back();
+    _keys[_count++].assign(key);
+}
+
+void Input::KeyList::Remove(std::string_view key) {
+    auto end = _keys.begin() + static_cast<std::ptrdiff_t>(_count);
+    auto found = std::find(_keys.begin(), end, key);
+    if (found == end) return;
+    std::swap(*found, *(end - 1));  // the names trade buffers: none is freed or made
+    --_count;
+}
 const std::string& Input::TypedText() { return Current()._typed; }
 
 float Input::RawAxis(std::string_view axis) const {
@@ -46,15 +65,15 @@ void Input::QueueText(std::string text) { _queue.push_back({Event::Kind::Text, {
 
 void Input::BeginFrame(World& world) {
     _pointerDown = _pointerUp = false;
-    _down.clear();
-    _up.clear();
+    _down.Clear();
+    _up.Clear();
+    _changed.Clear();
     _typed.clear();
     const glm::vec2 before = _position;
 
     // Apply queued events, but at most one change of the pointer button and of
     // each key per frame, so a press and release queued together are both seen.
     bool pointerChanged = false;
-    std::unordered_set<std::string> keysChanged;
     while (!_queue.empty()) {
         Event& e = _queue.front();
         switch (e.kind) {
@@ -73,16 +92,16 @@ void Input::BeginFrame(World& world) {
             case Event::Kind::Move: _position = e.position; break;
             case Event::Kind::KeyDown:
             case Event::Kind::KeyUp: {
-                if (keysChanged.count(e.text)) goto done;
+                if (_changed.Contains(e.text)) goto done;
                 const bool press = e.kind == Event::Kind::KeyDown;
                 if (press != Held(e.text)) {
-                    keysChanged.insert(e.text);
+                    _changed.Add(e.text);
                     if (press) {
-                        _held.insert(e.text);
-                        _down.insert(e.text);
+                        _held.Add(e.text);
+                        _down.Add(e.text);
                     } else {
-                        _held.erase(e.text);
-                        _up.insert(e.text);
+                        _held.Remove(e.text);
+                        _up.Add(e.text);
                     }
                 }
                 break;

@@ -5,10 +5,11 @@
 // pixels with the origin at the bottom-left of the screen.
 #pragma once
 
+#include <cstddef>
 #include <deque>
 #include <string>
 #include <string_view>
-#include <unordered_set>
+#include <vector>
 
 #include <glm/glm.hpp>
 
@@ -52,18 +53,32 @@ public:
     void BeginFrame(World& world) override;
 
 private:
+    // The few keys of one kind this frame (held, pressed, released): a short list searched in
+    // place, whose names keep their storage from frame to frame, so steering allocates nothing.
+    class KeyList {
+    public:
+        bool Contains(std::string_view key) const;
+        void Add(std::string_view key);
+        void Remove(std::string_view key);
+        void Clear() { _count = 0; }
+
+    private:
+        std::vector<std::string> _keys;  // the first _count are in the list
+        std::size_t _count = 0;
+    };
     struct Event {
         enum class Kind { Press, Release, Move, KeyDown, KeyUp, Text } kind;
         glm::vec2 position{0};
         std::string text;
     };
-    bool Held(std::string_view key) const { return _held.count(std::string(key)) > 0; }
+    bool Held(std::string_view key) const { return _held.Contains(key); }
     float RawAxis(std::string_view axis) const;
 
     std::deque<Event> _queue;
     bool _pointerHeld = false, _pointerDown = false, _pointerUp = false;
     glm::vec2 _position{0}, _delta{0};
-    std::unordered_set<std::string> _held, _down, _up;
+    KeyList _held, _down, _up;
+    KeyList _changed;  // keys already changed by this frame's events
     std::string _typed;
     float _horizontal = 0.0f, _vertical = 0.0f;
 };

@@ -52,6 +52,9 @@ engine::SceneObject* ObjectPool::NewCopy() {
     engine::SceneObject* original = Live(EntityToPool);
     if (!original) return nullptr;
     ForgetDestroyedNowAndThen();
+    // Room for every copy to come back at once: a give-back never grows the free stack.
+    ++_copiesMade;
+    if (FreeInstances.capacity() < _copiesMade) FreeInstances.reserve(2 * _copiesMade);
     return original->GetWorld().Instantiate(*original);
 }
 

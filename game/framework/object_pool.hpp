@@ -82,6 +82,7 @@ private:
     static constexpr std::uint8_t kFree = 1, kHandedOut = 2;
     std::unordered_map<std::uint64_t, std::uint8_t> _known;
     std::size_t _knownAtLastSweep = 0;
+    std::size_t _copiesMade = 0;
 };
 
 }  // namespace Halvane::Scripts::Pooling

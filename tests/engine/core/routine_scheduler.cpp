@@ -1,6 +1,8 @@
 // Delayed routines and scheduled calls.
 #include "engine/core/routine_scheduler.hpp"
 
+#include <array>
+
 #include <gtest/gtest.h>
 
 #include "engine/core/world.hpp"
@@ -36,6 +38,17 @@ struct Host : Component {
     }
 };
 
+// A routine whose locals must come through its waits whole: it fills them with its own mark
+// and checks them when it resumes.
+Routine Marked(int mark, int& wrong, int& done) {
+    std::array<int, 32> locals{};
+    locals.fill(mark);
+    co_await NextFrame();
+    for (int value : locals)
+        if (value != mark) ++wrong;
+    ++done;
+}
+
 class RoutineTest : public ::testing::Test {
 protected:
     void Frame(int n = 1) {
@@ -53,6 +66,21 @@ TEST_F(RoutineTest, WaitResumesInTheFirstFrameWhoseGameTimeReachesIt) {
     EXPECT_EQ(host->log.size(), 1u);
     Frame(1);
     EXPECT_EQ(host->log.back(), "after 8");
+}
+
+// Routine frames are reused as routines end: a frame is never handed to a new routine while
+// its own is still waiting, however routines of one size start and end around it.
+TEST_F(RoutineTest, RoutinesStartedAsOthersEndKeepTheirOwnLocals) {
+    int wrong = 0, done = 0;
+    host->StartRoutine(Marked(1, wrong, done));
+    for (int round = 0; round < 4; ++round) {
+        for (int i = 0; i < 5; ++i) host->StartRoutine(Marked(10 + round * 5 + i, wrong, done));
+        Frame();
+    }
+    host->StartRoutine(host->WaitThenNote(0.0f));
+    Frame(2);
+    EXPECT_EQ(done, 21);
+    EXPECT_EQ(wrong, 0);
 }
 
 TEST_F(RoutineTest, WaitCountsScaledTime) {

@@ -54,6 +54,35 @@ TEST_F(InputTest, KeysAreDownForOneFrameAndHeldUntilReleased) {
     EXPECT_FALSE(Input::GetKey("s"));
 }
 
+// Keys come and go in any order while others stay held; each keeps its own state.
+TEST_F(InputTest, SeveralKeysHeldAtOnceEachKeepTheirOwnState) {
+    for (const char* key : {"left", "a", "space", "up"}) input.QueueKey(key, true);
+    Frame();
+    input.QueueKey("a", false);  // from the middle of the held keys
+    input.QueueKey("left", false);
+    Frame();
+    EXPECT_TRUE(Input::GetKeyUp("a"));
+    EXPECT_TRUE(Input::GetKeyUp("left"));
+    EXPECT_FALSE(Input::GetKey("a"));
+    EXPECT_FALSE(Input::GetKey("left"));
+    EXPECT_TRUE(Input::GetKey("space"));
+    EXPECT_TRUE(Input::GetKey("up"));
+    EXPECT_FALSE(Input::GetKeyDown("up")) << "pressed two frames ago";
+    EXPECT_EQ(Input::GetAxisRaw("Horizontal"), 0.0f);
+    EXPECT_EQ(Input::GetAxisRaw("Vertical"), 1.0f);
+
+    input.QueueKey("left", true);  // back again, a name longer than the one it now sits beside
+    input.QueueKey("space", false);
+    Frame();
+    EXPECT_TRUE(Input::GetKeyDown("left"));
+    EXPECT_TRUE(Input::GetKeyUp("space"));
+    EXPECT_FALSE(Input::GetKeyUp("a")) << "released is true for one frame only";
+    EXPECT_EQ(Input::GetAxisRaw("Horizontal"), -1.0f);
+    EXPECT_FALSE(Input::GetKey("space"));
+    EXPECT_FALSE(Input::GetKey("lef"));
+    EXPECT_TRUE(Input::GetKey("up"));
+}
+
 TEST_F(InputTest, AxesFollowArrowsAndWasdAndEaseTowardTheKeys) {
     input.QueueKey("d", true);
     Frame();
