@@ -9,6 +9,7 @@
 #include "game/framework/poolable_object.hpp"
 #include "game/framework/poolable_object_destroyer.hpp"
 #include "game/framework/position_recorder.hpp"
+#include "game/framework/quest_pointer.hpp"
 #include "game/framework/spawner.hpp"
 #include "game/framework/world_curver.hpp"
 
@@ -33,6 +34,7 @@ void RegisterFrameworkComponents() {
     registry.Register<Follower>("Follower");
     registry.Register<PositionRecorder>("PositionRecorder");
     registry.Register<PositionRecordFollower>("PositionRecordFollower");
+    registry.Register<QuestPointer>("QuestPointer");
 
     namespace spawning = Halvane::Scripts::Spawner;
     enums.Register<spawning::SpawnerType>("SpawnerType", {{"Timed", 0}, {"Distance", 1}, {"Custom", 2}});
