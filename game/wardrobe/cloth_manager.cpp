@@ -151,10 +151,20 @@ void ClothManager::FreeAll() {
         if (copy) copy->SetIsActive(false);
 }
 
+bool ClothManager::Holds(const engine::SceneObject& effect) const {
+    for (const engine::Transform* t = &effect.GetTransform(); t; t = t->Parent())
+        if (t == &GetTransform()) return true;
+    return false;
+}
+
 engine::RuleBroken ClothManager::CheckEffects() const {
+    // The spawner outlives every scene; an effect lying elsewhere would go with the first scene change.
+    const std::string outlived = " must lie under the cloth spawner, which outlives the scene";
     if (!_sparkParticle) return {"_sparkParticle", "a cloth spawner needs a spark for its pickups"};
     if (!_sparkParticle->GetComponent<Halvane::Scripts::Pooling::PoolableObject>())
         return {"_sparkParticle", "\"" + _sparkParticle->Name() + "\" needs a PoolableObject to go back to its pool"};
+    if (!Holds(*_sparkParticle)) return {"_sparkParticle", "\"" + _sparkParticle->Name() + "\"" + outlived};
     if (!WearParticle) return {"WearParticle", "a cloth spawner needs an effect for putting items on"};
+    if (!Holds(*WearParticle)) return {"WearParticle", "\"" + WearParticle->Name() + "\"" + outlived};
     return {};
 }

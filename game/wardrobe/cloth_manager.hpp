@@ -28,8 +28,9 @@
 class ClothManager : public Halvane::Scripts::Managers::PersistentSingleton<ClothManager> {
 public:
     float _rotationSpeed = 50.0f;                      // degrees per second about the vertical axis
-    engine::Ref<engine::SceneObject> _sparkParticle;    // template of the spark on a placed copy (pooled)
-    engine::Ref<engine::SceneObject> WearParticle;      // template of the effect where an item is put on (pooled)
+    // Both effects are pooled, and kept under the spawner so that they live as long as it.
+    engine::Ref<engine::SceneObject> _sparkParticle;    // template of the spark on a placed copy
+    engine::Ref<engine::SceneObject> WearParticle;      // template of the effect where an item is put on
     std::shared_ptr<engine::Material> _transparentMaterial;  // blanks the skin slot of a copy
 
     // A copy was placed in the stage (after its spark is on).
@@ -60,8 +61,10 @@ public:
     }
 
 private:
-    // Both effects must be there, and the spark must be able to go back to its pool.
+    // Both effects must be there, under the spawner, and the spark must be able to go back to its pool.
     engine::RuleBroken CheckEffects() const;
+    // Whether the object is the spawner's own or lies under it.
+    bool Holds(const engine::SceneObject& effect) const;
     Cloth* FindCopy(std::string_view id) const;
     // The new copy's look: the item's mesh and materials, its skin slot blanked.
     bool CopyLook(const Cloth& source, engine::SceneObject& copy) const;

@@ -52,8 +52,13 @@ const std::string kButCape = R"("_hatContainer": "Model/Hats", "_faceContainer":
     "_bodyContainer": "Model/Bodies", "_legsContainer": "Model/Legs", "_feetContainer": "Model/Feet",
     "_specialContainer": "Model/Specials")";
 const std::string kAll = kButCape + R"(, "_capeContainer": "Model/Capes")";
-const std::string kSpark = R"({"name": "Spark", "components": [{"type": "PoolableObject"}]})";
-const std::string kWear = R"({"name": "Wear"})";
+const std::string kSpark = R"({"name": "Spark", "active": false, "components": [{"type": "PoolableObject"}]})";
+const std::string kWear = R"({"name": "Wear", "active": false, "components": [{"type": "PoolableObject"}]})";
+// A spawner with `fields`, holding a spark and a wear effect.
+std::string Spawner(const std::string& fields) {
+    return R"({"name": "Spawner", "components": [{"type": "ClothManager", )" + fields + R"(}], "children": [)" + kSpark +
+           ", " + R"({"name": "Wear", "active": false})" + "]}";
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Rules, WardrobeRulesTest,
@@ -118,20 +123,21 @@ INSTANTIATE_TEST_SUITE_P(
                  Wearer(kAll, R"(, {"name": "Crown", "components": [{"type": "Cloth", "Id": "Robot"}]})"),
                  R"(wardrobe.json: Model: PlayerClothManager._specialContainer: two items have the Id "Robot")"},
         // ---- the spawner and the trigger
-        RuleCase{"A spawner with its effects",
-                 kSpark + ", " + kWear + R"(, {"name": "Spawner", "components": [{"type": "ClothManager", "_sparkParticle": "Spark",
-                    "WearParticle": "Wear", "_transparentMaterial": {"color": [1, 1, 1, 0]}}]})",
-                 ""},
-        RuleCase{"A spawner without a spark",
-                 kWear + R"(, {"name": "Spawner", "components": [{"type": "ClothManager", "WearParticle": "Wear"}]})",
+        RuleCase{"A spawner with its effects", Spawner(R"("_sparkParticle": "Spawner/Spark", "WearParticle": "Spawner/Wear",
+                    "_transparentMaterial": {"color": [1, 1, 1, 0]})"), ""},
+        RuleCase{"A spawner without a spark", Spawner(R"("WearParticle": "Spawner/Wear")"),
                  "wardrobe.json: Spawner: ClothManager._sparkParticle: a cloth spawner needs a spark for its pickups"},
         RuleCase{"A spawner whose spark has no pool to go back to",
-                 kWear + R"(, {"name": "Spark"}, {"name": "Spawner", "components": [{"type": "ClothManager",
-                    "_sparkParticle": "Spark", "WearParticle": "Wear"}]})",
-                 R"(wardrobe.json: Spawner: ClothManager._sparkParticle: "Spark" needs a PoolableObject to go back to its pool)"},
-        RuleCase{"A spawner without a wear effect",
-                 kSpark + R"(, {"name": "Spawner", "components": [{"type": "ClothManager", "_sparkParticle": "Spark"}]})",
+                 Spawner(R"("_sparkParticle": "Spawner/Wear", "WearParticle": "Spawner/Wear")"),
+                 R"(wardrobe.json: Spawner: ClothManager._sparkParticle: "Wear" needs a PoolableObject to go back to its pool)"},
+        RuleCase{"A spawner without a wear effect", Spawner(R"("_sparkParticle": "Spawner/Spark")"),
                  "wardrobe.json: Spawner: ClothManager.WearParticle: a cloth spawner needs an effect for putting items on"},
+        RuleCase{"A spawner whose spark lies elsewhere",
+                 kSpark + ", " + Spawner(R"("_sparkParticle": "Spark", "WearParticle": "Spawner/Wear")"),
+                 R"(wardrobe.json: Spawner: ClothManager._sparkParticle: "Spark" must lie under the cloth spawner, which outlives the scene)"},
+        RuleCase{"A spawner whose wear effect lies elsewhere",
+                 kWear + ", " + Spawner(R"("_sparkParticle": "Spawner/Spark", "WearParticle": "Wear")"),
+                 R"(wardrobe.json: Spawner: ClothManager.WearParticle: "Wear" must lie under the cloth spawner, which outlives the scene)"},
         RuleCase{"A trigger with its wearer",
                  Wearer(kAll) + R"(, {"name": "Runner", "components": [{"type": "ClothTrigger",
                     "_playerClothManager": "Model"}]})",
