@@ -10,6 +10,7 @@
 #include "engine/physics/collider.hpp"
 #include "game/framework/auto_rotater.hpp"
 #include "game/framework/pool_helper.hpp"
+#include "tests/game/data/data_test_support.hpp"
 #include "tests/game/wardrobe/wardrobe_test_support.hpp"
 #include "tests/support/param_names.hpp"
 
@@ -203,6 +204,38 @@ TEST_F(ClothSpawnerTest, APlacedCopyHidesTheBodyPartItCoversUntilFreedAndKeepsIt
     EXPECT_TRUE(arms->ActiveSelf());
     EXPECT_FALSE(Copy(spawner, "Top")->Object()->ActiveSelf());
     EXPECT_FALSE(PoolHelper::Instance()->GetPool(spark)->IsFree(placedSpark)) << "sparks go back only when consumed";
+}
+
+// ---------------------------------------------------------------- across scenes
+
+TEST_F(WardrobeWorld, CopiesAndTheEffectsUnderTheSpawnerOutliveTheScene) {
+    data_test::SceneFiles scenes;
+    world.SetSceneLoader([](engine::World& w, const std::string& path) { return engine::LoadSceneFile(w, path); });
+    ASSERT_TRUE(world.LoadMainScene(scenes.Write(R"({"objects": [
+        {"name": "ClothManager", "components": [{"type": "ClothManager", "_sparkParticle": "ClothManager/Spark",
+            "WearParticle": "ClothManager/Wear"}],
+         "children": [{"name": "Spark", "active": false, "components": [{"type": "PoolableObject"}]},
+                      {"name": "Wear", "active": false, "components": [{"type": "PoolableObject"}]}]},
+        {"name": "Cap", "components": [{"type": "MeshFilter", "mesh": "Box"}, {"type": "MeshRenderer"},
+            {"type": "Cloth"}]}]})")));
+    ClothManager* spawner = ClothManager::Instance();
+    spawner->AddCloth(world.Find("Cap")->GetComponent<Cloth>());
+    spawner->SpawnCloth({0, 0, 4});
+    ASSERT_NE(Copy(spawner, "Cap")->SparkParticle.Get(), nullptr);
+
+    world.ReloadMainScene();
+    Frames(2);  // the reload, then the end of the frame the reloaded copy goes at
+    EXPECT_EQ(ClothManager::Instance(), spawner);
+    EXPECT_EQ(world.FindObjectsOfType<ClothManager>().size(), 1u) << "the reloaded scene's copy went";
+    ASSERT_EQ(spawner->Clothes().size(), 1u);
+    Cloth* copy = Copy(spawner, "Cap");
+    ASSERT_NE(copy, nullptr);
+    EXPECT_TRUE(copy->IsActive());
+
+    spawner->FreeAll();
+    copy->SparkParticle = nullptr;
+    spawner->SpawnCloth({0, 0, 8});
+    EXPECT_NE(copy->SparkParticle.Get(), nullptr) << "a pickup placed after the scene change still gets its spark";
 }
 
 }  // namespace
