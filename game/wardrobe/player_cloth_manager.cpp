@@ -161,6 +161,9 @@ engine::RuleBroken PlayerClothManager::CheckContainers() const {
             if (part == BodyPart::Cape) continue;
             return {ContainerField(part), "a wearer needs a container for each body part but the cape"};
         }
+        for (const engine::Transform* child : container->Children())
+            if (!child->Object()->GetComponentInChildren<Cloth>(true))
+                return {ContainerField(part), "holds \"" + child->Object()->Name() + "\", which is no item (it has no Cloth)"};
         std::vector<Cloth*> items;
         container->Object()->GetComponentsInChildren<Cloth>(items, true);
         for (const Cloth* item : items) {

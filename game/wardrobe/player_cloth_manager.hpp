@@ -83,7 +83,8 @@ private:
     void WearRandomAnyClothes() { WearRandomClothes(); }
     const engine::Ref<engine::Transform>& ContainerOf(BodyPart part) const;
     std::vector<engine::Ref<Cloth>>& MutableListOf(BodyPart part);
-    // Every container but the cape's is there, each holds items of its own part, and no two items share an Id.
+    // Every container but the cape's is there, each holds only items (something with a Cloth), all of its
+    // own part, and no two items share an Id.
     engine::RuleBroken CheckContainers() const;
 
     std::vector<engine::Ref<Cloth>> _hatList;

@@ -116,6 +116,11 @@ INSTANTIATE_TEST_SUITE_P(
                  Wearer(kAll, R"(, {"name": "Brim", "children": [{"name": "Wellies", "components": [
                         {"type": "Cloth", "BodyPart": "Feet"}]}]})"),
                  R"(wardrobe.json: Model: PlayerClothManager._hatContainer: holds "Wellies", a Feet item)"},
+        RuleCase{"A wearer with something that is no item among its hats",
+                 Wearer(kAll, R"(, {"name": "Feather", "components": [{"type": "MeshRenderer"}]})"),
+                 R"(wardrobe.json: Model: PlayerClothManager._hatContainer: holds "Feather", which is no item (it has no Cloth))"},
+        RuleCase{"A wearer with an item held in a group", Wearer(kAll, R"(, {"name": "Brim", "children": [{"name": "Beret",
+                    "components": [{"type": "Cloth"}]}]})"), ""},
         RuleCase{"A wearer with two items of one name",
                  Wearer(kAll, R"(, {"name": "Cap", "components": [{"type": "Cloth"}]})"),
                  R"(wardrobe.json: Model: PlayerClothManager._hatContainer: two items have the Id "Cap")"},
