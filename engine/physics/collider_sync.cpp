@@ -171,8 +171,8 @@ void ColliderSync::Sync(ColliderProxy& p) {
         p.inWorld = true;
         changed = true;
     } else if (pose_changed) {
-        if (p.returned) _broadphase.Restage(p.object.getBroadphaseHandle(), &_dispatcher);
-        _query.updateSingleAabb(&p.object);
+        if (p.returned) MovingTreeBroadphase::Restage(_query, p.object);
+        else _query.updateSingleAabb(&p.object);
     }
     if (trigger != p.trigger) {
         p.trigger = trigger;
@@ -218,11 +218,9 @@ void ColliderSync::UpdateStandIn(ColliderProxy& p, bool pose_changed) {
         p.standIn->setUserPointer(&p);
         dynamics->addCollisionObject(p.standIn.get(), kStandInGroup, kStandInMask);
     } else if (pose_changed) {
-        if (p.returned)
-            static_cast<MovingTreeBroadphase*>(dynamics->getBroadphase())
-                ->Restage(p.standIn->getBroadphaseHandle(), dynamics->getDispatcher());
         p.standIn->setWorldTransform(p.object.getWorldTransform());
-        dynamics->updateSingleAabb(p.standIn.get());
+        if (p.returned) MovingTreeBroadphase::Restage(*dynamics, *p.standIn);
+        else dynamics->updateSingleAabb(p.standIn.get());
     }
 }
 

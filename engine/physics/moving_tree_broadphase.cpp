@@ -7,8 +7,13 @@ void MovingTreeBroadphase::calculateOverlappingPairs(btDispatcher* dispatcher) {
     btDbvtBroadphase::calculateOverlappingPairs(dispatcher);
 }
 
-void MovingTreeBroadphase::Restage(btBroadphaseProxy* proxy, btDispatcher* dispatcher) {
-    setAabbForceUpdate(proxy, proxy->m_aabbMin, proxy->m_aabbMax, dispatcher);
+void MovingTreeBroadphase::Restage(btCollisionWorld& world, btCollisionObject& object) {
+    // The box Bullet's own update gives a collision object: its shape's, widened by the contact threshold.
+    btVector3 low, high;
+    object.getCollisionShape()->getAabb(object.getWorldTransform(), low, high);
+    const btVector3 slack(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+    auto& broadphase = static_cast<MovingTreeBroadphase&>(*world.getBroadphase());
+    broadphase.setAabbForceUpdate(object.getBroadphaseHandle(), low - slack, high + slack, world.getDispatcher());
 }
 
 // Bullet keeps the moving tree's objects in one list per stage; each pass steps on to the

@@ -21,10 +21,10 @@ public:
 
     // Finds the pairs as Bullet does, after holding back the objects the rule keeps moving.
     void calculateOverlappingPairs(btDispatcher* dispatcher) override;
-    // Puts an object among the moving ones as if it had just moved, so that its pairs are looked
-    // for afresh: one back from being parked may lie still among still objects, which Bullet
-    // never pairs with each other.
-    void Restage(btBroadphaseProxy* proxy, btDispatcher* dispatcher);
+    // Moves an object of a world to where it is now and puts it among the moving ones, so that
+    // its pairs are looked for afresh: one back from being parked may lie still among still
+    // objects, which Bullet never pairs with each other.
+    static void Restage(btCollisionWorld& world, btCollisionObject& object);
 
 private:
     void HoldBackKeptObjects();
