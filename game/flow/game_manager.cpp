@@ -103,3 +103,15 @@ void GameManager::Load() {
 void GameManager::StartGame() { LevelManager::Instance()->Reset(); }
 
 void GameManager::StopGame() { PoolHelper::Instance()->FreePools(); }
+
+void GameManager::UnlockStage(int index) {
+    const std::vector<engine::Ref<StageEntry>>& entries = LevelManager::Instance()->StageList;
+    StageEntry* entry = index >= 0 && static_cast<std::size_t>(index) < entries.size()
+                            ? entries[static_cast<std::size_t>(index)].Get()
+                            : nullptr;
+    if (!entry) {
+        engine::Log::Error("Can't find the stage entry " + std::to_string(index), Object());
+        return;
+    }
+    entry->Unlock();
+}

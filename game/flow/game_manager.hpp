@@ -11,6 +11,7 @@
 #include "engine/core/component.hpp"
 #include "engine/core/ref.hpp"
 #include "engine/core/world_instance.hpp"
+#include "game/framework/quest_pointer.hpp"
 
 class GameManager : public engine::Component {
 public:
@@ -33,7 +34,7 @@ public:
     int TargetFrameRate = 60;
     std::vector<engine::Ref<GameState>> states;
     engine::Ref<GameState> CurrentState;
-    engine::Ref<engine::SceneObject> QuestPointer;
+    engine::Ref<::QuestPointer> QuestPointer;  // held for the screens; the manager does not use it
 
     int ExecutionOrder() const override { return -2000; }
     void Awake() override;
@@ -55,6 +56,9 @@ public:
     void PauseGame() {}
     void StartGame();
     void StopGame();
+    // Plays the unlock of the level manager's stage entry `index` (from 0); an index with no
+    // entry logs an error and changes nothing.
+    void UnlockStage(int index);
 
     const std::vector<engine::Ref<GameState>>& StateStack() const { return m_StateStack; }
 
@@ -70,6 +74,7 @@ public:
         t.Operation("PauseGame", &GameManager::PauseGame);
         t.Operation("StartGame", &GameManager::StartGame);
         t.Operation("StopGame", &GameManager::StopGame);
+        t.Operation("UnlockStage", &GameManager::UnlockStage);
     }
 
 private:

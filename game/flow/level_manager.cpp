@@ -6,10 +6,24 @@
 using Halvane::Scripts::Managers::DataManager;
 
 void LevelManager::Awake() {
+    if (_instance && _instance.Get() != this) HandStagesTo(*_instance);
     PersistentSingleton<LevelManager>::Awake();
     DataManager* data = DataManager::Instance();
     data->LoadData();
     _currentLevel = data->Level;
+}
+
+void LevelManager::HandStagesTo(LevelManager& kept) const {
+    kept.StageList = StageList;
+    kept.Levels = Levels;
+    // A stage already made current in this load, or one known by its Id from an earlier
+    // scene, wins over the scene's default.
+    if (!kept.CurrentStage && kept._currentStageId.empty()) kept.CurrentStage = CurrentStage;
+}
+
+void LevelManager::SetCurrentStage(engine::Ref<engine::SceneObject> stage, std::string id) {
+    CurrentStage = stage;
+    _currentStageId = std::move(id);
 }
 
 void LevelManager::Reset() { PoolHelper::Instance()->FreePools(); }

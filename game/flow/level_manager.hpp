@@ -1,18 +1,32 @@
 // LevelManager: the persistent holder of the level counter and the stage lists.
+//
+// The stage lists name objects of the scene that is loaded (the stage-select
+// cells, the stages), and those go with their scene while the manager stays.
+// So each scene load that brings a copy of the manager hands the copy's
+// StageList and Levels to the kept manager: they describe the scene just
+// loaded. The stage being played is remembered by its Id as well, which
+// outlives its object: CurrentStage is taken from the copy only while no
+// stage is known yet.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "game/flow/level_data.hpp"
+#include "game/flow/stage_entry.hpp"
 #include "game/framework/persistent_singleton.hpp"
 
 class LevelManager : public Halvane::Scripts::Managers::PersistentSingleton<LevelManager> {
 public:
-    std::vector<engine::Ref<engine::SceneObject>> StageList;  // the stage screen's entries
-    std::vector<LevelData> Levels;                            // level ranges per stage
-    engine::Ref<engine::SceneObject> CurrentStage;
+    std::vector<engine::Ref<StageEntry>> StageList;  // the stage screen's entries
+    std::vector<LevelData> Levels;                   // level ranges per stage
+    engine::Ref<engine::SceneObject> CurrentStage;   // the stage being played (an object with a StageData)
 
     void Awake() override;
+    // Makes `stage` the stage being played; `id` is its Id, kept after the object is gone.
+    void SetCurrentStage(engine::Ref<engine::SceneObject> stage, std::string id);
+    // The Id of the stage last made current, "" when none was.
+    const std::string& CurrentStageId() const { return _currentStageId; }
     // Frees every instance of every pool (a game starts).
     void Reset();
     // The player's level plus 1 becomes the player's level (and the counter), then it is saved.
@@ -28,5 +42,9 @@ public:
     }
 
 private:
+    // A copy brought by a scene load hands over what its scene says about the stages.
+    void HandStagesTo(LevelManager& kept) const;
+
     int _currentLevel = 0;
+    std::string _currentStageId;
 };
