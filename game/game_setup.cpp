@@ -25,6 +25,7 @@
 #include "game/puzzle/win_checker.hpp"
 #include "game/rewards/rewards_components.hpp"
 #include "game/runner/runner_components.hpp"
+#include "game/stages/stages_components.hpp"
 #include "game/wardrobe/wardrobe_components.hpp"
 
 namespace game {
@@ -53,6 +54,7 @@ void RegisterGameComponents() {
     RegisterWardrobeComponents();
     RegisterCharacterComponents();
     RegisterRunnerComponents();
+    RegisterStagesComponents();
 }
 
 bool ReadGameLayerNames() { return engine::Layers::LoadNames(engine::Resources::AssetsRoot() / "layers.json"); }
