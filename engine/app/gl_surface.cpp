@@ -7,14 +7,16 @@ namespace engine {
 
 namespace {
 
-// A window with a GL 3.3 core context's pixel format, multisampled when `samples` > 0.
-SDL_Window* CreateGlWindow(bool fullscreen, int samples) {
+// A window with a GL 3.3 core context's pixel format, multisampled when `samples` > 0,
+// with `alpha` bits of alpha in its frames.
+SDL_Window* CreateGlWindow(bool fullscreen, int samples, int alpha) {
     SDL_GL_ResetAttributes();
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, alpha);
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
@@ -26,14 +28,17 @@ SDL_Window* CreateGlWindow(bool fullscreen, int samples) {
 }  // namespace
 
 bool GlSurface::Open(bool fullscreen, std::string& whyNot) {
-    // 4x multisampling when the display has it; a plain window otherwise.
+    // 4x multisampling when the display has it, frames with alpha when it has that; a plain window otherwise.
     for (int wanted : {4, 0}) {
-        window = CreateGlWindow(fullscreen, wanted);
-        if (!window) continue;
-        context = SDL_GL_CreateContext(window);
+        for (int alpha : {8, 0}) {
+            window = CreateGlWindow(fullscreen, wanted, alpha);
+            if (!window) continue;
+            context = SDL_GL_CreateContext(window);
+            if (context) break;
+            SDL_DestroyWindow(window);
+            window = nullptr;
+        }
         if (context) break;
-        SDL_DestroyWindow(window);
-        window = nullptr;
     }
     if (context) SDL_GL_MakeCurrent(window, context);
     if (!context || !epoxy_is_desktop_gl() || epoxy_gl_version() < 33) {
@@ -43,6 +48,7 @@ bool GlSurface::Open(bool fullscreen, std::string& whyNot) {
     }
     vsync = SDL_GL_SetSwapInterval(1) == 0;
     SDL_GL_GetAttribute(SDL_GL_MULTISAMPLESAMPLES, &samples);
+    SDL_GL_GetAttribute(SDL_GL_ALPHA_SIZE, &alphaBits);
     if (samples > 0) glEnable(GL_MULTISAMPLE);
     return true;
 }

@@ -1,8 +1,10 @@
 // GlSurface: the game's SDL2 window with its OpenGL 3.3 core context made
 // current: portrait, resizable, HiDPI-aware, double buffered with a 24-bit
 // depth buffer, 4x multisampled when the display has it, vsync when it has
-// that. It needs SDL's video to be initialised, and nothing of the engine, so
-// the bare-window benchmark opens its window exactly the way the game does.
+// that, and an alpha channel in its frames when it has that (for see-through
+// captures; a frame cleared opaque stays opaque on the screen). It needs SDL's
+// video to be initialised, and nothing of the engine, so the bare-window
+// benchmark opens its window exactly the way the game does.
 #pragma once
 
 #include <string>
@@ -20,6 +22,7 @@ struct GlSurface {
     void* context = nullptr;  // SDL_GLContext
     bool vsync = false;
     int samples = 0;  // multisampling of the back buffer; 0 for none
+    int alphaBits = 0;  // the back buffer's alpha channel; 0 for none
 
     // Opens the window and makes its context current; false, with `whyNot` set to
     // "No OpenGL 3.3 context", when neither pixel format gives a GL 3.3 core context

@@ -75,7 +75,7 @@ std::unique_ptr<Window> Window::Open(const AppConfig& config, std::string& whyNo
         Log::Error(error);
         return noGl();
     }
-    Capture::SetWindowOpen(true);
+    Capture::SetWindowOpen(true, window->_surface.alphaBits > 0);
     window->UpdateScreenSize();
     return window;
 }
@@ -125,10 +125,10 @@ float Window::FrameSeconds() {
 void Window::WriteScreenshots(const World& world) {
     if (!_screenshot.empty() && !_screenshotDone && world.Time().time + 1e-6 >= _screenshotAt) {
         _screenshotDone = true;
-        if (Capture::WriteBackBufferPng(_screenshot)) Log::Info("Screenshot written to " + _screenshot);
+        if (Capture::WriteBackBufferPng({.path = _screenshot})) Log::Info("Screenshot written to " + _screenshot);
     }
-    for (const std::string& path : Capture::TakeRequests())
-        if (Capture::WriteBackBufferPng(path)) Log::Info("Screenshot written to " + path);
+    for (const Capture::Shot& shot : Capture::TakeRequests())
+        if (Capture::WriteBackBufferPng(shot)) Log::Info("Screenshot written to " + shot.path);
 }
 
 void Window::Pace(const World& world) {

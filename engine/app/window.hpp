@@ -8,7 +8,8 @@
 //      on real time, or on the fixed frame time when a play script drives the
 //      run, so a scripted run looks the same every time;
 //   4. the screenshots due: --screenshot at --at game seconds, and those game
-//      code asked for (Capture::SaveFramePng), read before the frame is shown;
+//      code asked for (Capture::SaveFramePng, whole frames or parts of them, with
+//      the frame's alpha when asked), read before the frame is shown;
 //   5. the swap to the screen (vsync when the display has it); after the first
 //      one, the trace line "# first frame presented", then the sound device opens
 //      and takes over the voices already playing;

@@ -61,6 +61,11 @@ std::filesystem::path TemplatePath(std::string_view name) {
     return Root() / "resources" / (std::string(name) + ".json");
 }
 
+std::filesystem::path SpritePath(std::string_view name) {
+    if (!IsPlainName(name)) return {};
+    return Root() / "sprites" / (std::string(name) + ".png");
+}
+
 SceneObject* LoadTemplate(World& world, std::string_view name, std::string* error) {
     TemplateLibrary& library = Library(world);
     const std::string key(name);

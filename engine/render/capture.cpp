@@ -23,43 +23,105 @@ namespace engine::Capture {
 
 namespace {
 bool g_windowOpen = false;
-std::vector<std::string> g_requests;
+bool g_frameAlpha = false;
+std::vector<Shot> g_requests;
+
+std::string Size(int width, int height) { return std::to_string(width) + " x " + std::to_string(height); }
+
+// One pixel of the picture: the mean of a shrink x shrink block of the frame.
+void ShrinkPixel(const ImagePixels& frame, int left, int bottom, int shrink, bool alpha, std::uint8_t* out) {
+    std::uint32_t sum[4] = {0, 0, 0, 0};
+    for (int y = bottom; y < bottom + shrink; ++y) {
+        const std::uint8_t* in = frame.pixels.data() + (static_cast<std::size_t>(y) * static_cast<std::size_t>(frame.width) +
+                                                         static_cast<std::size_t>(left)) * 4;
+        for (int x = 0; x < shrink; ++x, in += 4)
+            for (int c = 0; c < 4; ++c) sum[c] += in[c];
+    }
+    const std::uint32_t count = static_cast<std::uint32_t>(shrink * shrink);
+    auto rounded = [](std::uint32_t value, std::uint32_t by) { return static_cast<std::uint8_t>((value + by / 2) / by); };
+    if (!alpha) {
+        for (int c = 0; c < 3; ++c) out[c] = rounded(sum[c], count);
+        return;
+    }
+    // Straight colour from premultiplied sums: sum(c * a) / sum(a), back on 0..255.
+    for (int c = 0; c < 3; ++c)
+        out[c] = sum[3] == 0 ? 0 : static_cast<std::uint8_t>(std::min<std::uint32_t>(255, (sum[c] * 255 + sum[3] / 2) / sum[3]));
+    out[3] = rounded(sum[3], count);
+}
 }  // namespace
 
-bool SaveFramePng(const std::string& path) {
+bool SaveFramePng(const std::string& path) { return SaveFramePng(Shot{.path = path}); }
+
+bool SaveFramePng(const Shot& shot) {
     if (!g_windowOpen) {
-        Log::Warning("A screenshot needs a window: " + path + " is not written");
+        Log::Warning("A screenshot needs a window: " + shot.path + " is not written");
         return false;
     }
-    g_requests.push_back(path);
+    if (shot.alpha && !g_frameAlpha) {
+        Log::Warning("A see-through picture needs a window with an alpha channel: " + shot.path + " is not written");
+        return false;
+    }
+    g_requests.push_back(shot);
     return true;
 }
 
-void SetWindowOpen(bool open) {
+bool FrameHasAlpha() { return g_windowOpen && g_frameAlpha; }
+
+void SetWindowOpen(bool open, bool frameAlpha) {
     g_windowOpen = open;
+    g_frameAlpha = open && frameAlpha;
     if (!open) g_requests.clear();
 }
 
 bool WindowOpen() { return g_windowOpen; }
 
-std::vector<std::string> TakeRequests() {
-    std::vector<std::string> taken;
+std::vector<Shot> TakeRequests() {
+    std::vector<Shot> taken;
     taken.swap(g_requests);
     return taken;
 }
 
-bool WriteBackBufferPng(const std::string& path) {
-    const int width = Screen::Width(), height = Screen::Height();
-    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3);
+bool WriteBackBufferPng(const Shot& shot) {
+    ImagePixels frame{Screen::Width(), Screen::Height(), 4, {}};
+    frame.pixels.resize(static_cast<std::size_t>(std::max(frame.width, 0)) * static_cast<std::size_t>(std::max(frame.height, 0)) * 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadBuffer(GL_BACK);
-    glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+    glReadPixels(0, 0, frame.width, frame.height, GL_RGBA, GL_UNSIGNED_BYTE, frame.pixels.data());
     if (const GLenum error = glGetError(); error != GL_NO_ERROR) {
-        Log::Error("Could not read the frame for " + path + " (GL error " + std::to_string(error) + ")");
+        Log::Error("Could not read the frame for " + shot.path + " (GL error " + std::to_string(error) + ")");
         return false;
     }
-    FlipRows(pixels, width, height, 3);
-    return WritePng(path, width, height, 3, pixels);
+    std::optional<ImagePixels> picture = ShotPixels(frame, shot);
+    if (!picture) return false;
+    FlipRows(picture->pixels, picture->width, picture->height, picture->channels);
+    return WritePng(shot.path, picture->width, picture->height, picture->channels, picture->pixels);
+}
+
+std::optional<ImagePixels> ShotPixels(const ImagePixels& frame, const Shot& shot) {
+    const bool whole = shot.width == 0 && shot.height == 0;
+    const int left = whole ? 0 : shot.x, bottom = whole ? 0 : shot.y;
+    const int width = whole ? frame.width : shot.width, height = whole ? frame.height : shot.height;
+    const bool inside = left >= 0 && bottom >= 0 && width > 0 && height > 0 && left + width <= frame.width &&
+                        bottom + height <= frame.height;
+    if (!inside || frame.channels != 4 ||
+        frame.pixels.size() < static_cast<std::size_t>(frame.width) * static_cast<std::size_t>(frame.height) * 4) {
+        Log::Error("Could not write " + shot.path + ": the part " + Size(width, height) + " at " + std::to_string(left) +
+                   ", " + std::to_string(bottom) + " is not inside the frame of " + Size(frame.width, frame.height) + " pixels");
+        return std::nullopt;
+    }
+    if (shot.shrink < 1 || width % shot.shrink != 0 || height % shot.shrink != 0) {
+        Log::Error("Could not write " + shot.path + ": " + Size(width, height) + " pixels do not shrink by " +
+                   std::to_string(shot.shrink) + " into whole pixels");
+        return std::nullopt;
+    }
+    ImagePixels picture{width / shot.shrink, height / shot.shrink, shot.alpha ? 4 : 3, {}};
+    picture.pixels.resize(static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height) *
+                          static_cast<std::size_t>(picture.channels));
+    std::uint8_t* out = picture.pixels.data();
+    for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x, out += picture.channels)
+            ShrinkPixel(frame, left + x * shot.shrink, bottom + y * shot.shrink, shot.shrink, shot.alpha, out);
+    return picture;
 }
 
 void FlipRows(std::vector<std::uint8_t>& pixels, int width, int height, int channels) {

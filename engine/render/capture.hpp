@@ -1,30 +1,58 @@
-// Capture: the window's frame written to a PNG file, for --screenshot and the
-// game's screenshot keys. A frame can only be read back between its drawing
-// and its swap to the screen, so game code (which runs before the drawing)
-// asks for a capture and the window writes it once the frame is drawn.
+// Capture: the window's frame written to a PNG file, for --screenshot, the
+// game's screenshot keys and pictures the game draws of itself (item icons). A
+// frame can only be read back between its drawing and its swap to the screen,
+// so game code (which runs before the drawing) asks for a capture and the
+// window writes it once the frame is drawn.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/render/texture.hpp"
+
 namespace engine::Capture {
+
+// A picture to take of the frame: where it goes and which part of the frame it keeps.
+struct Shot {
+    std::string path;
+    // The part of the frame kept, in pixels from its bottom-left corner; 0 x 0 keeps it whole.
+    int x = 0, y = 0, width = 0, height = 0;
+    // Each side divided by this whole number, each pixel the mean of shrink x shrink pixels
+    // of the frame (a small picture drawn large, with smooth edges); 1 keeps them as drawn.
+    int shrink = 1;
+    // RGBA with the frame's alpha (a background cleared see-through stays so); RGB otherwise.
+    bool alpha = false;
+};
 
 // Writes the frame now being made to a PNG at `path` once it has been drawn,
 // before it is shown. False, after one line, when no window is open to capture.
 bool SaveFramePng(const std::string& path);
+// The same for a part of the frame; also false, after one line, for a see-through
+// shot of a frame without an alpha channel.
+bool SaveFramePng(const Shot& shot);
+// Whether the frames of the open window keep an alpha channel (see-through shots).
+bool FrameHasAlpha();
 
 // ---- For the window
-// Whether a window is open whose frames can be captured (the window sets it).
-void SetWindowOpen(bool open);
+// Whether a window is open whose frames can be captured, and whether its frames have alpha.
+void SetWindowOpen(bool open, bool frameAlpha = false);
 bool WindowOpen();
 // The captures asked for since the last call, oldest first.
-std::vector<std::string> TakeRequests();
+std::vector<Shot> TakeRequests();
 // Reads the current GL back buffer (Screen::Width() x Screen::Height() pixels) and
-// writes it to a PNG now; false after one error line. Needs the window's GL context.
-bool WriteBackBufferPng(const std::string& path);
+// writes the shot of it to a PNG now; false after one error line. Needs the window's GL context.
+bool WriteBackBufferPng(const Shot& shot);
 
 // ---- Pixels
+// The shot's picture out of a frame read as RGBA (rows from the bottom up): the part kept,
+// shrunk, RGB or RGBA, rows from the bottom up. A see-through frame holds colours already
+// multiplied by their alpha (what a clear to see-through black and blending leave), so the
+// picture's colours are divided back by it: edges keep their colour instead of darkening.
+// Nothing, after one error line naming the shot's file, when the part is not inside the
+// frame or the shrink does not divide it.
+std::optional<ImagePixels> ShotPixels(const ImagePixels& frame, const Shot& shot);
 // Turns rows of pixels upside down in place: GL reads rows from the bottom up,
 // PNG files store them from the top down.
 void FlipRows(std::vector<std::uint8_t>& pixels, int width, int height, int channels);

@@ -220,13 +220,13 @@ public:
     }
 
 private:
-    // A sprite named "Panel" is assets/sprites/Panel.png when that file is there; without it the
-    // interface draws the sprite's usual rounded shape, so a missing file is not an error.
+    // A sprite named "Panel" is assets/sprites/Panel.png, "Icons/Cap" assets/sprites/Icons/Cap.png,
+    // when that file is there; without it the interface draws the sprite's usual rounded shape,
+    // so a missing file is not an error.
     static std::unique_ptr<Texture> Load(const std::string& name) {
-        if (name.find("..") != std::string::npos) return nullptr;
-        const std::filesystem::path file = Resources::AssetsRoot() / "sprites" / (name + ".png");
+        const std::filesystem::path file = Resources::SpritePath(name);
         std::error_code ec;
-        if (!std::filesystem::is_regular_file(file, ec)) return nullptr;
+        if (file.empty() || !std::filesystem::is_regular_file(file, ec)) return nullptr;
         std::string error;
         std::optional<ImagePixels> image = LoadImageFile(file, error);
         if (!image) {
@@ -405,7 +405,7 @@ void GlRenderer::Draw(World& world) {
     glDisable(GL_SCISSOR_TEST);
     const Camera* camera = Camera::Main(world);
     const Color background = camera ? camera->BackgroundColor() : Color::Black();
-    glClearColor(background.r, background.g, background.b, 1.0f);
+    glClearColor(background.r, background.g, background.b, background.a);
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 

@@ -1,7 +1,8 @@
 // GlRenderer: draws a world's frame with OpenGL 3.3 core (shaders that GLSL ES
 // 3.0 also accepts), into the current framebuffer at the screen's drawable size
 // (Screen::Width() x Screen::Height() pixels). One frame, in order:
-//   1. clear to the main camera's background colour (black without a camera);
+//   1. clear to the main camera's background colour, its alpha too (opaque black
+//      without a camera); a see-through background shows only in captures;
 //   2. every enabled mesh renderer on an active object, seen by the main camera,
 //      with depth test and back faces culled (front faces wind clockwise):
 //      the material colour times the vertex colours, lit by a soft light from

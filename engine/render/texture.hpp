@@ -16,7 +16,7 @@ namespace engine {
 struct ImagePixels {
     int width = 0;
     int height = 0;
-    int channels = 4;                   // 1 (coverage) or 4 (RGBA)
+    int channels = 4;                   // 1 (coverage), 4 (RGBA), or 3 (RGB: a capture)
     std::vector<std::uint8_t> pixels;   // width * height * channels
 };
 

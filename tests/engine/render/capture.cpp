@@ -57,13 +57,125 @@ TEST(Capture, WritingNothingOrToAnImpossiblePlaceIsReported) {
     EXPECT_FALSE(std::filesystem::exists(folder / "empty.png"));
 }
 
+std::vector<std::string> Paths(const std::vector<Capture::Shot>& shots) {
+    std::vector<std::string> paths;
+    for (const Capture::Shot& shot : shots) paths.push_back(shot.path);
+    return paths;
+}
+
 TEST(Capture, GameCodeAsksAndTheOpenWindowWritesLater) {
     Capture::SetWindowOpen(true);
     EXPECT_TRUE(Capture::SaveFramePng("/tmp/a.png"));
     EXPECT_TRUE(Capture::SaveFramePng("/tmp/b.png"));
-    EXPECT_EQ(Capture::TakeRequests(), (std::vector<std::string>{"/tmp/a.png", "/tmp/b.png"}));
+    EXPECT_EQ(Paths(Capture::TakeRequests()), (std::vector<std::string>{"/tmp/a.png", "/tmp/b.png"}));
     EXPECT_TRUE(Capture::TakeRequests().empty()) << "each request is handed over once";
     Capture::SetWindowOpen(false);
+}
+
+TEST(Capture, APartOfTheFrameIsHandedOverAsAsked) {
+    Capture::SetWindowOpen(true, true);
+    const Capture::Shot icon{.path = "/tmp/icon.png", .x = 10, .y = 20, .width = 64, .height = 64, .shrink = 4, .alpha = true};
+    EXPECT_TRUE(Capture::SaveFramePng(icon));
+    const std::vector<Capture::Shot> taken = Capture::TakeRequests();
+    ASSERT_EQ(taken.size(), 1u);
+    EXPECT_EQ(taken[0].path, "/tmp/icon.png");
+    EXPECT_EQ((std::vector<int>{taken[0].x, taken[0].y, taken[0].width, taken[0].height, taken[0].shrink}),
+              (std::vector<int>{10, 20, 64, 64, 4}));
+    EXPECT_TRUE(taken[0].alpha);
+    Capture::SetWindowOpen(false);
+}
+
+TEST(Capture, ASeeThroughShotOfAFrameWithoutAlphaIsRefusedInOneLine) {
+    Capture::SetWindowOpen(true, false);
+    EXPECT_FALSE(Capture::FrameHasAlpha());
+    LogCapture log;
+    EXPECT_FALSE(Capture::SaveFramePng(Capture::Shot{.path = "/tmp/icon.png", .alpha = true}));
+    EXPECT_EQ(log.Lines().size(), 1u);
+    EXPECT_TRUE(log.Contains(LogLevel::Warning,
+                             "A see-through picture needs a window with an alpha channel: /tmp/icon.png is not written"));
+    EXPECT_TRUE(Capture::TakeRequests().empty());
+    EXPECT_TRUE(Capture::SaveFramePng("/tmp/opaque.png")) << "an opaque shot of the same frame is fine";
+    Capture::TakeRequests();
+    Capture::SetWindowOpen(false);
+    EXPECT_FALSE(Capture::FrameHasAlpha()) << "no window, no alpha";
+}
+
+// A 4 x 2 RGBA frame, rows from the bottom up: each pixel's red is its index, green 100 + index.
+ImagePixels Frame4x2(std::uint8_t alpha = 255) {
+    ImagePixels frame{4, 2, 4, {}};
+    for (std::uint8_t i = 0; i < 8; ++i) frame.pixels.insert(frame.pixels.end(), {i, std::uint8_t(100 + i), 7, alpha});
+    return frame;
+}
+
+TEST(Capture, AShotKeepsItsPartOfTheFrame) {
+    struct Case {
+        const char* what;
+        Capture::Shot shot;
+        ImagePixels expected;
+    };
+    const std::vector<Case> cases = {
+        {"the whole frame, alpha dropped", {.path = "a.png"},
+         {4, 2, 3, {0, 100, 7, 1, 101, 7, 2, 102, 7, 3, 103, 7, 4, 104, 7, 5, 105, 7, 6, 106, 7, 7, 107, 7}}},
+        {"a part, counted from the bottom left", {.path = "b.png", .x = 1, .y = 1, .width = 2, .height = 1},
+         {2, 1, 3, {5, 105, 7, 6, 106, 7}}},
+        {"a part with its alpha", {.path = "c.png", .x = 3, .y = 0, .width = 1, .height = 2, .alpha = true},
+         {1, 2, 4, {3, 103, 7, 255, 7, 107, 7, 255}}},
+        {"shrunk by 2: the mean of each 2 x 2 block", {.path = "d.png", .shrink = 2},
+         {2, 1, 3, {3, 103, 7, 5, 105, 7}}},  // (0+1+4+5)/4 = 2.5 rounds to 3; (2+3+6+7)/4 = 4.5 to 5
+    };
+    for (const Case& c : cases) {
+        std::optional<ImagePixels> picture = Capture::ShotPixels(Frame4x2(), c.shot);
+        ASSERT_TRUE(picture) << c.what;
+        EXPECT_EQ(picture->width, c.expected.width) << c.what;
+        EXPECT_EQ(picture->height, c.expected.height) << c.what;
+        EXPECT_EQ(picture->channels, c.expected.channels) << c.what;
+        EXPECT_EQ(picture->pixels, c.expected.pixels) << c.what;
+    }
+}
+
+TEST(Capture, SeeThroughEdgesKeepTheirColourWhenShrunk) {
+    // A 2 x 2 block: one red pixel drawn fully, one half covered (MSAA over see-through
+    // black gives half its colour and half alpha), two of background (black, alpha 0).
+    ImagePixels frame{2, 2, 4, {200, 40, 0, 255, 100, 20, 0, 128, 0, 0, 0, 0, 0, 0, 0, 0}};
+    std::optional<ImagePixels> icon = Capture::ShotPixels(frame, {.path = "edge.png", .shrink = 2, .alpha = true});
+    ASSERT_TRUE(icon);
+    ASSERT_EQ(icon->pixels.size(), 4u);
+    // Colour: (200 + 100) / (255 + 128) of full, the red's own hue; alpha: the mean coverage.
+    EXPECT_EQ(icon->pixels, (std::vector<std::uint8_t>{200, 40, 0, 96}));
+    std::optional<ImagePixels> opaque = Capture::ShotPixels(frame, {.path = "edge.png", .shrink = 2});
+    ASSERT_TRUE(opaque);
+    EXPECT_EQ(opaque->pixels, (std::vector<std::uint8_t>{75, 15, 0})) << "without alpha: the mean as seen on black";
+
+    ImagePixels empty{1, 1, 4, {0, 0, 0, 0}};
+    icon = Capture::ShotPixels(empty, {.path = "empty.png", .alpha = true});
+    ASSERT_TRUE(icon);
+    EXPECT_EQ(icon->pixels, (std::vector<std::uint8_t>{0, 0, 0, 0})) << "nothing drawn stays see-through black";
+}
+
+TEST(Capture, AShotOutsideTheFrameOrNotShrinkingEvenlyIsRefusedInOneLine) {
+    struct Case {
+        const char* what;
+        Capture::Shot shot;
+        const char* line;
+    };
+    const std::vector<Case> cases = {
+        {"past the right edge", {.path = "r.png", .x = 3, .y = 0, .width = 2, .height = 2},
+         "Could not write r.png: the part 2 x 2 at 3, 0 is not inside the frame of 4 x 2 pixels"},
+        {"below the bottom", {.path = "b.png", .x = 0, .y = -1, .width = 2, .height = 2},
+         "Could not write b.png: the part 2 x 2 at 0, -1 is not inside the frame of 4 x 2 pixels"},
+        {"of no size", {.path = "n.png", .x = 1, .y = 1, .width = 0, .height = 1},
+         "Could not write n.png: the part 0 x 1 at 1, 1 is not inside the frame of 4 x 2 pixels"},
+        {"shrinking 3 pixels by 2", {.path = "s.png", .width = 3, .height = 2, .shrink = 2},
+         "Could not write s.png: 3 x 2 pixels do not shrink by 2 into whole pixels"},
+        {"shrinking by 0", {.path = "z.png", .shrink = 0},
+         "Could not write z.png: 4 x 2 pixels do not shrink by 0 into whole pixels"},
+    };
+    for (const Case& c : cases) {
+        LogCapture log;
+        EXPECT_FALSE(Capture::ShotPixels(Frame4x2(), c.shot)) << c.what;
+        EXPECT_EQ(log.Lines().size(), 1u) << c.what;
+        EXPECT_TRUE(log.Contains(LogLevel::Error, c.line)) << c.what << ": " << (log.All().empty() ? "" : log.All()[0]);
+    }
 }
 
 TEST(Capture, WithoutAWindowACaptureIsRefusedInOneLine) {
