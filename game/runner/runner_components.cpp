@@ -6,6 +6,7 @@
 #include "game/runner/coin_counter.hpp"
 #include "game/runner/coin_icon_flight.hpp"
 #include "game/runner/coin_pickup.hpp"
+#include "game/runner/icon_studio.hpp"
 #include "game/runner/pulse_on_event.hpp"
 #include "game/runner/recorder_trail.hpp"
 #include "game/runner/runner.hpp"
@@ -38,6 +39,7 @@ void RegisterRunnerComponents() {
     registry.Register<WornOnBones>("WornOnBones");
     registry.Register<StartPose>("StartPose");
     registry.Register<WornSet>("WornSet");
+    registry.Register<IconStudio>("IconStudio");
 }
 
 }  // namespace game
