@@ -3,6 +3,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include "engine/core/transform.hpp"
+#include "engine/core/world.hpp"
 #include "engine/physics/body_simulation.hpp"
 #include "engine/physics/bullet_bridge.hpp"
 
@@ -135,7 +136,12 @@ void ColliderSync::Sync(ColliderProxy& p) {
     const bool moved = version != p.version;
     bool changed = false;
 
-    if (moved || p.needsResolve) {
+    // The body a collider reports to changes only with the hierarchy above it (a parent set, a
+    // body enabled or disabled): looked for again when the world's structure changed, not each
+    // time the collider moves (a walk up its parents' components, most of a moving piece's sync).
+    const std::uint64_t structure = collider.GetWorld().StructureVersion();
+    if (p.needsResolve || structure != p.structure) {
+        p.structure = structure;
         BodyRecord* body = _bodies.Empty() ? nullptr : ResolveBody(collider);
         if (body != p.body) {
             p.body = body;

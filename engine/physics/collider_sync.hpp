@@ -48,6 +48,7 @@ struct ColliderProxy {
     bool inWorld = false;
     bool trigger = false;
     bool needsResolve = true;                      // the attached body must be looked up again
+    std::uint64_t structure = 0;                   // the world's structure version when the body was looked up
     bool changed = true;                           // anything pair-relevant changed since the last overlap pass
     bool parked = false;                           // its collider is switched off: it pairs with and answers nothing
     bool returned = false;                         // back from being parked since the last sync

@@ -424,6 +424,29 @@ TEST_P(CompoundBody, APartsOverlapsReachThePartAndTheBodyObject) {
     EXPECT_EQ(Take(), (Lines{"Body:exit Probe", "Part:exit Probe", "Probe:exit Part"}));
 }
 
+// A collider put under a body, or taken out from under it, without moving in the world, is
+// part of that body from the next step on: its overlap with the body's own part ends, and
+// starts again once it is out.
+TEST_P(CompoundBody, AColliderPutUnderABodyBecomesOneOfItsParts) {
+    SceneObject* body = world.CreateObject("Body");
+    body->GetTransform().SetPosition({0, 5, 0});
+    auto* rigidbody = body->AddComponent<Rigidbody>();
+    rigidbody->isKinematic = GetParam();
+    rigidbody->useGravity = false;
+    Make<BoxCollider>("Part", {0, 0, 0}, false, &body->GetTransform());
+    SphereCollider* sensor = Make<SphereCollider>("Sensor", {0.3f, 5, 0}, true);
+    Steps(1);
+    ASSERT_EQ(Take(), (Lines{"Part:enter Sensor", "Sensor:enter Part"}));
+
+    sensor->GetTransform().SetParent(&body->GetTransform(), true);  // its place in the world stays
+    Steps(1);
+    EXPECT_EQ(Take(), (Lines{"Part:exit Sensor", "Sensor:exit Part"}));
+
+    sensor->GetTransform().SetParent(nullptr, true);
+    Steps(1);
+    EXPECT_EQ(Take(), (Lines{"Part:enter Sensor", "Sensor:enter Part"}));
+}
+
 INSTANTIATE_TEST_SUITE_P(KinematicOrNot, CompoundBody, ::testing::Bool());
 
 TEST_F(PhysicsWorldTest, PartsOfOneBodyNeverPairUp) {
