@@ -18,6 +18,25 @@ constexpr float kDegreesPerRadian = 57.29577951308232f;
 bool SameLayout(glm::vec3 a, glm::vec3 b) { return glm::all(glm::lessThanEqual(glm::abs(a - b), glm::vec3(1e-5f))); }
 bool SameLayout(glm::quat a, glm::quat b) { return std::abs(glm::dot(a, b)) >= 1.0f - 1e-6f; }
 
+bool StandsAlone(const std::vector<BodyRecord::Child>& children) {
+    return children.size() == 1 && SameLayout(children.front().position, glm::vec3(0.0f)) &&
+           SameLayout(children.front().rotation, glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+}
+
+// A body turns as the box around its shape would, whatever the shape, as Bullet's compounds
+// do: a lone ball spins as it did when it was the one child of a compound.
+btVector3 InertiaOf(const btCollisionShape& shape, float mass) {
+    btVector3 inertia(0, 0, 0);
+    if (shape.isCompound()) {
+        shape.calculateLocalInertia(mass, inertia);
+        return inertia;
+    }
+    btCompoundShape one(false, 1);
+    one.addChildShape(btTransform::getIdentity(), const_cast<btCollisionShape*>(&shape));
+    one.calculateLocalInertia(mass, inertia);
+    return inertia;
+}
+
 }  // namespace
 
 BodySimulation::BodySimulation(btCollisionConfiguration& configuration, const PhysicsWorld& owner)
@@ -96,6 +115,10 @@ void BodySimulation::RebuildBody(BodyRecord& b) {
     if (b.scratch.empty()) {
         // A body with no solid collider still falls; it just touches nothing.
         shape = std::make_unique<btSphereShape>(0.01f);
+    } else if (StandsAlone(b.scratch)) {
+        // One collider at the body's own place: its shape is the body's. A compound of one
+        // would make Bullet keep and refresh a list of child pairs for every pair it meets.
+        shape = MakeBulletShape(b.scratch.front().shape);
     } else {
         auto compound = std::make_unique<btCompoundShape>(false, static_cast<int>(b.scratch.size()));
         for (const BodyRecord::Child& child : b.scratch) {
@@ -106,8 +129,7 @@ void BodySimulation::RebuildBody(BodyRecord& b) {
         shape = std::move(compound);
     }
     const float mass = std::max(b.rigidbody->mass, kSmallestMass);
-    btVector3 inertia(0, 0, 0);
-    shape->calculateLocalInertia(mass, inertia);
+    const btVector3 inertia = InertiaOf(*shape, mass);
     if (!b.body) {
         btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape.get(), inertia);
         b.body = std::make_unique<btRigidBody>(info);
@@ -172,8 +194,7 @@ bool BodySimulation::PrepareBody(BodyRecord& b) {
     if (!same) RebuildBody(b);
     const float mass = std::max(rigidbody.mass, kSmallestMass);
     if (mass != b.appliedMass) {
-        btVector3 inertia(0, 0, 0);
-        b.shape->calculateLocalInertia(mass, inertia);
+        const btVector3 inertia = InertiaOf(*b.shape, mass);
         b.body->setMassProps(mass, inertia);
         b.body->updateInertiaTensor();
         b.appliedMass = mass;

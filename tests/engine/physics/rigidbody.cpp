@@ -149,6 +149,30 @@ TEST_F(RigidbodyTest, ASwitchedOffBodyLeavesItsCollidersStatic) {
     EXPECT_LT(body->GetTransform().Position().y, 2.9f);
 }
 
+// A body turns as the box around its shape would (Bullet's rule for compound bodies), whether its
+// one collider sits on the body's own object or on a part of it: two balls side by side, one of
+// each kind, roll down a slope together.
+TEST_F(RigidbodyTest, ABallRollsDownASlopeTheSameOnItsOwnOrAsAPart) {
+    SceneObject* slope = world.CreateObject("Slope");
+    slope->GetTransform().SetPosition({0, 20, 0});
+    slope->GetTransform().SetLocalEulerAngles({0, 0, -20});  // falls away to +x
+    slope->AddComponent<BoxCollider>()->size = {40, 1, 4};
+    const float radius = 0.5f;
+    const glm::vec3 up = slope->GetTransform().Rotation() * glm::vec3(0, 1, 0);
+    const glm::vec3 start = slope->GetTransform().Position() + up * (0.5f + radius);
+    SceneObject* lone = Body("Lone", start + glm::vec3(0, 0, -1));
+    lone->AddComponent<SphereCollider>()->radius = radius;
+    SceneObject* held = Body("Held", start + glm::vec3(0, 0, 1));
+    SceneObject* part = world.CreateObject("Ball", &held->GetTransform());
+    part->GetTransform().SetLocalPosition({0.0f, 0.0f, 0.002f});  // just off the body's place: a compound
+    part->AddComponent<SphereCollider>()->radius = radius;
+    Steps(50);
+    const float loneRolled = glm::distance(lone->GetTransform().Position(), start + glm::vec3(0, 0, -1));
+    const float heldRolled = glm::distance(held->GetTransform().Position(), start + glm::vec3(0, 0, 1));
+    EXPECT_GT(loneRolled, 0.5f) << "it rolls";
+    EXPECT_NEAR(loneRolled, heldRolled, 0.01f * heldRolled);
+}
+
 TEST_F(RigidbodyTest, ACompoundBodyFallsAsOneAndItsPartsKeepTheirPlaces) {
     SceneObject* body = Body("Table", {0, 3, 0});
     for (float x : {-1.0f, 1.0f}) {
