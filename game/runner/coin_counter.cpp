@@ -22,5 +22,5 @@ void CoinCounter::Update() {
     if (!score || !label || score->GetCurrentCoin() == _shown) return;
     _shown = score->GetCurrentCoin();
     label->SetText(std::to_string(_shown));
-    engine::Log::Trace("caption " + label->Object()->Name() + " " + label->text);
+    if (engine::Log::Tracing()) engine::Log::Trace("caption " + label->Object()->Name() + " " + label->text);
 }

@@ -27,7 +27,7 @@ void Runner::TriggerEnter(engine::SceneObject& other) {
             crate = up->Object();
         if (std::find(_pushed.begin(), _pushed.end(), crate->GetHandle()) != _pushed.end()) return;
         _pushed.push_back(crate->GetHandle());
-        engine::Log::Trace("push " + crate->Name());
+        if (engine::Log::Tracing()) engine::Log::Trace("push " + crate->Name());
         Shove(*crate);
     } else if (other.CompareTag(kFinishTag)) {
         Finish();

@@ -8,6 +8,8 @@
 #include "game/runner/coin_pickup.hpp"
 #include "game/runner/icon_studio.hpp"
 #include "game/runner/pulse_on_event.hpp"
+#include "game/runner/pickup_pointer.hpp"
+#include "game/runner/pickup_stock.hpp"
 #include "game/runner/recorder_trail.hpp"
 #include "game/runner/runner.hpp"
 #include "game/runner/runner_game_over_state.hpp"
@@ -39,6 +41,8 @@ void RegisterRunnerComponents() {
     registry.Register<WornOnBones>("WornOnBones");
     registry.Register<StartPose>("StartPose");
     registry.Register<WornSet>("WornSet");
+    registry.Register<PickupStock>("PickupStock");
+    registry.Register<PickupPointer>("PickupPointer");
     registry.Register<IconStudio>("IconStudio");
 }
 

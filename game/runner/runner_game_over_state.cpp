@@ -26,6 +26,7 @@ void RunnerGameOverState::Restart() {
     }
     for (const auto& ref : Props)
         if (StartPose* prop = ref.Get()) prop->Restore();
+    if (PickupStock* pickups = Pickups.Get()) pickups->Lay();
     for (const auto& ref : Followers)
         if (Follower* follower = ref.Get()) follower->SnapToTarget();
     if (PositionRecorder* trail = Trail.Get()) {

@@ -1,8 +1,9 @@
 // RunnerGameOverState: the runner fell, "GameOver". Its restart button puts
 // the runner back at the start of the road (CharacterController.ResetPosition),
 // gives every copy the stage's spawners placed back to its pool, puts the props
-// the last run shoved (crates, carts) back where the stage had them, zeroes the
-// run's coins, brings the followers and the trail along, and runs again.
+// the last run shoved (crates, carts) back where the stage had them, lays the
+// pickups out again, zeroes the run's coins, brings the followers and the trail
+// along, and runs again.
 #pragma once
 
 #include <vector>
@@ -11,6 +12,7 @@
 #include "game/framework/follower.hpp"
 #include "game/framework/position_recorder.hpp"
 #include "game/framework/spawner.hpp"
+#include "game/runner/pickup_stock.hpp"
 #include "game/runner/runner.hpp"
 #include "game/runner/start_pose.hpp"
 
@@ -21,6 +23,7 @@ public:
     std::vector<engine::Ref<Follower>> Followers;  // jump to their place at once instead of flying back
     engine::Ref<PositionRecorder> Trail;           // starts a fresh history
     std::vector<engine::Ref<StartPose>> Props;  // back to their pose at the stage's start
+    engine::Ref<PickupStock> Pickups;            // laid out again
 
     void Enter(GameState* from) override;
     void Exit(GameState* to) override;
@@ -36,6 +39,7 @@ public:
         t.Field("Followers", &RunnerGameOverState::Followers);
         t.Field("Trail", &RunnerGameOverState::Trail);
         t.Field("Props", &RunnerGameOverState::Props);
+        t.Field("Pickups", &RunnerGameOverState::Pickups);
         t.Operation("Restart", &RunnerGameOverState::Restart);
     }
 };

@@ -8,6 +8,7 @@ using Halvane::Scripts::Managers::ScoreManager;
 void RunnerLoadoutState::Enter(GameState*) {
     Object()->SetActive(true);
     if (ScoreManager* score = ScoreManager::Instance()) score->ResetCoins();
+    if (PickupStock* pickups = Pickups.Get()) pickups->Lay();
     Caption(StageText.Get(), StageName);
     Caption(StartText.Get(), PlayText);
     if (CharacterLook* look = Look.Get()) {

@@ -1,7 +1,8 @@
 // RunnerLoadoutState: the runner's start screen, "Loadout". It names the stage,
 // shows the runner standing at the start dressed as the selected character
 // (a button cycles through the characters), and "Tap to Run" starts the run.
-// Coins of an earlier run that was never finished are dropped here.
+// Coins of an earlier run that was never finished are dropped here, and the
+// run's pickups are laid out afresh.
 #pragma once
 
 #include <string>
@@ -9,6 +10,7 @@
 #include "engine/ui/text_label.hpp"
 #include "game/flow/game_manager.hpp"
 #include "game/runner/character_look.hpp"
+#include "game/runner/pickup_stock.hpp"
 
 class RunnerLoadoutState : public GameManager::GameState {
 public:
@@ -19,6 +21,7 @@ public:
     engine::Ref<engine::TextLabel> CharacterText;  // the selected character's name
     engine::Ref<CharacterLook> Look;
     engine::Ref<Runner> Player;
+    engine::Ref<PickupStock> Pickups;
 
     void Enter(GameState* from) override;
     void Exit(GameState* to) override;
@@ -38,6 +41,7 @@ public:
         t.Field("CharacterText", &RunnerLoadoutState::CharacterText);
         t.Field("Look", &RunnerLoadoutState::Look);
         t.Field("Player", &RunnerLoadoutState::Player);
+        t.Field("Pickups", &RunnerLoadoutState::Pickups);
         t.Operation("StartRun", &RunnerLoadoutState::StartRun);
         t.Operation("NextCharacter", &RunnerLoadoutState::NextCharacter);
     }

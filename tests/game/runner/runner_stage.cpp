@@ -5,6 +5,7 @@
 // on the screen; steering goes through the arrow keys.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 
@@ -32,6 +33,7 @@
 #include "game/runner/coin_pickup.hpp"
 #include "game/runner/runner.hpp"
 #include "game/runner/worn_set.hpp"
+#include "game/wardrobe/cloth_manager.hpp"
 #include "game/wardrobe/player_cloth_manager.hpp"
 #include "engine/core/log.hpp"
 #include "tests/support/recorder.hpp"
@@ -301,6 +303,46 @@ TEST_F(RunnerStageTest, WhatTheRunnerWearsIsKeptForTheNextRunAndTheNextStart) {
     Frames(2);
     wearer = world.FindFirstObjectOfType<PlayerClothManager>();
     EXPECT_EQ(worn(), "CAPE_Night,Robot");
+}
+
+TEST_F(RunnerStageTest, PickupsOfTheOpenItemsLieAtTheMarkersAndTheRunnerWearsWhatItTouches) {
+    Open();  // a new player: level 1
+    auto* wearer = world.FindFirstObjectOfType<PlayerClothManager>();
+    auto placed = [&] {
+        std::vector<std::string> ids;
+        for (const auto& copy : ClothManager::Existing()->Clothes())
+            if (copy->Object()->ActiveInHierarchy()) ids.push_back(copy->Id);
+        std::sort(ids.begin(), ids.end());
+        return ids;
+    };
+    EXPECT_EQ(placed(), (std::vector<std::string>{"Cap", "Glasses", "Shorts", "Sneakers", "Vest"}))
+        << "level 1 opens these; the cape and costume markers stay empty";
+    engine::SceneObject* marker = world.Find("Canvas/Hud/Quest/Marker");
+    Frames(1);
+    EXPECT_TRUE(marker->ActiveSelf()) << "the quest pointer marks no pickup";
+
+    TapOn("StartButton");
+    Seconds(1.0f);
+    // Into the hat marker's lane (the pickups float in the left and right lanes).
+    Player().GetTransform().SetPosition({-1.1f, RunnerAt().y, RunnerAt().z});
+    RunTo(28.0f);
+    EXPECT_TRUE(wearer->HasHatCloth()) << "the cap was not put on";
+    EXPECT_EQ(placed(), (std::vector<std::string>{"Glasses", "Shorts", "Sneakers", "Vest"})) << "the cap is still lying there";
+    Player().GetTransform().SetPosition({1.1f, RunnerAt().y, RunnerAt().z});
+    RunTo(52.0f);
+    EXPECT_TRUE(wearer->HasFaceCloth()) << "the glasses were not put on";
+    Frames(1);
+    EXPECT_EQ(engine::Preferences::Shared().GetString(WornSet::kKey), "Cap,Glasses");
+
+    // The next start of the game: the runner wears them, and every open pickup is laid again.
+    world.ReloadMainScene();
+    Frames(2);
+    wearer = world.FindFirstObjectOfType<PlayerClothManager>();
+    EXPECT_TRUE(wearer->HasHatCloth());
+    EXPECT_TRUE(wearer->HasFaceCloth());
+    Frames(1);
+    for (const auto& copy : ClothManager::Existing()->Clothes())
+        EXPECT_TRUE(copy->Object()->ActiveInHierarchy()) << copy->Id << " was not laid again";
 }
 
 TEST_F(RunnerStageTest, TheFinishBanksTheRunsCoinsAndBackReturnsToTheMainScene) {
