@@ -38,7 +38,7 @@ void PickupStock::LayNow() {
         copy->SparkParticle.Reset();
     }
     spawner->FreeAll();
-    if (StageData* stage = Stage.Get()) stage->ResetClothes();
+    if (StageSwitcher* stages = Stages.Get()) stages->ResetClothes();
 }
 
 engine::RuleBroken PickupStock::CheckGates() const {

@@ -11,7 +11,7 @@
 
 #include "engine/core/component.hpp"
 #include "engine/core/ref.hpp"
-#include "game/stages/stage_data.hpp"
+#include "game/stages/stage_switcher.hpp"
 #include "game/wardrobe/player_cloth_manager.hpp"
 
 struct ItemGate {
@@ -27,7 +27,7 @@ struct ItemGate {
 class PickupStock : public engine::Component {
 public:
     engine::Ref<PlayerClothManager> Wearer;  // whose own items the pickups are copies of
-    engine::Ref<StageData> Stage;             // whose markers the pickups go to
+    engine::Ref<StageSwitcher> Stages;        // the stage played: its markers take the pickups
     std::vector<ItemGate> Gates;
 
     // A new run's pickups: the open items stocked, the old pickups away, the markers filled.
@@ -39,7 +39,7 @@ public:
 
     template <class B> static void Reflect(B& t) {
         t.Field("Wearer", &PickupStock::Wearer);
-        t.Field("Stage", &PickupStock::Stage);
+        t.Field("Stages", &PickupStock::Stages);
         t.Field("Gates", &PickupStock::Gates);
         t.Rule([](const PickupStock& stock) { return stock.CheckGates(); });
         t.Operation("Lay", &PickupStock::Lay);

@@ -9,7 +9,8 @@ void RunnerLoadoutState::Enter(GameState*) {
     Object()->SetActive(true);
     if (ScoreManager* score = ScoreManager::Instance()) score->ResetCoins();
     if (PickupStock* pickups = Pickups.Get()) pickups->Lay();
-    Caption(StageText.Get(), StageName);
+    const StageData* stage = Stages ? Stages->Shown() : nullptr;
+    Caption(StageText.Get(), stage ? stage->Name : StageName);
     Caption(StartText.Get(), PlayText);
     if (CharacterLook* look = Look.Get()) {
         look->Apply();
@@ -22,6 +23,11 @@ void RunnerLoadoutState::Enter(GameState*) {
 void RunnerLoadoutState::Exit(GameState*) { Object()->SetActive(false); }
 
 void RunnerLoadoutState::StartRun() {
+    if (StageSwitcher* stages = Stages.Get(); stages && stages->Shown()) {
+        Object()->SetActive(false);  // the countdown shows alone; its end starts the run
+        stages->ActivateCountdown();
+        return;
+    }
     if (GameManager* owner = manager.Get()) owner->SwitchState(GameStateName::GameInProgress);
 }
 

@@ -13,7 +13,7 @@ frames() { for ((i = 0; i < $1; i++)); do echo "frames 1"; done; }
 mapfile -t around_first_fall < <(frames 180)   # game time 5.5 to 8.5: Gap1 at about 7
 mapfile -t around_second_fall < <(frames 180)  # game time 22 to 25: Gap3 at about 23
 
-play_stage "wait 1" "tap StartButton" "wait 1.2" \
+play_stage "wait 1" "tap StartButton" "wait 1.5" "wait 1.2" \
   "drag 270 300 200 300 0.3" "wait 3" "${around_first_fall[@]}" "tap RestartButton" \
   "wait 13.5" "${around_second_fall[@]}" "tap RestartButton" \
   "wait 11" "key right 0.5" "wait 9" "quit" || { status=$?; cat "$out" >&2; fail "exit status $status"; }

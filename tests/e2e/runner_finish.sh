@@ -10,7 +10,7 @@ out="$DATA/out.txt"
 # run_to_finish: from the main screen into the stage, a run steered right after Gap2
 # (the middle lane passes the first two gaps), and back; sets $coins to the run's count.
 run_to_finish() {
-  play "wait 0.5" "tap RunBtn" "wait 1" "tap StartButton" "wait 12" "key right 0.5" "wait 9" \
+  play "wait 0.5" "tap RunBtn" "wait 1" "tap StartButton" "wait 1.5" "wait 12" "key right 0.5" "wait 9" \
     "tap BackButton" "wait 0.5" "quit" || { status=$?; cat "$out" >&2; fail "exit status $status"; }
   coins=$(counts_each_coin "$out") || { cat "$out" >&2; fail "the counter did not follow the coins"; }
   [ -n "$coins" ] && [ "$coins" -gt 0 ] || { cat "$out" >&2; fail "no coins counted on the way"; }

@@ -9,7 +9,7 @@ out="$DATA/out.txt"
 # replay SEED NAME: the steered run on a new save, its output and record kept as NAME.*
 replay() {
   rm -rf "$DATA/GD" "$DATA/prefs.json"
-  SEED=$1 play_stage "wait 1" "tap StartButton" "wait 1.2" "drag 270 300 340 300 0.3" "wait 6" "key left 0.5" \
+  SEED=$1 play_stage "wait 1" "tap StartButton" "wait 1.5" "wait 1.2" "drag 270 300 340 300 0.3" "wait 6" "key left 0.5" \
     "wait 14" "quit" || { status=$?; cat "$out" >&2; fail "seed $1: exit status $status"; }
   expect_line "$out" "# state Win"
   mv "$out" "$DATA/$2.out"

@@ -38,7 +38,7 @@ for case in "${cases[@]}"; do
   mapfile -t steer_early < <(commands "$early")
   mapfile -t steer_late < <(commands "$late")
   # The runner sets off a second after the tap: steering before then is not read.
-  play_stage "wait 1" "tap StartButton" "wait 1.2" "${steer_early[@]}" "wait 6" "${steer_late[@]}" \
+  play_stage "wait 1" "tap StartButton" "wait 1.5" "wait 1.2" "${steer_early[@]}" "wait 6" "${steer_late[@]}" \
     "wait 5" "wait 5.1" "wait 4" "quit" || { status=$?; cat "$out" >&2; fail "$what: exit status $status"; }
 
   shoves=$(grep -cx "# push Crate1" "$out" || true)

@@ -1,7 +1,8 @@
 # Helpers for the runner stage's whole-game tests, on top of lib.bash.
-# Timeline of a run tapped off at 1 s (seed 1): the runner sets off about a second
-# later at 12 units a second and meets Gap1 (left) at about 7 s, Gap2 (right) at 12 s,
-# Gap3 (middle) at 17 s and the finish at 21 s.
+# Timeline of a run tapped off at 1 s (seed 1), counting the 1.5 s of the stage's
+# 3-2-1 out of it (the scripts wait them out right after the tap): the runner sets
+# off about a second later at 12 units a second and meets Gap1 (left) at about 7 s,
+# Gap2 (right) at 12 s, Gap3 (middle) at 17 s and the finish at 21 s.
 STAGE="$SRC/assets/scenes/Runner.json"
 
 # play_stage LINE...: plays the lines as a headless script on the runner stage (seed

@@ -79,6 +79,11 @@ protected:
         input.QueuePointerRelease(*at);
         Frames(1);
     }
+    // "Tap to Run", then the stage's 3-2-1 countdown until the run is on.
+    void StartRun() {
+        TapOn("StartButton");
+        for (int i = 0; i < 120 && State() != "GameInProgress"; ++i) Frames(1);
+    }
     // Holds an arrow key down for a while, as a player steering.
     void Hold(const std::string& key, float seconds) {
         engine::Input& input = engine::Input::Of(world);
@@ -139,6 +144,12 @@ TEST_F(RunnerStageTest, TheStartScreenNamesTheStageAndTheRunnerWaitsForTheTap) {
     EXPECT_EQ(ActiveCoins(), 0) << "coins were laid before the run";
 
     TapOn("StartButton");
+    // The stage counts 3, 2, 1, half a second each, with the start screen gone.
+    EXPECT_EQ(Text("Canvas/Countdown/Digits"), "3");
+    EXPECT_FALSE(world.Find("Canvas/Loadout") && world.Find("Canvas/Loadout")->ActiveSelf());
+    Seconds(1.4f);
+    EXPECT_EQ(State(), "Loadout") << "the run started before the count ended";
+    Seconds(0.15f);
     EXPECT_EQ(State(), "GameInProgress");
     Seconds(0.9f);
     EXPECT_FLOAT_EQ(RunnerAt().z, 0.0f) << "the run starts after the controller's delay";
@@ -181,7 +192,7 @@ TEST_F(RunnerStageTest, AFallEndsTheRunAfterTheDropAndRetryStartsItAfresh) {
     engine::LogCapture log;
     Open();
     const glm::vec3 crate = world.Find("Props/Crate1")->GetTransform().Position();
-    TapOn("StartButton");
+    StartRun();
     RunTo(170.0f);  // straight down the middle: the third gap is there
     ASSERT_GT(glm::distance(world.Find("Props/Crate1")->GetTransform().Position(), crate), 1.0f) << "not shoved";
     ASSERT_EQ(State(), "GameInProgress");
@@ -229,7 +240,7 @@ TEST_F(RunnerStageTest, AFallEndsTheRunAfterTheDropAndRetryStartsItAfresh) {
 TEST_F(RunnerStageTest, ACoinTouchedCountsOneFliesToTheCounterAndGoesBackToItsPool) {
     engine::LogCapture log;
     Open();
-    TapOn("StartButton");
+    StartRun();
     Seconds(1.0f);        // the controller's delay: no steering before the run is on
     Hold("right", 0.4f);  // into the right-hand coin lane
     for (int i = 0; i < 600 && ScoreManager::Instance()->GetCurrentCoin() == 0; ++i) Frames(1);
@@ -262,7 +273,7 @@ TEST_F(RunnerStageTest, TheRunnerShovesACrateOutOfItsWay) {
     engine::LogCapture log;
     Open();
     const glm::vec3 before = world.Find("Props/Crate1")->GetTransform().Position();
-    TapOn("StartButton");
+    StartRun();
     Seconds(1.0f);
     Hold("right", 0.25f);  // the first crate stands in the right lane
     RunTo(40.0f);
@@ -321,7 +332,7 @@ TEST_F(RunnerStageTest, PickupsOfTheOpenItemsLieAtTheMarkersAndTheRunnerWearsWha
     Frames(1);
     EXPECT_TRUE(marker->ActiveSelf()) << "the quest pointer marks no pickup";
 
-    TapOn("StartButton");
+    StartRun();
     Seconds(1.0f);
     // Into the hat marker's lane (the pickups float in the left and right lanes).
     Player().GetTransform().SetPosition({-1.1f, RunnerAt().y, RunnerAt().z});
@@ -348,7 +359,7 @@ TEST_F(RunnerStageTest, PickupsOfTheOpenItemsLieAtTheMarkersAndTheRunnerWearsWha
 TEST_F(RunnerStageTest, TheFinishBanksTheRunsCoinsAndBackReturnsToTheMainScene) {
     engine::LogCapture log;
     Open(40);
-    TapOn("StartButton");
+    StartRun();
     RunTo(165.0f);
     Hold("left", 0.6f);  // round the third gap on the left
     RunTo(240.0f);
