@@ -221,8 +221,9 @@ void BM_RunnerFrame(benchmark::State& state) {
         state.SkipWithError("the runner stage did not start");
         return;
     }
-    // Two whole runs, each with its fall and restart: every pool has grown to what a run needs.
-    if (!play.Play(45.0f)) {
+    // Six whole runs, each with its countdown, fall and restart: every pool has grown to what a
+    // run needs (two were not always enough for the coin and spark pools).
+    if (!play.Play(150.0f)) {
         state.SkipWithError("the run did not restart after its fall");
         return;
     }
