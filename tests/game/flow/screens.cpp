@@ -44,6 +44,7 @@
 #include "game/game_setup.hpp"
 #include "tests/support/recorder.hpp"
 #include "tests/support/scoped_state.hpp"
+#include "tests/support/taps.hpp"
 #include "tests/support/test_world.hpp"
 
 using namespace Halvane::Scripts::Managers;
@@ -81,22 +82,9 @@ protected:
     LoadoutState& Loadout() { return *world.FindFirstObjectOfType<LoadoutState>(); }
     engine::SceneObject* SettingsPanel() { return Loadout()._settingsPanel.Get(); }
 
-    // A press and a release at a screen point (pixels), one frame each, as a quick tap of a finger.
-    void TapAt(glm::vec2 at) {
-        engine::Input& input = engine::Input::Of(world);
-        input.QueuePointerPress(at);
-        Frames(1);
-        input.QueuePointerRelease(at);
-        Frames(1);
-    }
-    // A tap where a finger reaches the first active object of that name (a control at its rectangle's centre).
-    void TapOn(const std::string& name) {
-        engine::SceneObject* object = world.Find(name);
-        ASSERT_NE(object, nullptr) << "no active " << name;
-        const std::optional<glm::vec2> at = engine::WorldPointer::ScreenPointOf(world, *object);
-        ASSERT_TRUE(at.has_value()) << name << " is not on the screen";
-        TapAt(*at);
-    }
+    void TapAt(glm::vec2 at) { testing_support::TapAt(world, at); }
+    // A tap where a finger reaches the first active object of that name.
+    void TapOn(const std::string& name) { ASSERT_TRUE(testing_support::TapOn(world, name)); }
     // Taps a settings switch in the panel the gear opens, and lets its handle arrive.
     void TapSwitch(const std::string& name) {
         if (!SettingsPanel()->ActiveSelf()) TapOn("SettingsBtn");

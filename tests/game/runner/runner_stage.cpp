@@ -38,6 +38,7 @@
 #include "engine/core/log.hpp"
 #include "tests/support/recorder.hpp"
 #include "tests/support/scoped_state.hpp"
+#include "tests/support/taps.hpp"
 
 using namespace Halvane::Scripts::Managers;
 using Halvane::Scripts::Characters::CharacterController;
@@ -68,17 +69,8 @@ protected:
         for (int i = 0; i < n; ++i) world.Step(kFrame);
     }
     void Seconds(float s) { Frames(static_cast<int>(s / kFrame + 0.5f)); }
-    void TapOn(const std::string& name) {
-        engine::SceneObject* object = world.Find(name);
-        ASSERT_NE(object, nullptr) << "no active " << name;
-        const std::optional<glm::vec2> at = engine::WorldPointer::ScreenPointOf(world, *object);
-        ASSERT_TRUE(at.has_value()) << name << " is not on the screen";
-        engine::Input& input = engine::Input::Of(world);
-        input.QueuePointerPress(*at);
-        Frames(1);
-        input.QueuePointerRelease(*at);
-        Frames(1);
-    }
+    // A tap where a finger reaches the first active object of that name.
+    void TapOn(const std::string& name) { ASSERT_TRUE(testing_support::TapOn(world, name)); }
     // "Tap to Run", then the stage's 3-2-1 countdown until the run is on.
     void StartRun() {
         TapOn("StartButton");

@@ -28,6 +28,7 @@
 #include "game/stages/stage_list.hpp"
 #include "tests/support/recorder.hpp"
 #include "tests/support/scoped_state.hpp"
+#include "tests/support/taps.hpp"
 #include "tests/support/test_world.hpp"
 
 namespace stages_testing {
@@ -195,22 +196,9 @@ protected:
         const engine::UiRect rect = static_cast<engine::RectTransform&>(Find(path)->GetTransform()).ScreenRect();
         return rect.min + rect.size * 0.5f;
     }
-    // A press and a release at a screen point (pixels), a frame each, as a quick tap.
-    void TapAt(glm::vec2 at) {
-        engine::Input& input = engine::Input::Of(world);
-        input.QueuePointerPress(at);
-        Frames(1);
-        input.QueuePointerRelease(at);
-        Frames(1);
-    }
+    void TapAt(glm::vec2 at) { testing_support::TapAt(world, at); }
     // A tap where a finger reaches the first active object of that name.
-    void TapOn(const std::string& path) {
-        engine::SceneObject* object = world.Find(path);
-        ASSERT_NE(object, nullptr) << "no active " << path;
-        const std::optional<glm::vec2> at = engine::WorldPointer::ScreenPointOf(world, *object);
-        ASSERT_TRUE(at.has_value()) << path << " is not on the screen";
-        TapAt(*at);
-    }
+    void TapOn(const std::string& path) { ASSERT_TRUE(testing_support::TapOn(world, path)); }
 
     testing_support::ScopedScreen screen{540, 960};
     testing_support::ScopedHaptics haptics;
