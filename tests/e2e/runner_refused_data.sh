@@ -50,8 +50,8 @@ broken low_road 'component("Runner", "CharacterController")["RoadHeight"] = 1.5'
 expect_refused low_road "Runner: CharacterController.RoadHeight: must be within 2 to 5"
 broken no_characters 'component("CharacterManager", "CharacterManager")["Characters"] = []'
 expect_refused no_characters "CharacterManager: CharacterManager.Characters: must list at least one character"
-broken orbit_of_nothing 'del component("Props/Beacon/Gem", "AutoRotater")["OrbitCenterTransform"]'
-expect_refused orbit_of_nothing "Props/Beacon/Gem: AutoRotater.OrbitCenterTransform: an orbiting rotater needs a centre"
+broken orbit_of_nothing 'del component("Road/Scenery/Beacon/Gem", "AutoRotater")["OrbitCenterTransform"]'
+expect_refused orbit_of_nothing "Road/Scenery/Beacon/Gem: AutoRotater.OrbitCenterTransform: an orbiting rotater needs a centre"
 broken camera_without_target 'del component("Main Camera", "Follower")["Target"]'
 expect_refused camera_without_target \
   "Main Camera: Follower.Target: a follower that takes its offset from the target's start needs a target"
