@@ -4,6 +4,7 @@
 #include "game/stages/stage_choice.hpp"
 #include "game/stages/stage_data.hpp"
 #include "game/stages/stage_list.hpp"
+#include "game/stages/stage_studio.hpp"
 #include "game/stages/stage_switcher.hpp"
 #include "game/stages/stage_unlock_check.hpp"
 
@@ -16,6 +17,7 @@ void RegisterStagesComponents() {
     registry.Register<StageChoice>("StageChoice");
     registry.Register<StageSwitcher>("StageSwitcher");
     registry.Register<StageUnlockCheck>("StageUnlockCheck");
+    registry.Register<StageStudio>("StageStudio");
 }
 
 }  // namespace game

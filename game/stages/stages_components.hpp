@@ -2,6 +2,6 @@
 #pragma once
 
 namespace game {
-// Registers StageData, StageList, StageChoice, StageSwitcher and StageUnlockCheck (harmless to call twice).
+// Registers StageData, StageList, StageChoice, StageSwitcher, StageUnlockCheck and StageStudio (harmless to call twice).
 void RegisterStagesComponents();
 }  // namespace game
