@@ -5,6 +5,7 @@
 #include "game/framework/auto_rotater.hpp"
 #include "game/framework/die.hpp"
 #include "game/framework/follower.hpp"
+#include "game/framework/panel_toggle.hpp"
 #include "game/framework/pool_helper.hpp"
 #include "game/framework/poolable_object.hpp"
 #include "game/framework/poolable_object_destroyer.hpp"
@@ -35,6 +36,7 @@ void RegisterFrameworkComponents() {
     registry.Register<PositionRecorder>("PositionRecorder");
     registry.Register<PositionRecordFollower>("PositionRecordFollower");
     registry.Register<QuestPointer>("QuestPointer");
+    registry.Register<PanelToggle>("PanelToggle");
 
     namespace spawning = Halvane::Scripts::Spawner;
     enums.Register<spawning::SpawnerType>("SpawnerType", {{"Timed", 0}, {"Distance", 1}, {"Custom", 2}});

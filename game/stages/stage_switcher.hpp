@@ -18,8 +18,9 @@ class StageSwitcher : public engine::Component {
 public:
     std::vector<engine::Ref<StageData>> _stages;  // every stage area of the scene
 
-    // Before the stages' own creation: the areas not played are never created.
-    int ExecutionOrder() const override { return -100; }
+    // Before the stages' own creation (the areas not played are never created) and before
+    // the game manager enters its first screen, which names the shown stage.
+    int ExecutionOrder() const override { return -2500; }
     void Awake() override;
 
     // The shown area's countdown (StageData.ActivateCountdown).

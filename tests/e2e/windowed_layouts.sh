@@ -41,6 +41,7 @@ from screen_parts import Box, colour_box, count_near, ink_blobs, on_plain
 data, sizes = sys.argv[1], sys.argv[3:]
 CARD = (0x24, 0x30, 0x42)      # the settings panel's card
 RUN_BLUE = (0x2e, 0x8f, 0xd6)  # the RUN button
+STAGES_ORANGE = (0xd9, 0x82, 0x2b)  # the STAGES button
 NEXT = (0x46, 0xb3, 0x7a)      # the win screen's button
 CONFETTI = [(0xff, 0x5d, 0x5d), (0xff, 0xd4, 0x5c), (0x5d, 0xc1, 0xff), (0x7b, 0xe0, 0x7b), (0xd0, 0x7b, 0xff)]
 
@@ -63,7 +64,8 @@ def expect_on_plain(where, shot, blobs, ground):
 
 
 for size in sizes:
-    # The start screen: gear (top left) with the runner's RUN button under it, level caption
+    # The start screen: gear (top left) with the runner's RUN button and the STAGES button
+    # under it, level caption
     # (top middle), the banked coins (top right), "Tap to Start" (bottom).
     shot = picture("start", size)
     ground = shot.pixel(shot.width - 3, 3)  # the dimmed background, in the corner below the board
@@ -73,6 +75,13 @@ for size in sizes:
     run_captions = [b for b in blobs if b.inside(run_button)]
     assert len(run_captions) == 1, f"start {size}: the RUN button at {run_button} holds {run_captions}"
     blobs = [b for b in blobs if not b.inside(run_button)]
+    stages_button = colour_box(shot, STAGES_ORANGE)
+    assert stages_button is not None, f"start {size}: no STAGES button"
+    stages_captions = [b for b in blobs if b.inside(stages_button)]
+    assert len(stages_captions) == 1, f"start {size}: the STAGES button at {stages_button} holds {stages_captions}"
+    blobs = [b for b in blobs if not b.inside(stages_button)]
+    assert stages_button.x1 < shot.width / 4 and stages_button.y1 < run_button.y0, \
+        f"start {size}: the STAGES button at {stages_button}, not under the RUN button {run_button}"
     expect_blobs(f"start {size}", blobs, 4)
     start = min(blobs, key=lambda b: b.y0)
     gear, level, coins = sorted((b for b in blobs if b is not start), key=lambda b: b.x0)
