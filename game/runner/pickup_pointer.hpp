@@ -1,6 +1,6 @@
-// PickupPointer: the quest pointer on the runner's screen marks the nearest
-// pickup the runner still wants (the cloth trigger's answer), and hides when
-// there is none.
+// PickupPointer: while the run is on, the quest pointer on the runner's screen
+// marks the nearest pickup the runner still wants (the cloth trigger's answer);
+// it hides when there is none, and on the start, fall and win screens.
 #pragma once
 
 #include "engine/core/component.hpp"

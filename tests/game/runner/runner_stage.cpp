@@ -320,11 +320,13 @@ TEST_F(RunnerStageTest, PickupsOfTheOpenItemsLieAtTheMarkersAndTheRunnerWearsWha
     };
     EXPECT_EQ(placed(), (std::vector<std::string>{"Cap", "Glasses", "Shorts", "Sneakers", "Vest"}))
         << "level 1 opens these; the cape and costume markers stay empty";
-    engine::SceneObject* marker = world.Find("Canvas/Hud/Quest/Marker");
+    engine::SceneObject* marker = world.Find("Canvas/Hud")->GetTransform().Find("Quest/Marker")->Object();
     Frames(1);
-    EXPECT_TRUE(marker->ActiveSelf()) << "the quest pointer marks no pickup";
+    EXPECT_FALSE(marker->ActiveInHierarchy()) << "the quest pointer shows over the start screen";
 
     StartRun();
+    Frames(2);
+    EXPECT_TRUE(marker->ActiveInHierarchy()) << "the quest pointer marks no pickup";
     Seconds(1.0f);
     // Into the hat marker's lane (the pickups float in the left and right lanes).
     Player().GetTransform().SetPosition({-1.1f, RunnerAt().y, RunnerAt().z});
