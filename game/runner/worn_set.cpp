@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/log.hpp"
 #include "engine/platform/preferences.hpp"
 
 std::vector<std::string> WornSet::Stored() {
@@ -26,18 +27,25 @@ void WornSet::Start() {
                 break;
             }
     Keep(*wearer);  // what it wears now, the stored set as far as it has the items
+    if (engine::Log::Tracing()) engine::Log::Trace("wearing " + WornIds(*wearer));
+}
+
+std::string WornSet::WornIds(const PlayerClothManager& wearer) {
+    std::string ids;
+    for (const engine::Ref<Cloth>& item : wearer.AllClothes())
+        if (const Cloth* cloth = item.Get(); cloth && cloth->IsActive()) ids += (ids.empty() ? "" : ",") + cloth->Id;
+    return ids;
 }
 
 void WornSet::LateUpdate() {
     const PlayerClothManager* wearer = Wearer.Get();
     if (!wearer || SameAsKept(*wearer)) return;
     Keep(*wearer);
-    std::string ids;
-    for (const engine::Ref<Cloth>& item : wearer->AllClothes())
-        if (const Cloth* cloth = item.Get(); cloth && cloth->IsActive()) ids += (ids.empty() ? "" : ",") + cloth->Id;
+    const std::string ids = WornIds(*wearer);
     engine::Preferences& preferences = engine::Preferences::Shared();
     preferences.SetString(kKey, ids);
     preferences.Save();
+    engine::Log::Trace("worn " + ids);
 }
 
 bool WornSet::SameAsKept(const PlayerClothManager& wearer) const {

@@ -3,7 +3,8 @@
 // under "WORN_CLOTHES", separated by commas, the moment the worn set changes (a
 // pickup put on); when the wearer wakes it puts the stored items on again. An Id
 // the wearer has no item for is passed over. The player record is not touched:
-// its layout is read by other programs.
+// its layout is read by other programs. Trace lines: "wearing <Ids>" when the
+// stored set is put on, "worn <Ids>" when the set changes.
 #pragma once
 
 #include <string>
@@ -23,6 +24,8 @@ public:
     void LateUpdate() override;
     // The stored Ids, in the order stored.
     static std::vector<std::string> Stored();
+    // The Ids of what the wearer wears, in its lists' order, comma-separated.
+    static std::string WornIds(const PlayerClothManager& wearer);
 
     template <class B> static void Reflect(B& t) { t.Field("Wearer", &WornSet::Wearer); }
 

@@ -1,0 +1,38 @@
+# The runner's wardrobe as a player meets it on the first stage: Tap to Run counts
+# 3-2-1 (three light haptics and a medium one) and the run starts 1.5 s after the
+# tap; steered into the left lane the runner picks up the cap, into the right one
+# the glasses, and keeps them on to the finish. What it wears is worn again in the
+# next run (BACK, then RUN) and after a restart of the program.
+source "$(dirname "$0")/support/lib.bash"
+source "$(dirname "$0")/support/runner.bash"
+out="$DATA/out.txt"
+
+# frames N: N single frames, each its own command, so the trace tells them apart.
+frames() { for ((i = 0; i < $1; i++)); do echo "frames 1"; done; }
+mapfile -t counted < <(frames 100)
+
+# The countdown, frame by frame, then a run through two pickups to the finish.
+play_stage "wait 1" "tap StartButton" "${counted[@]}" "wait 0.95" "key left 0.25" "wait 1.6" "key right 0.5" \
+  "wait 2.6" "key left 0.5" "wait 14" "tap BackButton" "wait 0.5" "tap RunBtn" "wait 0.5" "quit" \
+  || { status=$?; cat "$out" >&2; fail "exit status $status"; }
+
+# ("3" and its haptic come with the tap itself, before the script says it is done.)
+expect_order "$out" "# state Loadout" "# haptic light" "# done tap StartButton" "# haptic light" "# haptic light" \
+  "# haptic medium" "# state GameInProgress"
+[ "$(grep -c '^# haptic' "$out")" -eq 4 ] || { cat "$out" >&2; fail "not four haptics for the countdown"; }
+mapfile -t waits < <(frames_between "$out" "# done tap StartButton" "# state GameInProgress")
+[ "${#waits[@]}" -eq 1 ] && [ "${waits[0]}" -ge 86 ] && [ "${waits[0]}" -le 92 ] \
+  || { cat "$out" >&2; fail "the run started ${waits[*]} frames after the tap, not 1.5 s"; }
+
+# A new player wears nothing, picks the cap and then the glasses, and finishes in them.
+expect_order "$out" "# wearing " "# state GameInProgress" "# worn Cap" "# worn Cap,Glasses" "# state Win" \
+  "# scene loaded Main.json" "# scene loaded Runner.json"
+stored=$(python3 -c 'import json, sys; print(json.load(open(sys.argv[1]))["strings"]["WORN_CLOTHES"])' "$DATA/prefs.json")
+[[ "$stored" == Cap,Glasses* ]] || fail "the preferences hold \"$stored\" as the worn set"
+# The next run puts on what the last one ended in.
+[ "$(grep -c "^# wearing $stored\$" "$out")" -eq 1 ] || { cat "$out" >&2; fail "the next run does not wear $stored"; }
+
+# After a restart of the program, the runner still wears them.
+play_stage "wait 0.5" "quit" || { status=$?; cat "$out" >&2; fail "restart: exit status $status"; }
+expect_line "$out" "# wearing $stored"
+echo "runner wardrobe: ok"
