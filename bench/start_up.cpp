@@ -30,6 +30,7 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <vector>
 
 extern char** environ;
@@ -175,16 +176,24 @@ private:
     std::string _why;
 };
 
-// A folder of this benchmark's own, for scripts and fresh data folders.
+// A folder of this benchmark's own, for scripts and fresh data folders; removed when the
+// benchmark program ends, so runs leave nothing behind in the temporary folder.
+struct OwnFolder {
+    fs::path path = fs::temp_directory_path() / ("bobbin-bench-start-" + std::to_string(::getpid()));
+    OwnFolder() {
+        fs::create_directories(path);
+        std::ofstream(path / "one_frame.play") << "frames 1\n";
+        std::ofstream(path / "one_frame_then_quit.play") << "frames 1\nquit\n";
+    }
+    ~OwnFolder() {
+        std::error_code ignored;
+        fs::remove_all(path, ignored);
+    }
+};
+
 fs::path WorkFolder() {
-    static const fs::path folder = [] {
-        const fs::path dir = fs::temp_directory_path() / ("bobbin-bench-start-" + std::to_string(::getpid()));
-        fs::create_directories(dir);
-        std::ofstream(dir / "one_frame.play") << "frames 1\n";
-        std::ofstream(dir / "one_frame_then_quit.play") << "frames 1\nquit\n";
-        return dir;
-    }();
-    return folder;
+    static const OwnFolder folder;
+    return folder.path;
 }
 
 // The game's arguments for a run on a fresh data folder (removed first).
