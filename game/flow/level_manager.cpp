@@ -1,5 +1,6 @@
 #include "game/flow/level_manager.hpp"
 
+#include "engine/platform/preferences.hpp"
 #include "game/data/data_manager.hpp"
 #include "game/framework/pool_helper.hpp"
 
@@ -24,6 +25,16 @@ void LevelManager::HandStagesTo(LevelManager& kept) const {
 void LevelManager::SetCurrentStage(engine::Ref<engine::SceneObject> stage, std::string id) {
     CurrentStage = stage;
     _currentStageId = std::move(id);
+    _stageMadeCurrent = true;
+}
+
+std::string LevelManager::StoredStageId() const { return engine::Preferences::Shared().GetString(kStageKey, ""); }
+
+void LevelManager::StoreCurrentStage(const std::string& id) {
+    engine::Preferences& preferences = engine::Preferences::Shared();
+    if (preferences.GetString(kStageKey, "") == id) return;
+    preferences.SetString(kStageKey, id);
+    preferences.Save();
 }
 
 void LevelManager::Reset() { PoolHelper::Instance()->FreePools(); }

@@ -6,7 +6,9 @@
 // StageList and Levels to the kept manager: they describe the scene just
 // loaded. The stage being played is remembered by its Id as well, which
 // outlives its object: CurrentStage is taken from the copy only while no
-// stage is known yet.
+// stage is known yet. The stage a player chooses is kept in the preferences
+// (under "CURRENT_STAGE") and is the one played at the next start of the game. The stage a player chose is kept in the preferences
+// (under "CURRENT_STAGE"), so the next start of the game opens it again.
 #pragma once
 
 #include <string>
@@ -27,6 +29,15 @@ public:
     void SetCurrentStage(engine::Ref<engine::SceneObject> stage, std::string id);
     // The Id of the stage last made current, "" when none was.
     const std::string& CurrentStageId() const { return _currentStageId; }
+    // Names the scene's default stage (CurrentStage as the scene gave it) by its Id, which
+    // the scenes after this one keep; a stage chosen in an earlier game still wins over it.
+    void NameDefaultStage(std::string id) { _currentStageId = std::move(id); }
+    // Whether a stage was made current in this game (chosen, or shown by a stage scene).
+    bool StageMadeCurrent() const { return _stageMadeCurrent; }
+    // The Id of the stage the player chose last, kept for the next start of the game; "" when none.
+    std::string StoredStageId() const;
+    void StoreCurrentStage(const std::string& id);
+    static constexpr const char* kStageKey = "CURRENT_STAGE";
     // Frees every instance of every pool (a game starts).
     void Reset();
     // The player's level plus 1 becomes the player's level (and the counter), then it is saved.
@@ -47,4 +58,5 @@ private:
 
     int _currentLevel = 0;
     std::string _currentStageId;
+    bool _stageMadeCurrent = false;
 };

@@ -19,6 +19,7 @@ void StageChoice::Choose() {
     if (entry && DataManager::Instance()->Level < entry->MinLevel) return;
 
     MakeCurrentStage(levels, *stage);
+    levels.StoreCurrentStage(stage->Id);
     for (const engine::Ref<StageEntry>& other : levels.StageList) {
         auto* otherCell = dynamic_cast<StageList*>(other.Get());
         if (otherCell == cell) cell->SelectStageUI();

@@ -18,7 +18,7 @@ void StageData::Awake() {
     Reset();
     // The scene's default stage is known by its Id from here on, in the scenes after this one too.
     LevelManager& levels = *LevelManager::Instance();
-    if (levels.CurrentStage.Get() == Object() && levels.CurrentStageId().empty()) levels.SetCurrentStage(Object(), Id);
+    if (levels.CurrentStage.Get() == Object() && levels.CurrentStageId().empty()) levels.NameDefaultStage(Id);
 }
 
 void StageData::GetData() {

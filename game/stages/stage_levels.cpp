@@ -13,6 +13,9 @@ const LevelData* LevelEntryFor(const LevelManager& levels, const std::string& st
 }
 
 std::string CurrentStageId(const LevelManager& levels) {
+    // Until a stage is made current in this game, the one chosen in an earlier game is the one played.
+    if (!levels.StageMadeCurrent())
+        if (std::string stored = levels.StoredStageId(); !stored.empty()) return stored;
     if (const StageData* current = StageOf(levels.CurrentStage)) return current->Id;
     return levels.CurrentStageId();
 }

@@ -15,7 +15,8 @@
 StageData* StageOf(const engine::Ref<engine::SceneObject>& object);
 // The first entry of the level table for the stage with this Id, or null.
 const LevelData* LevelEntryFor(const LevelManager& levels, const std::string& stageId);
-// The Id of the stage being played: CurrentStage's while it is there, else the Id it had; "" when none.
+// The Id of the stage being played: the one the player chose in an earlier game until a stage
+// is made current in this one, then CurrentStage's while it is there, else the Id it had; "" when none.
 std::string CurrentStageId(const LevelManager& levels);
 // Makes `stage` the stage being played.
 void MakeCurrentStage(LevelManager& levels, StageData& stage);

@@ -231,6 +231,32 @@ TEST_F(StageListTest, ALockedStageCannotBeChosen) {
     Frames(1);
     EXPECT_EQ(CurrentStageId(Levels()), "Meadow");
     EXPECT_NE(world.Find("Canvas/Screen"), nullptr) << "the stage scene opened";
+    EXPECT_EQ(engine::Preferences::Shared().GetString(LevelManager::kStageKey, "none"), "none");
+}
+
+TEST_F(StageListTest, TheChosenStageIsTheOneOfTheNextStartOfTheGame) {
+    StartMain({}, 9);
+    OpenScene("Stage.json");  // the scene's default stage is played, not chosen: nothing kept
+    EXPECT_EQ(engine::Preferences::Shared().GetString(LevelManager::kStageKey, "none"), "none");
+    OpenScene("Main.json");
+    TapOn("Canvas/Screen/Frost/Select");
+    Frames(1);
+    EXPECT_EQ(engine::Preferences::Shared().GetString(LevelManager::kStageKey, ""), "Frost");
+
+    // The game starts again: a world of its own on the same data folder.
+    engine::World restarted;
+    testing_support::SetUpTestWorld(restarted);
+    restarted.SetSceneLoader([](engine::World& w, const std::string& p) { return engine::LoadSceneFile(w, p); });
+    ASSERT_TRUE(restarted.LoadMainScene((assets / "scenes/Main.json").string()));
+    restarted.Step(kFrame);
+    EXPECT_EQ(CurrentStageId(*LevelManager::Instance()), "Frost");
+    const engine::Transform& screen = restarted.Find("Canvas")->GetTransform();
+    EXPECT_TRUE(screen.Find("Screen/Frost/Selected")->Object()->ActiveSelf());
+    EXPECT_FALSE(screen.Find("Screen/Meadow/Selected")->Object()->ActiveSelf());
+    restarted.LoadSceneAtEndOfFrame((assets / "scenes/Stage.json").string());
+    restarted.Step(kFrame);
+    restarted.Step(kFrame);
+    EXPECT_EQ(restarted.Find("Areas")->GetComponent<StageSwitcher>()->Shown()->Id, "Frost");
 }
 
 TEST_F(StageListTest, BackOnTheStageScreenTheChosenStageIsMarkedAndItsCellsAnswer) {
