@@ -98,6 +98,7 @@ public:
                 case ScriptCommand::Kind::TapXY:
                 case ScriptCommand::Kind::Drag:
                 case ScriptCommand::Kind::Key:
+                case ScriptCommand::Kind::Type:
                     if (!RunInput(command, script.file)) return kExitRefused;
                     break;
             }
@@ -153,6 +154,11 @@ private:
                 Frame();
                 return true;
             }
+            case ScriptCommand::Kind::Type:
+                // The text of one frame's key presses, as a window's text input hands it over.
+                input.QueueText(command.name);
+                Frame();
+                return true;
             default: return true;
         }
     }

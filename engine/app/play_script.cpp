@@ -34,6 +34,30 @@ std::string Number(double value) {
     return text.str();
 }
 
+// The text of a `type` command: what follows the verb, in double quotes, with \" for a
+// quotation mark and \\ for a backslash; after the closing quote only a comment may follow.
+// Returns nothing for anything else.
+std::optional<std::string> QuotedText(const std::string& rest) {
+    std::size_t i = rest.find_first_not_of(" \t");
+    if (i == std::string::npos || rest[i] != '"') return std::nullopt;
+    std::string text;
+    for (++i; i < rest.size(); ++i) {
+        const char c = rest[i];
+        if (c == '"') {
+            const std::size_t after = rest.find_first_not_of(" \t\r", i + 1);
+            if (after != std::string::npos && rest[after] != '#') return std::nullopt;
+            return text;
+        }
+        if (c == '\\') {
+            if (i + 1 >= rest.size() || (rest[i + 1] != '"' && rest[i + 1] != '\\')) return std::nullopt;
+            text += rest[++i];
+            continue;
+        }
+        text += c;
+    }
+    return std::nullopt;  // no closing quote
+}
+
 }  // namespace
 
 std::optional<PlayScript> PlayScript::Parse(const std::string& text, const std::string& file, std::string& error) {
@@ -44,6 +68,30 @@ std::optional<PlayScript> PlayScript::Parse(const std::string& text, const std::
     int number = 0;
     while (std::getline(lines, raw)) {
         ++number;
+        // Typed text may hold "#", so a type command is read before comments are cut off.
+        const std::size_t start = raw.find_first_not_of(" \t");
+        if (start != std::string::npos && raw.compare(start, 4, "type") == 0 &&
+            (raw.size() == start + 4 || raw[start + 4] == ' ' || raw[start + 4] == '\t')) {
+            std::optional<std::string> typed = QuotedText(raw.substr(start + 4));
+            if (!typed) {
+                error = file + ":" + std::to_string(number) +
+                        ": type takes a text in double quotes (\\\" for a quote, \\\\ for a backslash), "
+                        "e.g. \"type \\\"Hello\\\"\"";
+                return std::nullopt;
+            }
+            ScriptCommand c{};
+            c.kind = ScriptCommand::Kind::Type;
+            c.line = number;
+            c.name = *typed;
+            c.text = "type \"";  // as written, so the trace line reads like the script's
+            for (char t : *typed) {
+                if (t == '"' || t == '\\') c.text += '\\';
+                c.text += t;
+            }
+            c.text += '"';
+            script.commands.push_back(std::move(c));
+            continue;
+        }
         std::string line = raw.substr(0, raw.find('#'));
         std::istringstream words(line);
         std::vector<std::string> w;

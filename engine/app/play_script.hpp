@@ -1,5 +1,8 @@
 // Headless play scripts: one command per line, "#" starts a comment.
-//   wait 1.5 | frames 10 | tap NAME | tapxy X Y | drag X0 Y0 X1 Y1 SECONDS | key K [SECONDS] | reload | quit
+//   wait 1.5 | frames 10 | tap NAME | tapxy X Y | drag X0 Y0 X1 Y1 SECONDS | key K [SECONDS] |
+//   type "TEXT" | reload | quit
+// `type` types its text into the focused text field in one frame, as a keyboard does
+// (\" for a quotation mark, \\ for a backslash; "#" inside the quotes is text).
 #pragma once
 
 #include <optional>
@@ -9,13 +12,13 @@
 namespace engine {
 
 struct ScriptCommand {
-    enum class Kind { Wait, Frames, Tap, TapXY, Drag, Key, Reload, Quit };
+    enum class Kind { Wait, Frames, Tap, TapXY, Drag, Key, Type, Reload, Quit };
     Kind kind;
     std::string text;            // the command as written, without the comment
     int line = 0;
     double seconds = 0.0;        // wait, drag, key (held; 0: a tap of the key)
     int frames = 0;              // frames
-    std::string name;            // tap: object name; key: key name
+    std::string name;            // tap: object name; key: key name; type: the text
     float x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // tapxy, drag (pixels, origin bottom-left)
 };
 

@@ -60,8 +60,10 @@ void InputField::ProcessTyping(const std::string& typed, bool backspace, bool en
         Utf8::Append(value, cp);
         ++length;
     }
+    const bool newLine = enter && multiLine;
+    if (newLine && (characterLimit <= 0 || length < static_cast<std::size_t>(characterLimit))) value += '\n';
     if (value != text) SetText(std::move(value));
-    if (enter) DeactivateInputField();
+    if (enter && !multiLine) DeactivateInputField();
 }
 
 void InputField::OnUiPointerDown(const PointerEvent&) { ActivateInputField(); }

@@ -1,6 +1,7 @@
 // InputField: a one-line text entry. A tap on it gives it the focus; while
 // focused it takes the text typed each frame (Input::TypedText), "backspace"
-// removes the last character and "return" ends the edit. A press anywhere
+// removes the last character and "return" ends the edit (in a multiLine field
+// it starts a new line instead, and only a press elsewhere ends it). A press anywhere
 // else, or DeactivateInputField, ends the edit too. A field whose object or
 // component is switched off loses the focus without onEndEdit (it may be going
 // away with its scene). Typing always happens at the end of the text;
@@ -26,6 +27,7 @@ class InputField : public PointerHandler {
 public:
     std::string text;               // UTF-8
     int characterLimit = 0;         // most characters kept; 0: no limit
+    bool multiLine = false;         // "return" types a line break instead of ending the edit
     Ref<TextLabel> textComponent;   // shows the text
     Ref<Graphic> placeholder;       // shown while the text is empty
     UiEvent<const std::string&> onValueChanged;  // after each change of the text by typing or SetText
@@ -51,6 +53,7 @@ public:
         t.Field("interactable", &InputField::interactable);
         t.Field("text", &InputField::text);
         t.Field("characterLimit", &InputField::characterLimit);
+        t.Field("multiLine", &InputField::multiLine);
         t.Field("textComponent", &InputField::textComponent);
         t.Field("placeholder", &InputField::placeholder);
     }

@@ -85,6 +85,12 @@ std::size_t Length(std::string_view text) {
     return count;
 }
 
+std::size_t Utf16Length(std::string_view text) {
+    std::size_t units = 0;
+    for (char32_t cp : Decode(text)) units += cp > 0xFFFF ? 2 : 1;
+    return units;
+}
+
 std::string DropLast(std::string_view text) {
     std::size_t i = 0, last = 0;
     while (i < text.size()) {

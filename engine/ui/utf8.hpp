@@ -16,6 +16,9 @@ std::string Encode(std::u32string_view codepoints);
 void Append(std::string& out, char32_t codepoint);
 // The number of code points in a UTF-8 text.
 std::size_t Length(std::string_view text);
+// The number of 16-bit units the text takes in UTF-16: one per code point, two for
+// those past U+FFFF (an emoji counts as two). Broken bytes count as U+FFFD, one each.
+std::size_t Utf16Length(std::string_view text);
 // The text without its last code point (empty stays empty).
 std::string DropLast(std::string_view text);
 

@@ -72,3 +72,50 @@ TEST(PlayScript, ReadsEachCommandWithItsLineAndText) {
     EXPECT_EQ(script->commands[8].name, "left");
     EXPECT_DOUBLE_EQ(script->commands[8].seconds, 0.4);  // held
 }
+
+// What a `type` line types: the text between the quotes, "#" and spaces included.
+struct TypeCase {
+    const char* line;
+    const char* typed;  // nullptr: the line is refused
+};
+
+class PlayScriptType : public ::testing::TestWithParam<TypeCase> {};
+
+TEST_P(PlayScriptType, TypesTheQuotedTextOrRefusesTheLine) {
+    const TypeCase& c = GetParam();
+    std::string error;
+    std::optional<PlayScript> script = PlayScript::Parse(std::string("wait 1\n") + c.line + "\n", "type.play", error);
+    if (!c.typed) {
+        EXPECT_FALSE(script) << c.line;
+        EXPECT_EQ(error, "type.play:2: type takes a text in double quotes (\\\" for a quote, \\\\ for a backslash), "
+                         "e.g. \"type \\\"Hello\\\"\"");
+        return;
+    }
+    ASSERT_TRUE(script) << error;
+    ASSERT_EQ(script->commands.size(), 2u);
+    const ScriptCommand& type = script->commands[1];
+    EXPECT_EQ(type.kind, ScriptCommand::Kind::Type);
+    EXPECT_EQ(type.line, 2);
+    EXPECT_EQ(type.name, c.typed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PlayScriptType,
+    ::testing::Values(TypeCase{"type \"Hello there\"", "Hello there"},
+                      TypeCase{"  type   \"  two  spaces \"  # a comment", "  two  spaces "},
+                      TypeCase{"type \"#1 fan\"", "#1 fan"},
+                      TypeCase{"type \"say \\\"hi\\\" \\\\o/\"", "say \"hi\" \\o/"},
+                      TypeCase{"type \"\"", ""},
+                      TypeCase{"type \"caf\xC3\xA9\"", "caf\xC3\xA9"},
+                      TypeCase{"type Hello", nullptr},
+                      TypeCase{"type \"no end", nullptr},
+                      TypeCase{"type \"a\" b", nullptr},
+                      TypeCase{"type \"a \\n b\"", nullptr},
+                      TypeCase{"type", nullptr}));
+
+TEST(PlayScript, ATypeLineReadsInItsTraceAsWritten) {
+    std::string error;
+    std::optional<PlayScript> script = PlayScript::Parse("type \"a \\\"b\\\" c\"  # quoted\n", "t.play", error);
+    ASSERT_TRUE(script) << error;
+    EXPECT_EQ(script->commands[0].text, "type \"a \\\"b\\\" c\"");
+}

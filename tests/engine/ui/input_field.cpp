@@ -102,6 +102,29 @@ TEST_F(InputFieldTest, ReturnEndsTheEditOnce) {
     EXPECT_EQ(field->text, "hello");
 }
 
+TEST_F(InputFieldTest, ReturnInAMultiLineFieldBreaksTheLineAndKeepsTheFocus) {
+    field->multiLine = true;
+    field->characterLimit = 9;
+    Tap(kOnField);
+    Type("Dear");
+    Key("return");
+    Type("team");
+    EXPECT_TRUE(field->IsFocused());
+    EXPECT_TRUE(ends.empty());
+    EXPECT_EQ(field->text, "Dear\nteam");
+    EXPECT_EQ(label->text, "Dear\nteam") << "the label shows both lines";
+    Key("return");
+    EXPECT_EQ(field->text, "Dear\nteam") << "the break counts toward the limit, which is reached";
+    Key("backspace");
+    Key("backspace");
+    Key("backspace");
+    Key("backspace");
+    Key("backspace");
+    EXPECT_EQ(field->text, "Dear") << "a break goes with one backspace";
+    Tap({270, 480 - 300});
+    EXPECT_EQ(ends, (std::vector<std::string>{"Dear"})) << "a press elsewhere ends the edit";
+}
+
 TEST_F(InputFieldTest, APressElsewhereEndsTheEditAndGoingAwayDropsTheFocus) {
     Tap(kOnField);
     Type("one");

@@ -38,4 +38,12 @@ TEST(Utf8, EncodesBackAndCountsAndDropsWholeCharacters) {
     EXPECT_EQ(Utf8::Encode(U"\x110000"), "\xEF\xBF\xBD");
 }
 
+TEST(Utf8, CountsUtf16UnitsWithTwoPerCharacterPastTheBasicPlane) {
+    EXPECT_EQ(Utf8::Utf16Length(""), 0u);
+    EXPECT_EQ(Utf8::Utf16Length("hello"), 5u);
+    EXPECT_EQ(Utf8::Utf16Length("\xC3\xA9t\xE2\x82\xAC"), 3u) << "accents and the euro sign: one each";
+    EXPECT_EQ(Utf8::Utf16Length("\xF0\x9F\x98\x80!"), 3u) << "an emoji takes a pair";
+    EXPECT_EQ(Utf8::Utf16Length("\xE2\x82"), 2u) << "two broken bytes, two replacement characters";
+}
+
 }  // namespace
