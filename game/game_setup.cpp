@@ -17,6 +17,7 @@
 #include "game/flow/loadout_state.hpp"
 #include "game/flow/win_state.hpp"
 #include "game/framework/framework_components.hpp"
+#include "game/meta/contact_components.hpp"
 #include "game/puzzle/in_game_colors.hpp"
 #include "game/puzzle/piece_color.hpp"
 #include "game/puzzle/props_components.hpp"
@@ -55,6 +56,7 @@ void RegisterGameComponents() {
     RegisterCharacterComponents();
     RegisterRunnerComponents();
     RegisterStagesComponents();
+    RegisterContactComponents();
 }
 
 bool ReadGameLayerNames() { return engine::Layers::LoadNames(engine::Resources::AssetsRoot() / "layers.json"); }

@@ -1,8 +1,7 @@
 # The settings switches as a player reaches them in the real main scene: the gear
 # opens the settings panel and a tap flips each switch; the handle slides to off, the
 # setting is stored, and both hold after a reload and after the program starts again
-# on the same data folder. The gear, or a tap beside the panel, closes it again, and
-# the mail button stays hidden.
+# on the same data folder. The gear, or a tap beside the panel, closes it again.
 source "$(dirname "$0")/support/lib.bash"
 out="$DATA/out.txt"     # what play writes
 script="$DATA/script.play"
@@ -23,11 +22,9 @@ expect_refused() {
 switches=(SoundSwitch HapticsSwitch NotificationsSwitch)
 keys=(SoundPreference HapticsPreference NotificationsPreference)
 
-# A new start screen: the panel is closed, so its switches are out of reach; no mail button.
+# A new start screen: the panel is closed, so its switches are out of reach.
 play "wait 0.5" "tap SoundSwitch" "quit" && fail "a switch of the closed panel was tapped"
 expect_refused 2 SoundSwitch
-play "wait 0.5" "tap ContactBtn" "quit" && fail "the mail button was tapped"
-expect_refused 2 ContactBtn
 
 # The gear, then each switch: it slides to off and its setting is stored as 0. A reload
 # shows them off again, and the taps never started the game.

@@ -64,8 +64,8 @@ def expect_on_plain(where, shot, blobs, ground):
 
 
 for size in sizes:
-    # The start screen: gear (top left) with the runner's RUN button and the STAGES button
-    # under it, level caption
+    # The start screen: gear (top left) with the runner's RUN button, the STAGES button and
+    # the mail button under it, level caption
     # (top middle), the banked coins (top right), "Tap to Start" (bottom).
     shot = picture("start", size)
     ground = shot.pixel(shot.width - 3, 3)  # the dimmed background, in the corner below the board
@@ -82,6 +82,10 @@ for size in sizes:
     blobs = [b for b in blobs if not b.inside(stages_button)]
     assert stages_button.x1 < shot.width / 4 and stages_button.y1 < run_button.y0, \
         f"start {size}: the STAGES button at {stages_button}, not under the RUN button {run_button}"
+    # The mail button, under the STAGES button.
+    mail = [b for b in blobs if b.x1 < shot.width / 4 and b.y1 < stages_button.y0]
+    assert len(mail) == 1, f"start {size}: under the STAGES button {stages_button}: {mail}"
+    blobs = [b for b in blobs if b is not mail[0]]
     expect_blobs(f"start {size}", blobs, 4)
     start = min(blobs, key=lambda b: b.y0)
     gear, level, coins = sorted((b for b in blobs if b is not start), key=lambda b: b.x0)
@@ -93,7 +97,7 @@ for size in sizes:
     for caption, name in ((level, "level"), (start, "start prompt")):
         assert abs(caption.centre()[0] - shot.width / 2) < 4, f"start {size}: the {name} is off centre: {caption}"
     assert level.y0 > shot.height * 0.8 and start.y1 < shot.height * 0.2, f"start {size}: {level}, {start}"
-    expect_on_plain(f"start {size}", shot, blobs, ground)
+    expect_on_plain(f"start {size}", shot, blobs + mail, ground)
 
     # Play: the level caption (top middle) and the restart button (top right), both off the board.
     shot = picture("play", size)

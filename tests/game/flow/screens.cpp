@@ -210,10 +210,15 @@ TEST_F(ScreensTest, TheGearShowsAndHidesTheSettingsPanelAndATapBesideItClosesIt)
     EXPECT_TRUE(Manager().IsGameInProgress());
 }
 
-TEST_F(ScreensTest, TheContactButtonStaysHiddenUntilTheContactFormIsBehindIt) {
+TEST_F(ScreensTest, TheMailButtonOpensTheContactFormWithoutStartingTheGame) {
     Start();
-    EXPECT_FALSE(Loadout()._contactBtn->ActiveInHierarchy());
+    ASSERT_TRUE(Loadout()._contactBtn->ActiveInHierarchy());
     EXPECT_TRUE(Loadout()._settingsBtn->ActiveInHierarchy());
+    TapOn("ContactBtn");
+    EXPECT_NE(world.Find("ContactPanel"), nullptr);
+    TapOn("ContactClose");
+    EXPECT_EQ(world.Find("ContactPanel"), nullptr);
+    EXPECT_EQ(Manager().CurrentState->GetName(), "Loadout");
 }
 
 // Every button of the main scene, pressed at its place on its screen, does what it is for.

@@ -1,0 +1,167 @@
+#include "game/meta/contact_form.hpp"
+
+#include <charconv>
+
+#include "engine/core/log.hpp"
+#include "engine/platform/clock.hpp"
+#include "engine/platform/preferences.hpp"
+#include "engine/ui/utf8.hpp"
+#include "game/meta/contact_outbox.hpp"
+
+namespace {
+
+using Clock = std::chrono::system_clock;
+
+std::optional<std::int64_t> ParseMilliseconds(std::string_view text) {
+    std::int64_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
+    return value;
+}
+
+}  // namespace
+
+engine::RuleBroken ContactForm::CheckButton() const {
+    const engine::Button* button = _button.Get();
+    if (!button) return {"_button", "the form needs its send button"};
+    if (button->Object()->GetTransform().ChildCount() < 3)
+        return {"_button", "the send button needs three children: its caption, its decoration and the waiting caption"};
+    return {};
+}
+
+std::optional<Clock::time_point> ContactForm::LastSend() {
+    const engine::Preferences& prefs = engine::Preferences::Shared();
+    if (!prefs.HasKey(PpkContactLastSend)) return std::nullopt;
+    const std::string text = prefs.GetString(PpkContactLastSend, "");
+    const std::optional<std::int64_t> millis = ParseMilliseconds(text);
+    if (!millis) {
+        if (_reportedBadText != text) {
+            _reportedBadText = text;
+            engine::Log::Warning(prefs.FilePath().string() + ": the stored " + PpkContactLastSend + " time \"" + text +
+                                 "\" is not a number; the contact form does not wait for it");
+        }
+        return std::nullopt;
+    }
+    return Clock::time_point(std::chrono::duration_cast<Clock::duration>(std::chrono::milliseconds(*millis)));
+}
+
+void ContactForm::StoreLastSend(Clock::time_point moment) {
+    const auto millis = std::chrono::duration_cast<std::chrono::milliseconds>(moment.time_since_epoch()).count();
+    engine::Preferences& prefs = engine::Preferences::Shared();
+    prefs.SetString(PpkContactLastSend, std::to_string(millis));
+    prefs.Save();  // at once: a crash must not lift the limit (a failed save says so itself)
+}
+
+void ContactForm::Submit() {
+    if (_waiting) return;  // one message at a time
+    const std::string message = _message ? _message->text : std::string();
+    if (engine::Utf8::Utf16Length(message) < kShortestMessage) {
+        ShowError(kMessageRequired);
+        return;
+    }
+    const Clock::time_point now = engine::Clock::Now();
+    if (const std::optional<Clock::time_point> last = LastSend()) {
+        if (now < *last) {
+            // The clock was set back: the wait starts again from its time instead of lasting
+            // until it catches up with the stored one.
+            StoreLastSend(now);
+            ShowError(kWaitBetweenMessages);
+            return;
+        }
+        if (now - *last < kTimeBetweenMessages) {
+            ShowError(kWaitBetweenMessages);
+            return;
+        }
+    }
+    const ContactMessage sent{now, _email ? _email->text : std::string(), _subject ? _subject->text : std::string(),
+                              message};
+    const engine::WriteResult written = ContactOutbox::Append(sent);
+    if (!written) {
+        engine::Log::Error("The contact message was not saved: " + written.error);
+        ShowError(kNotSaved);
+        return;
+    }
+    StoreLastSend(now);
+    engine::Log::Trace(std::string("contact message saved in ") + ContactOutbox::kFileName);
+
+    _waiting = true;
+    if (engine::Button* button = _button.Get()) button->SetEnabled(false);
+    SetButtonChild(0, false);
+    SetButtonChild(1, false);
+    SetButtonChild(2, true);
+    StartRoutine(WaitTextAnimation());
+    _successRoutine = StartRoutine(SuccessAfterWait());
+}
+
+void ContactForm::HideError() {
+    if (engine::Button* button = _button.Get()) {
+        button->SetEnabled(true);
+        button->Object()->SetActive(true);
+    }
+    if (_error) _error->SetActive(false);
+}
+
+void ContactForm::Reset() {
+    if (_successRoutine) StopRoutine(_successRoutine);
+    _successRoutine = 0;
+    _waiting = false;
+    if (engine::Button* button = _button.Get()) {
+        button->SetEnabled(true);
+        button->Object()->SetActive(true);
+    }
+    SetButtonChild(0, true);
+    SetButtonChild(1, true);
+    SetButtonChild(2, false);
+    if (_success) _success->SetActive(false);
+    if (_error) _error->SetActive(false);
+}
+
+void ContactForm::OnEnable() {
+    if (_waiting) ShowSuccess();
+}
+
+void ContactForm::ShowError(const std::string& text) {
+    if (_error) _error->SetActive(true);
+    if (_errorText) _errorText->SetText(text);
+    if (engine::Button* button = _button.Get()) button->Object()->SetActive(false);
+    engine::Log::Trace("contact error " + text);
+}
+
+void ContactForm::ShowSuccess() {
+    _waiting = false;
+    _successRoutine = 0;
+    if (engine::Button* button = _button.Get()) {
+        button->SetEnabled(true);
+        button->Object()->SetActive(false);
+    }
+    if (_success) _success->SetActive(true);
+    engine::Log::Trace("contact sent");
+}
+
+void ContactForm::SetButtonChild(int index, bool active) {
+    const engine::Button* button = _button.Get();
+    if (!button) return;
+    if (engine::Transform* child = button->Object()->GetTransform().GetChild(index)) child->Object()->SetActive(active);
+}
+
+engine::Routine ContactForm::WaitTextAnimation() {
+    static constexpr const char* kTexts[] = {"PLEASE WAIT.", "PLEASE WAIT..", "PLEASE WAIT..."};
+    for (;;) {
+        co_await engine::Wait{kWaitStep};
+        for (int step = 0; step < 3; ++step) {
+            if (engine::TextLabel* caption = _buttonWaitText.Get()) {
+                caption->SetText(kTexts[step]);
+                engine::Log::Trace(std::string("caption ") + caption->Object()->Name() + " " + kTexts[step]);
+            }
+            if (step < 2) co_await engine::Wait{kWaitStep};
+        }
+        // Another round while the form and the caption show; a hidden caption ends it here.
+        const engine::TextLabel* caption = _buttonWaitText.Get();
+        if (!Object()->ActiveInHierarchy() || !caption || !caption->Object()->ActiveInHierarchy()) co_return;
+    }
+}
+
+engine::Routine ContactForm::SuccessAfterWait() {
+    co_await engine::Wait{_successDelay};
+    ShowSuccess();
+}
