@@ -15,6 +15,7 @@
 #include "engine/platform/screen.hpp"
 #include "engine/render/capture.hpp"
 #include "engine/render/gl_renderer.hpp"
+#include "engine/ui/event_system.hpp"
 
 namespace engine {
 
@@ -99,6 +100,7 @@ void Window::Frame(World& world) {
     PumpEvents(world);
     UpdateScreenSize();
     world.Step(FrameSeconds());
+    FollowTextFocus(world);
     WriteScreenshots(world);
     SDL_GL_SwapWindow(_window);
     if (!_soundOpened) {
@@ -120,6 +122,14 @@ float Window::FrameSeconds() {
     if (_scripted) return _fixedFrameTime;
     if (first) return _fixedFrameTime;
     return std::clamp(real, 0.0f, kLongestFrame);
+}
+
+void Window::FollowTextFocus(const World& world) {
+    const EventSystem* events = world.GetSystem<EventSystem>();
+    const bool editing = events && events->FocusedField();
+    if (editing == (SDL_IsTextInputActive() == SDL_TRUE)) return;
+    if (editing) SDL_StartTextInput();
+    else SDL_StopTextInput();
 }
 
 void Window::WriteScreenshots(const World& world) {

@@ -78,6 +78,9 @@ private:
     void UpdateScreenSize();
     float FrameSeconds();
     void WriteScreenshots(const World& world);
+    // Keeps SDL's text input on only while a text field has the focus: the system's
+    // input method (and a phone's keyboard) comes up for the field and goes with it.
+    void FollowTextFocus(const World& world);
     void Pace(const World& world);
 
     GlSurface _surface;
