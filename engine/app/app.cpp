@@ -154,11 +154,15 @@ private:
                 Frame();
                 return true;
             }
-            case ScriptCommand::Kind::Type:
+            case ScriptCommand::Kind::Type: {
+                // Keys pressed with no field to take them would be lost without a word.
+                const EventSystem* events = _world.GetSystem<EventSystem>();
+                if (!events || !events->FocusedField()) return fail("type: no text field has the focus; tap one first");
                 // The text of one frame's key presses, as a window's text input hands it over.
                 input.QueueText(command.name);
                 Frame();
                 return true;
+            }
             default: return true;
         }
     }

@@ -2,7 +2,8 @@
 //   wait 1.5 | frames 10 | tap NAME | tapxy X Y | drag X0 Y0 X1 Y1 SECONDS | key K [SECONDS] |
 //   type "TEXT" | reload | quit
 // `type` types its text into the focused text field in one frame, as a keyboard does
-// (\" for a quotation mark, \\ for a backslash; "#" inside the quotes is text).
+// (\" for a quotation mark, \\ for a backslash; "#" inside the quotes is text); with no
+// field focused the script stops there, naming its line.
 #pragma once
 
 #include <optional>

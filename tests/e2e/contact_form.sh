@@ -24,6 +24,10 @@ no_game() {
   if grep -q "^# state GameInProgress" "$out"; then cat "$out" >&2; fail "a tap in the form started the game"; fi
 }
 
+# Typing with no field focused stops the script at that line: the keys would go nowhere.
+play "wait 0.5" "tap ContactBtn" 'type "Lost keys"' "quit" && fail "typing into no field went on"
+expect_line "$out" "$DATA/script.play:3: type: no text field has the focus; tap one first"
+
 # Too short: the error, nothing written, and OK brings the button back.
 play "wait 0.5" "tap ContactBtn" "tap MessageField" 'type "Too short"' "tap SendBtn" "tap ErrorOk" \
   "tap SendBtn" "quit" || { cat "$out" >&2; fail "too short: exit status $?"; }
