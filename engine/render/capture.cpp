@@ -48,6 +48,21 @@ void ShrinkPixel(const ImagePixels& frame, int left, int bottom, int shrink, boo
         out[c] = sum[3] == 0 ? 0 : static_cast<std::uint8_t>(std::min<std::uint32_t>(255, (sum[c] * 255 + sum[3] / 2) / sum[3]));
     out[3] = rounded(sum[3], count);
 }
+// Each pixel of a picture as a grow x grow block of the same colour.
+ImagePixels Grown(const ImagePixels& picture, int grow) {
+    const std::size_t channels = static_cast<std::size_t>(picture.channels);
+    ImagePixels grown{picture.width * grow, picture.height * grow, picture.channels, {}};
+    grown.pixels.resize(static_cast<std::size_t>(grown.width) * static_cast<std::size_t>(grown.height) * channels);
+    std::uint8_t* out = grown.pixels.data();
+    for (int y = 0; y < grown.height; ++y) {
+        const std::uint8_t* row = picture.pixels.data() + static_cast<std::size_t>(y / grow) *
+                                                             static_cast<std::size_t>(picture.width) * channels;
+        for (int x = 0; x < grown.width; ++x, out += channels)
+            std::memcpy(out, row + static_cast<std::size_t>(x / grow) * channels, channels);
+    }
+    return grown;
+}
+
 }  // namespace
 
 bool SaveFramePng(const std::string& path) { return SaveFramePng(Shot{.path = path}); }
@@ -114,6 +129,10 @@ std::optional<ImagePixels> ShotPixels(const ImagePixels& frame, const Shot& shot
                    std::to_string(shot.shrink) + " into whole pixels");
         return std::nullopt;
     }
+    if (shot.grow < 1) {
+        Log::Error("Could not write " + shot.path + ": a picture cannot grow by " + std::to_string(shot.grow));
+        return std::nullopt;
+    }
     ImagePixels picture{width / shot.shrink, height / shot.shrink, shot.alpha ? 4 : 3, {}};
     picture.pixels.resize(static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height) *
                           static_cast<std::size_t>(picture.channels));
@@ -121,7 +140,7 @@ std::optional<ImagePixels> ShotPixels(const ImagePixels& frame, const Shot& shot
     for (int y = 0; y < picture.height; ++y)
         for (int x = 0; x < picture.width; ++x, out += picture.channels)
             ShrinkPixel(frame, left + x * shot.shrink, bottom + y * shot.shrink, shot.shrink, shot.alpha, out);
-    return picture;
+    return shot.grow == 1 ? picture : Grown(picture, shot.grow);
 }
 
 void FlipRows(std::vector<std::uint8_t>& pixels, int width, int height, int channels) {

@@ -22,6 +22,9 @@ struct Shot {
     // Each side divided by this whole number, each pixel the mean of shrink x shrink pixels
     // of the frame (a small picture drawn large, with smooth edges); 1 keeps them as drawn.
     int shrink = 1;
+    // Then each side multiplied by this whole number, each pixel a grow x grow block (a
+    // double-size shot of the screen); 1 keeps them as drawn.
+    int grow = 1;
     // RGBA with the frame's alpha (a background cleared see-through stays so); RGB otherwise.
     bool alpha = false;
 };
@@ -51,7 +54,7 @@ bool WriteBackBufferPng(const Shot& shot);
 // multiplied by their alpha (what a clear to see-through black and blending leave), so the
 // picture's colours are divided back by it: edges keep their colour instead of darkening.
 // Nothing, after one error line naming the shot's file, when the part is not inside the
-// frame or the shrink does not divide it.
+// frame, the shrink does not divide it or the grow is below 1.
 std::optional<ImagePixels> ShotPixels(const ImagePixels& frame, const Shot& shot);
 // Turns rows of pixels upside down in place: GL reads rows from the bottom up,
 // PNG files store them from the top down.

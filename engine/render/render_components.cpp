@@ -4,10 +4,12 @@
 #include "engine/render/animator.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/curve_deformer.hpp"
+#include "engine/render/horizontal_camera.hpp"
 #include "engine/render/mesh_filter.hpp"
 #include "engine/render/mesh_renderer.hpp"
 #include "engine/render/particle_effect.hpp"
 #include "engine/render/ribbon_trail.hpp"
+#include "engine/render/screenshot_capture.hpp"
 #include "engine/render/skinned_mesh_renderer.hpp"
 
 namespace engine {
@@ -20,12 +22,14 @@ void RegisterRenderComponents() {
 
     ComponentRegistry& registry = ComponentRegistry::Shared();
     registry.Register<Camera>("Camera");
+    registry.Register<HorizontalCamera>("HorizontalCamera");
     registry.Register<MeshFilter>("MeshFilter");
     registry.Register<MeshRenderer>("MeshRenderer");
     registry.Register<SkinnedMeshRenderer>("SkinnedMeshRenderer");
     registry.Register<CurveDeformer>("CurveDeformer");
     registry.Register<ParticleEffect>("ParticleEffect");
     registry.Register<RibbonTrail>("RibbonTrail");
+    registry.Register<ScreenshotCapture>("ScreenshotCapture");
     registry.Register<Animator>("Animator");
 }
 

@@ -122,6 +122,11 @@ TEST(Capture, AShotKeepsItsPartOfTheFrame) {
          {1, 2, 4, {3, 103, 7, 255, 7, 107, 7, 255}}},
         {"shrunk by 2: the mean of each 2 x 2 block", {.path = "d.png", .shrink = 2},
          {2, 1, 3, {3, 103, 7, 5, 105, 7}}},  // (0+1+4+5)/4 = 2.5 rounds to 3; (2+3+6+7)/4 = 4.5 to 5
+        {"grown by 2: each pixel a 2 x 2 block", {.path = "g.png", .x = 1, .y = 1, .width = 2, .height = 1, .grow = 2},
+         {4, 2, 3, {5, 105, 7, 5, 105, 7, 6, 106, 7, 6, 106, 7, 5, 105, 7, 5, 105, 7, 6, 106, 7, 6, 106, 7}}},
+        {"grown by 3 with its alpha", {.path = "h.png", .x = 2, .y = 0, .width = 1, .height = 1, .grow = 3, .alpha = true},
+         {3, 3, 4, std::vector<std::uint8_t>{2, 102, 7, 255, 2, 102, 7, 255, 2, 102, 7, 255, 2, 102, 7, 255, 2, 102, 7, 255,
+                                             2, 102, 7, 255, 2, 102, 7, 255, 2, 102, 7, 255, 2, 102, 7, 255}}},
     };
     for (const Case& c : cases) {
         std::optional<ImagePixels> picture = Capture::ShotPixels(Frame4x2(), c.shot);
@@ -152,7 +157,7 @@ TEST(Capture, SeeThroughEdgesKeepTheirColourWhenShrunk) {
     EXPECT_EQ(icon->pixels, (std::vector<std::uint8_t>{0, 0, 0, 0})) << "nothing drawn stays see-through black";
 }
 
-TEST(Capture, AShotOutsideTheFrameOrNotShrinkingEvenlyIsRefusedInOneLine) {
+TEST(Capture, AShotOutsideTheFrameNotShrinkingEvenlyOrNotGrowingIsRefusedInOneLine) {
     struct Case {
         const char* what;
         Capture::Shot shot;
@@ -169,6 +174,7 @@ TEST(Capture, AShotOutsideTheFrameOrNotShrinkingEvenlyIsRefusedInOneLine) {
          "Could not write s.png: 3 x 2 pixels do not shrink by 2 into whole pixels"},
         {"shrinking by 0", {.path = "z.png", .shrink = 0},
          "Could not write z.png: 4 x 2 pixels do not shrink by 0 into whole pixels"},
+        {"growing by 0", {.path = "g.png", .grow = 0}, "Could not write g.png: a picture cannot grow by 0"},
     };
     for (const Case& c : cases) {
         LogCapture log;
