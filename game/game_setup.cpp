@@ -15,6 +15,7 @@
 #include "game/flow/level_loader.hpp"
 #include "game/flow/level_manager.hpp"
 #include "game/flow/loadout_state.hpp"
+#include "game/flow/tutorial_guide.hpp"
 #include "game/flow/win_state.hpp"
 #include "game/framework/framework_components.hpp"
 #include "game/meta/contact_components.hpp"
@@ -42,6 +43,7 @@ void RegisterGameComponents() {
     r.Register<WinChecker>("WinChecker");
     r.Register<LevelLoader>("LevelLoader");
     r.Register<LevelManager>("LevelManager");
+    r.Register<TutorialGuide>("TutorialGuide");
     RegisterInGameColors();
     r.Register<Rope>("Rope");
     r.Register<Scissor>("Scissor");

@@ -4,6 +4,7 @@
 #include "game/framework/auto_mover.hpp"
 #include "game/framework/auto_rotater.hpp"
 #include "game/framework/die.hpp"
+#include "game/framework/direction_control.hpp"
 #include "game/framework/follower.hpp"
 #include "game/framework/panel_toggle.hpp"
 #include "game/framework/pool_helper.hpp"
@@ -12,6 +13,7 @@
 #include "game/framework/position_recorder.hpp"
 #include "game/framework/quest_pointer.hpp"
 #include "game/framework/spawner.hpp"
+#include "game/framework/text_tutorial.hpp"
 #include "game/framework/world_curver.hpp"
 
 namespace game {
@@ -37,6 +39,11 @@ void RegisterFrameworkComponents() {
     registry.Register<PositionRecordFollower>("PositionRecordFollower");
     registry.Register<QuestPointer>("QuestPointer");
     registry.Register<PanelToggle>("PanelToggle");
+
+    namespace tutorial = Morvo::Visual::UI;
+    enums.Register<tutorial::Direction>("Direction", {{"Up", 0}, {"Down", 1}, {"Left", 2}, {"Right", 3}});
+    registry.Register<tutorial::DirectionControl>("DirectionControl");
+    registry.Register<tutorial::TextTutorial>("TextTutorial");
 
     namespace spawning = Halvane::Scripts::Spawner;
     enums.Register<spawning::SpawnerType>("SpawnerType", {{"Timed", 0}, {"Distance", 1}, {"Custom", 2}});

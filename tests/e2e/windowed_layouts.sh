@@ -99,10 +99,17 @@ for size in sizes:
     assert level.y0 > shot.height * 0.8 and start.y1 < shot.height * 0.2, f"start {size}: {level}, {start}"
     expect_on_plain(f"start {size}", shot, blobs + mail, ground)
 
-    # Play: the level caption (top middle) and the restart button (top right), both off the board.
+    # Play: the level caption (top middle) and the restart button (top right), both off the board;
+    # on the first level also its lesson, the blinking caption (middle, under the level caption)
+    # and the hand on the scissor, lower down.
     shot = picture("play", size)
     blobs = ink_blobs(shot)
-    expect_blobs(f"play {size}", blobs, 2)
+    expect_blobs(f"play {size}", blobs, 4)
+    blobs.sort(key=lambda b: -b.y0)
+    blobs, (lesson, hand) = blobs[:2], blobs[2:]
+    assert abs(lesson.centre()[0] - shot.width / 2) < 4 and lesson.y1 < min(b.y0 for b in blobs), \
+        f"play {size}: the lesson's caption at {lesson}"
+    assert hand.y1 < lesson.y0 and hand.x1 - hand.x0 < lesson.x1 - lesson.x0, f"play {size}: the hand at {hand}"
     level, restart = sorted(blobs, key=lambda b: b.x0)
     assert abs(level.centre()[0] - shot.width / 2) < 4 and level.y0 > shot.height * 0.8, f"play {size}: {level}"
     assert restart.x0 > shot.width * 0.75 and restart.y0 > shot.height * 0.8, f"play {size}: restart at {restart}"

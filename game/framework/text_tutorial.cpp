@@ -1,0 +1,21 @@
+#include "game/framework/text_tutorial.hpp"
+
+#include <algorithm>
+
+#include "engine/core/time.hpp"
+
+namespace Morvo::Visual::UI {
+
+void TextTutorial::Update() {
+    if (!isBlinking) return;
+    const auto now = static_cast<float>(engine::Time::time());
+    tmpDeltaTime = (now - timer) / blinkTime;
+    const float t = std::clamp(tmpDeltaTime, 0.0f, 1.0f);
+    if (canvasGroup) canvasGroup->alpha = fadingIn ? t : 1.0f - t;
+    if (tmpDeltaTime > 1.0f) {
+        fadingIn = !fadingIn;
+        timer = now;
+    }
+}
+
+}  // namespace Morvo::Visual::UI
