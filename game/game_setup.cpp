@@ -19,6 +19,7 @@
 #include "game/flow/win_state.hpp"
 #include "game/framework/framework_components.hpp"
 #include "game/meta/contact_components.hpp"
+#include "game/meta/rank_components.hpp"
 #include "game/puzzle/in_game_colors.hpp"
 #include "game/puzzle/piece_color.hpp"
 #include "game/puzzle/props_components.hpp"
@@ -59,6 +60,7 @@ void RegisterGameComponents() {
     RegisterRunnerComponents();
     RegisterStagesComponents();
     RegisterContactComponents();
+    RegisterRankComponents();
 }
 
 bool ReadGameLayerNames() { return engine::Layers::LoadNames(engine::Resources::AssetsRoot() / "layers.json"); }

@@ -28,6 +28,23 @@ public:
         virtual std::string GetName() const = 0;
     };
 
+    // A titled band of player levels; the rank table of the win screen holds them.
+    struct PlayerRank {
+        int Id = 0;            // rank number
+        int MinLevel = 0;      // first level of the rank's band
+        int MaxLevel = 0;      // last level of the rank's band
+        std::string Title;
+        std::string Description;
+
+        template <class B> static void Reflect(B& t) {
+            t.Field("Id", &PlayerRank::Id);
+            t.Field("MinLevel", &PlayerRank::MinLevel);
+            t.Field("MaxLevel", &PlayerRank::MaxLevel);
+            t.Field("Title", &PlayerRank::Title);
+            t.Field("Description", &PlayerRank::Description);
+        }
+    };
+
     // The game manager of the world in use (the one created last there).
     static inline engine::WorldInstance<GameManager> Instance;
 
