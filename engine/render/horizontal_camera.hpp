@@ -1,7 +1,7 @@
 // HorizontalCamera: keeps how much of the world a camera shows across the screen the same on
-// screens of any shape. A board laid out for a portrait phone stays whole in a square or a
-// landscape window: the view's width is what the scene sets, its height follows the screen.
-//   {"type": "HorizontalCamera", "m_fieldOfView": 51.3, "m_minimumFieldOfView": 55}
+// screens of any shape: a board laid out for one phone keeps its whole width on a narrower or
+// a wider one. The view's width is what the scene sets; its height follows the screen.
+//   {"type": "HorizontalCamera", "m_fieldOfView": 50.4, "m_minimumFieldOfView": 55}
 // `m_fieldOfView` is the view's horizontal angle for a perspective camera, and
 // `m_orthographicSize` half its width for an orthographic one; each time the camera's aspect
 // (width / height) changes, both the camera's vertical angle and its half-height are set from
@@ -9,8 +9,8 @@
 // down (`m_minimumFieldOfView`, vertical degrees, and `m_minimumOrthographicSize`, half the
 // height; 0, the default, sets none): a board made for a phone held upright then keeps its
 // whole width there, and its whole depth in a wide window, where the width alone would leave
-// too little height. It sits beside the camera it adjusts (`m_camera`, by
-// default the one on its own object); a scene that gives it none is refused.
+// too little height. It sits beside the camera it adjusts (`m_camera`, by default the one on
+// its own object); a scene that gives it none is refused.
 #pragma once
 
 #include <string>
