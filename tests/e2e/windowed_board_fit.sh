@@ -1,19 +1,20 @@
 # The whole board in portrait (540 x 960), square (960 x 960) and landscape (1280 x 720)
-# windows, in real windows on Xvfb's software GL, on levels 1, 9 and 10 (one rope in the
-# middle; the plate and its ram at the board's right; ropes far up the board and a scissor
-# at each side). In every picture of play the board stands clear of the window's edges on
-# all four sides, nothing but the camera's background and the white captions touches them,
-# the board is drawn large (not shrunk to fit), its near edge wider than its far one, and
-# the pieces furthest left, right, up and down lie on it.
+# windows, in real windows on Xvfb's software GL, on levels 9 and 10, whose pieces reach
+# furthest (the plate and its ram at the board's right; ropes far up the board and a
+# scissor at each side; the board itself is the same on every level). In every picture of
+# play the board stands clear of the window's edges on all four sides, nothing but the
+# camera's background and the white captions touches them, the board is drawn large (not
+# shrunk to fit), its near edge wider than its far one, and the pieces furthest left,
+# right, up and down lie on it.
 source "$(dirname "$0")/support/lib.bash"
 command -v xvfb-run >/dev/null || skip "no xvfb-run"
 source "$(dirname "$0")/support/xvfb.bash"
 
 # A save at each level: the bot wins its way there.
-levels=(1 9 10)
+levels=(9 10)
 mkdir -p "$DATA/level-1"
 previous=1
-for level in "${levels[@]:1}"; do
+for level in "${levels[@]}"; do
   cp -r "$DATA/level-$previous" "$DATA/level-$level"
   "$BOBBIN" --headless --seed 1 --autoplay $((level - previous)) --data-dir "$DATA/level-$level" \
     >"$DATA/autoplay-$level.txt" 2>&1 || { cat "$DATA/autoplay-$level.txt" >&2; fail "the bot did not reach level $level"; }
@@ -30,6 +31,7 @@ shoot() {
     --screenshot "$shot" --at 1.2 || status=$?
   [ "$status" -eq 0 ] || { cat "$out" >&2; fail "level $level on $size: exit status $status"; }
   if grep -q "playing headless" "$out"; then cat "$out" >&2; fail "level $level on $size: no window under Xvfb"; fi
+  expect_line "$out" "# caption LEVEL $level"
   expect_line "$out" "Screenshot written to $shot"
 }
 
@@ -52,6 +54,8 @@ WHITE = (255, 255, 255)
 
 def is_background_or_ink(rgb):
     """The background, white ink or a blend of the two (a caption's smooth edge)."""
+    if rgb == BACKGROUND:
+        return True
     span = [w - b for w, b in zip(WHITE, BACKGROUND)]
     t = sum((c - b) * s for c, b, s in zip(rgb, BACKGROUND, span)) / sum(s * s for s in span)
     t = min(1.0, max(0.0, t))
