@@ -21,6 +21,18 @@ constexpr std::size_t kLongestName = 200;
 bool IsControl(unsigned char c) { return c < 0x20 || c == 0x7f; }
 bool IsContinuationByte(unsigned char c) { return (c & 0xc0) == 0x80; }
 
+// The file for a picture named `name` in the folder: that name, or, when a picture of that name
+// is already there (two in one second, two children of one name), the first free one of
+// name_2.png, name_3.png...: a new picture never replaces an earlier one.
+std::filesystem::path FreePath(const std::filesystem::path& folder, const std::string& name) {
+    std::filesystem::path path = folder / name;
+    const std::string stem = std::filesystem::path(name).stem().string();
+    std::error_code error;
+    for (int copy = 2; std::filesystem::exists(path, error) && copy < 10000; ++copy)
+        path = folder / (stem + "_" + std::to_string(copy) + ".png");
+    return path;
+}
+
 }  // namespace
 
 std::string ScreenshotCapture::TimestampFileName(std::chrono::system_clock::time_point when) {
@@ -76,7 +88,7 @@ void ScreenshotCapture::Take(int grow) {
         return;
     }
     bool namedByChild = false;
-    const std::string path = (folder / NextFileName(namedByChild)).string();
+    const std::string path = FreePath(folder, NextFileName(namedByChild)).string();
     Capture::Shot shot;
     shot.path = path;
     shot.grow = grow;

@@ -5,7 +5,8 @@
 // Screenshot_dd-MM-yyyy-HH-mm-ss.png after the local time; with a `_container`, the next of
 // its children names the picture instead (`_photoCounter` counts the ones used), and once
 // every child has named one the time names the rest. A child's name is made safe as a file
-// name first (see SafeFileName), so no name reaches outside the folder.
+// name first (see SafeFileName), so no name reaches outside the folder. A picture never
+// replaces an earlier one: a name already taken gets _2, _3... (Start_2.png).
 #pragma once
 
 #include <chrono>

@@ -1,7 +1,7 @@
 // Screenshots on a key: the file names children's names become (a table of names that try
 // to leave the folder, hide, or carry control characters), the time's name, and presses of
 // "s" and "w" in a world asking the window for pictures inside the screenshot folder,
-// named after a container's children and then after the time.
+// named after a container's children and then after the time, never over an earlier one.
 #include "engine/render/screenshot_capture.hpp"
 
 #include <gtest/gtest.h>
@@ -172,6 +172,17 @@ TEST_F(ScreenshotCaptureTest, WithoutAWindowNothingIsTakenAndNoChildIsUsedUp) {
     const std::vector<Capture::Shot> shots = Press("s");
     ASSERT_EQ(shots.size(), 1u);
     EXPECT_EQ(fs::path(shots[0].path).filename(), "Start.png");
+}
+
+TEST_F(ScreenshotCaptureTest, AnEarlierPictureOfTheSameNameIsKept) {
+    Load(R"({"type": "ScreenshotCapture", "_folderPath": "Screenshots/"})");
+    const fs::path folder = data / "Screenshots";
+    fs::create_directories(folder);
+    std::ofstream(folder / "Screenshot_05-03-2024-14-07-09.png") << "taken a moment ago";
+    std::ofstream(folder / "Screenshot_05-03-2024-14-07-09_2.png") << "and another";
+    const std::vector<Capture::Shot> shots = Press("s");  // in the same second
+    ASSERT_EQ(shots.size(), 1u);
+    EXPECT_EQ(shots[0].path, (folder / "Screenshot_05-03-2024-14-07-09_3.png").string());
 }
 
 TEST_F(ScreenshotCaptureTest, AFolderThatCannotBeMadeIsOneErrorLine) {
