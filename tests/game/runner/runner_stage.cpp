@@ -364,6 +364,15 @@ TEST_F(RunnerStageTest, TheFinishBanksTheRunsCoinsAndBackReturnsToTheMainScene) 
     EXPECT_EQ(log.Count(engine::LogLevel::Trace, "event game Finish"), 1);
     EXPECT_EQ(Text("RunCoinsText"), std::to_string(banked)) << "the counter lost the run's coins on the win screen";
     EXPECT_TRUE(world.Find("Canvas/Hud/Confetti")->ActiveSelf());
+    // A coin met past the line is not counted: the run's coins are banked already.
+    CoinPickup* late = world.FindObjectsOfType<CoinPickup>().front();
+    for (int i = 0; i < 10; ++i) {
+        late->Object()->SetActive(true);
+        late->GetTransform().SetPosition(RunnerAt());
+        Frames(1);
+    }
+    EXPECT_EQ(ScoreManager::Instance()->GetCurrentCoin(), banked) << "a coin counted after the bank";
+    EXPECT_EQ(Text("RunCoinsText"), std::to_string(banked));
     Seconds(2.0f);
     EXPECT_EQ(DataManager::Instance()->Coins, 40 + banked) << "counted twice";
 
