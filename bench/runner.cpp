@@ -2,8 +2,8 @@
 //   BM_PooledCoinsSpawnedAndReturned  a custom spawner places 1,000 pooled coins (each with a
 //       collider and a pool give-back) and gives them all back, once the pool has grown to
 //       hold them, with the heap allocations of a warm round.
-//   BM_RunnerFrame  one frame of the real stage played headless, as `bobbin --headless --scene
-//       assets/scenes/Runner.json` plays it: started from its start button, steered by the arrow
+//   BM_RunnerFrame  one frame of the real stage played headless, opened from the main scene's RUN
+//       button (so with the pickups the wardrobe stocks): started from its start button, steered by the arrow
 //       keys between the coin lanes and round the first two gaps, every spawner, follower and
 //       mover at work. It falls into the third gap and restarts from the fall's button, again and
 //       again; those frames (the fall, the game-over screen, the taps) and the steering are not
@@ -138,8 +138,11 @@ public:
     }
 
     bool Open() {
-        const std::string scene = (engine::Resources::AssetsRoot() / "scenes" / "Runner.json").string();
+        // From the start screen's RUN button: the wardrobe there stocks the stage's pickups.
+        const std::string scene = (engine::Resources::AssetsRoot() / "scenes" / "Main.json").string();
         if (!world.LoadMainScene(scene)) return false;
+        Frames(2);
+        if (!Tap("RunBtn")) return false;
         Frames(2);
         _runner = world.FindFirstObjectOfType<Runner>();
         return _runner && Tap("StartButton") && WaitForRun();

@@ -20,6 +20,7 @@
 #include "game/framework/framework_components.hpp"
 #include "game/meta/contact_components.hpp"
 #include "game/meta/rank_components.hpp"
+#include "game/meta/meta_components.hpp"
 #include "game/puzzle/in_game_colors.hpp"
 #include "game/puzzle/piece_color.hpp"
 #include "game/puzzle/props_components.hpp"
@@ -61,6 +62,7 @@ void RegisterGameComponents() {
     RegisterStagesComponents();
     RegisterContactComponents();
     RegisterRankComponents();
+    RegisterMetaComponents();
 }
 
 bool ReadGameLayerNames() { return engine::Layers::LoadNames(engine::Resources::AssetsRoot() / "layers.json"); }

@@ -1,4 +1,5 @@
-# The runner's wardrobe as a player meets it on the first stage: Tap to Run counts
+# The runner's wardrobe as a player meets it on the first stage, opened from the start
+# screen's RUN button (the wardrobe there stocks the pickups): Tap to Run counts
 # 3-2-1 (three light haptics and a medium one) and the run starts 1.5 s after the
 # tap; steered into the left lane the runner picks up the cap, into the right one
 # the glasses, and keeps them on to the finish. What it wears is worn again in the
@@ -12,7 +13,7 @@ frames() { for ((i = 0; i < $1; i++)); do echo "frames 1"; done; }
 mapfile -t counted < <(frames 100)
 
 # The countdown, frame by frame, then a run through two pickups to the finish.
-play_stage "wait 1" "tap StartButton" "${counted[@]}" "wait 0.95" "key left 0.25" "wait 1.6" "key right 0.5" \
+play "wait 0.5" "tap RunBtn" "wait 1" "tap StartButton" "${counted[@]}" "wait 0.95" "key left 0.25" "wait 1.6" "key right 0.5" \
   "wait 2.6" "key left 0.5" "wait 14" "tap BackButton" "wait 0.5" "tap RunBtn" "wait 0.5" "quit" \
   || { status=$?; cat "$out" >&2; fail "exit status $status"; }
 
@@ -30,7 +31,7 @@ expect_order "$out" "# wearing " "# state GameInProgress" "# worn Cap" "# worn C
 stored=$(python3 -c 'import json, sys; print(json.load(open(sys.argv[1]))["strings"]["WORN_CLOTHES"])' "$DATA/prefs.json")
 [[ "$stored" == Cap,Glasses* ]] || fail "the preferences hold \"$stored\" as the worn set"
 # The next run puts on what the last one ended in.
-[ "$(grep -c "^# wearing $stored\$" "$out")" -eq 1 ] || { cat "$out" >&2; fail "the next run does not wear $stored"; }
+expect_order "$out" "# worn Cap,Glasses" "# scene loaded Runner.json" "# wearing $stored"
 
 # After a restart of the program, the runner still wears them.
 play_stage "wait 0.5" "quit" || { status=$?; cat "$out" >&2; fail "restart: exit status $status"; }

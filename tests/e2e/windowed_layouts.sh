@@ -4,6 +4,7 @@
 # (none lies on another) standing on the plain background: the level caption above the
 # board, "Tap to Start" below it. The settings panel fits the window with its switches
 # and captions inside it, and the win screen's confetti shows over its dark backdrop.
+# The wardrobe's card with its tabs fits the window, its title and BACK button above it.
 source "$(dirname "$0")/support/lib.bash"
 command -v xvfb-run >/dev/null || skip "no xvfb-run"
 source "$(dirname "$0")/support/xvfb.bash"
@@ -29,6 +30,7 @@ for size in "${sizes[@]}"; do
   shoot "$size" play 1.2 & pids+=($!)
   shoot "$size" settings 1.2 & pids+=($!)
   shoot "$size" win 3.9 & pids+=($!)
+  shoot "$size" shop 1.2 & pids+=($!)
 done
 for pid in "${pids[@]}"; do wait "$pid" || fail "a window did not give its picture"; done
 
@@ -42,6 +44,9 @@ data, sizes = sys.argv[1], sys.argv[3:]
 CARD = (0x24, 0x30, 0x42)      # the settings panel's card
 RUN_BLUE = (0x2e, 0x8f, 0xd6)  # the RUN button
 STAGES_ORANGE = (0xd9, 0x82, 0x2b)  # the STAGES button
+WARDROBE_PURPLE = (0x8e, 0x5b, 0xd6)  # the Wardrobe button
+SHOP_CARD = (0x1c, 0x26, 0x36)  # the wardrobe's card
+TAB_FOCUS = (0x3f, 0x6f, 0xb0)  # the wardrobe's tab shown
 NEXT = (0x46, 0xb3, 0x7a)      # the win screen's button
 CONFETTI = [(0xff, 0x5d, 0x5d), (0xff, 0xd4, 0x5c), (0x5d, 0xc1, 0xff), (0x7b, 0xe0, 0x7b), (0xd0, 0x7b, 0xff)]
 
@@ -65,7 +70,7 @@ def expect_on_plain(where, shot, blobs, ground):
 
 for size in sizes:
     # The start screen: gear (top left) with the runner's RUN button, the STAGES button and
-    # the mail button under it, level caption
+    # the Wardrobe and mail buttons under it, level caption
     # (top middle), the banked coins (top right), "Tap to Start" (bottom).
     shot = picture("start", size)
     ground = shot.pixel(shot.width - 3, 3)  # the dimmed background, in the corner below the board
@@ -82,9 +87,16 @@ for size in sizes:
     blobs = [b for b in blobs if not b.inside(stages_button)]
     assert stages_button.x1 < shot.width / 4 and stages_button.y1 < run_button.y0, \
         f"start {size}: the STAGES button at {stages_button}, not under the RUN button {run_button}"
-    # The mail button, under the STAGES button.
-    mail = [b for b in blobs if b.x1 < shot.width / 4 and b.y1 < stages_button.y0]
-    assert len(mail) == 1, f"start {size}: under the STAGES button {stages_button}: {mail}"
+    wardrobe_button = colour_box(shot, WARDROBE_PURPLE)
+    assert wardrobe_button is not None, f"start {size}: no Wardrobe button"
+    wardrobe_captions = [b for b in blobs if b.inside(wardrobe_button)]
+    assert len(wardrobe_captions) == 1, f"start {size}: the Wardrobe button at {wardrobe_button} holds {wardrobe_captions}"
+    blobs = [b for b in blobs if not b.inside(wardrobe_button)]
+    assert wardrobe_button.x1 < shot.width / 4 and wardrobe_button.y1 < stages_button.y0 and wardrobe_button.y0 > 0, \
+        f"start {size}: the Wardrobe button at {wardrobe_button}, not under the STAGES button {stages_button}"
+    # The mail button, under the Wardrobe button.
+    mail = [b for b in blobs if b.x1 < shot.width / 4 and b.y1 < wardrobe_button.y0]
+    assert len(mail) == 1, f"start {size}: under the Wardrobe button {wardrobe_button}: {mail}"
     blobs = [b for b in blobs if b is not mail[0]]
     expect_blobs(f"start {size}", blobs, 4)
     start = min(blobs, key=lambda b: b.y0)
@@ -140,6 +152,18 @@ for size in sizes:
     assert all(c.y0 > button.y1 for c in captions), f"win {size}: a caption reaches the button: {captions}"
     bright = count_near(shot, CONFETTI, 6)
     assert bright >= 300, f"win {size}: only {bright} pixels of bright confetti"
-    print(f"{report}, settings card {card}, {bright} pixels of confetti")
+
+    # The wardrobe: its card in the window holding the tab shown; the title and BACK above it.
+    shot = picture("shop", size)
+    shop_card = colour_box(shot, SHOP_CARD, 1)
+    assert shop_card is not None, f"shop {size}: no card"
+    assert shop_card.inside(Box(0, 0, shot.width - 1, shot.height - 1)), f"shop {size}: the card {shop_card} runs off"
+    tab = colour_box(shot, TAB_FOCUS, 2)
+    assert tab is not None and tab.inside(shop_card), f"shop {size}: the tab shown {tab} is not in the card {shop_card}"
+    above = [b for b in ink_blobs(shot) if b.y0 > shop_card.y1]
+    assert any(abs(b.centre()[0] - shot.width / 2) < 6 for b in above), f"shop {size}: no title over the card: {above}"
+    assert any(b.x1 < shot.width / 4 and b.y0 > shot.height * 0.8 for b in above), \
+        f"shop {size}: no BACK caption at the top left: {above}"
+    print(f"{report}, settings card {card}, {bright} pixels of confetti, wardrobe card {shop_card}")
 PY
 echo "windowed layouts: ok"

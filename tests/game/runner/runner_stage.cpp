@@ -65,6 +65,14 @@ protected:
         ASSERT_TRUE(world.LoadMainScene((engine::Resources::AssetsRoot() / "scenes" / "Runner.json").string()));
         Frames(2);
     }
+    // The main scene first, as the game starts, then its RUN button.
+    void OpenFromTheStartScreen() {
+        ASSERT_TRUE(SaveLoadManager::Save(GameData{}, "RV.dat", "/GD"));
+        ASSERT_TRUE(world.LoadMainScene((engine::Resources::AssetsRoot() / "scenes" / "Main.json").string()));
+        Frames(2);
+        TapOn("RunBtn");
+        Frames(2);
+    }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) world.Step(kFrame);
     }
@@ -309,8 +317,8 @@ TEST_F(RunnerStageTest, WhatTheRunnerWearsIsKeptForTheNextRunAndTheNextStart) {
 }
 
 TEST_F(RunnerStageTest, PickupsOfTheOpenItemsLieAtTheMarkersAndTheRunnerWearsWhatItTouches) {
-    Open();  // a new player: level 1
-    auto* wearer = world.FindFirstObjectOfType<PlayerClothManager>();
+    OpenFromTheStartScreen();  // a new player: level 1; the wardrobe stocks the pickups
+    auto* wearer = world.FindFirstObjectOfType<Runner>()->Object()->GetComponent<PlayerClothManager>();
     auto placed = [&] {
         std::vector<std::string> ids;
         for (const auto& copy : ClothManager::Existing()->Clothes())
@@ -340,9 +348,11 @@ TEST_F(RunnerStageTest, PickupsOfTheOpenItemsLieAtTheMarkersAndTheRunnerWearsWha
     EXPECT_EQ(engine::Preferences::Shared().GetString(WornSet::kKey), "Cap,Glasses");
 
     // The next start of the game: the runner wears them, and every open pickup is laid again.
-    world.ReloadMainScene();
+    ASSERT_TRUE(world.LoadMainScene((engine::Resources::AssetsRoot() / "scenes" / "Main.json").string()));
     Frames(2);
-    wearer = world.FindFirstObjectOfType<PlayerClothManager>();
+    TapOn("RunBtn");
+    Frames(2);
+    wearer = world.FindFirstObjectOfType<Runner>()->Object()->GetComponent<PlayerClothManager>();
     EXPECT_TRUE(wearer->HasHatCloth());
     EXPECT_TRUE(wearer->HasFaceCloth());
     Frames(1);

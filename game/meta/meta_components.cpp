@@ -1,0 +1,17 @@
+#include "game/meta/meta_components.hpp"
+
+#include "engine/data/component_registry.hpp"
+#include "game/meta/shop_item_ui.hpp"
+#include "game/meta/shop_manager.hpp"
+#include "game/meta/shop_screen.hpp"
+
+namespace game {
+
+void RegisterMetaComponents() {
+    engine::ComponentRegistry& registry = engine::ComponentRegistry::Shared();
+    registry.Register<ShopManager>("ShopManager");
+    registry.Register<ShopItemUI>("ShopItemUI");
+    registry.Register<ShopScreen>("ShopScreen");
+}
+
+}  // namespace game

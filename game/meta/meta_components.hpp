@@ -1,0 +1,8 @@
+#pragma once
+
+namespace game {
+
+// Registers the meta screens' components: the shop's manager, cells and screen.
+void RegisterMetaComponents();
+
+}  // namespace game

@@ -1,0 +1,65 @@
+#include "game/meta/shop_item_ui.hpp"
+
+#include <utility>
+
+#include "game/data/data_manager.hpp"
+#include "game/meta/shop_manager.hpp"
+
+using Halvane::Scripts::Managers::DataManager;
+
+std::string ShopItem::Id() const { return Cloth ? Cloth->Id : std::string(); }
+
+bool ShopItem::UnlockedAt(int level, int dayCount) const {
+    if (MinLevel >= level) return false;
+    if (DayReward == 0) return true;
+    return DayReward <= dayCount;
+}
+
+bool ShopItem::Unlocked() const {
+    const DataManager* data = DataManager::Instance();
+    if (!data) return false;
+    return UnlockedAt(data->Level, data->DayCount);
+}
+
+void ShopItemUI::SetItem(const ShopItem& shopItem, std::string frameSprite) {
+    _frameSprite = std::move(frameSprite);
+    _shopItem = shopItem;
+    _shopItem.ShopItemUi.Reset();  // the cell's own copy points nowhere
+    if (engine::Image* image = _image.Get()) {
+        image->SetSprite(_shopItem.Icon);
+        image->SetAlpha(_shopItem.Unlocked() ? 1.0f : 0.3f);
+    }
+    Refresh();
+}
+
+void ShopItemUI::Refresh() {
+    const bool unlocked = _shopItem.Unlocked();
+    if (_lockImage) _lockImage->Object()->SetActive(!unlocked);
+    if (engine::TextLabel* text = _lockText.Get()) {
+        text->Object()->SetActive(!unlocked);
+        text->SetText(_shopItem.DayReward > 0 ? kDayText + std::to_string(_shopItem.DayReward)
+                                              : kLevelText + std::to_string(_shopItem.MinLevel));
+    }
+    if (engine::Image* frame = _frameImage.Get())
+        frame->SetSprite(unlocked ? _frameSprite : ShopManager::Instance()->LockFrameSprite);
+}
+
+void ShopItemUI::SetSelected() {
+    if (!_shopItem.Unlocked()) return;
+    ShopManager* shop = ShopManager::Instance();
+    shop->SetItemSelected(_shopItem);
+    ShowFocus(true);
+    shop->ShowWorn(this);
+}
+
+void ShopItemUI::SetUnSelected() { ShowFocus(false); }
+
+void ShopItemUI::ShowFocus(bool shown) {
+    if (_focusImage) _focusImage->Object()->SetActive(shown);
+}
+
+engine::RuleBroken ShopItemUI::CheckParts() const {
+    if (!_image) return {"_image", "names no picture"};
+    if (!_frameImage) return {"_frameImage", "names no frame"};
+    return {};
+}

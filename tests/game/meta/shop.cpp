@@ -1,0 +1,319 @@
+// The wardrobe screen: which items a player's level and counted days open, the
+// order a tab lists them in, the cells' locks and texts, the tab counts, the
+// new-items page once per level, and the cells pressed where a finger presses
+// them in the main scene (dressing the preview and the worn set the runner
+// reads; a locked cell doing nothing), their rows scrolled to the chosen cell.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/app/game_world.hpp"
+#include "engine/core/log.hpp"
+#include "engine/core/world.hpp"
+#include "engine/data/resources.hpp"
+#include "engine/data/scene_file.hpp"
+#include "engine/platform/preferences.hpp"
+#include "engine/ui/image.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "engine/ui/scroll_rect.hpp"
+#include "engine/ui/text_label.hpp"
+#include "game/data/data_manager.hpp"
+#include "game/data/game_data.hpp"
+#include "game/data/save_load_manager.hpp"
+#include "game/game_setup.hpp"
+#include "game/meta/shop_manager.hpp"
+#include "game/runner/worn_set.hpp"
+#include "game/wardrobe/cloth_manager.hpp"
+#include "tests/support/param_names.hpp"
+#include "tests/support/recorder.hpp"
+#include "tests/support/scoped_state.hpp"
+#include "tests/support/taps.hpp"
+
+using namespace Halvane::Scripts::Managers;
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+const std::string kCard = "Canvas/Loadout/ShopPanel/Card/";
+
+// ---------------------------------------------------------------- gates
+
+struct GateCase {
+    const char* what;
+    int minLevel, dayReward, level, dayCount;
+    bool unlocked;
+};
+
+class ShopGates : public ::testing::TestWithParam<GateCase> {};
+
+TEST_P(ShopGates, AnItemOpensOnceItsLevelIsCompletedAndItsDayCounted) {
+    const GateCase& c = GetParam();
+    ShopItem item;
+    item.MinLevel = c.minLevel;
+    item.DayReward = c.dayReward;
+    EXPECT_EQ(item.UnlockedAt(c.level, c.dayCount), c.unlocked);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ShopGates,
+    ::testing::Values(GateCase{"open from the first level", 0, 0, 1, 0, true},
+                      GateCase{"level 3 is locked on level 1", 3, 0, 1, 0, false},
+                      GateCase{"level 3 is locked while level 3 is played", 3, 0, 3, 0, false},
+                      GateCase{"level 3 opens on level 4", 3, 0, 4, 0, true},
+                      GateCase{"day 2 is locked on the first counted day", 0, 2, 5, 1, false},
+                      GateCase{"day 2 opens on the second day", 0, 2, 5, 2, true},
+                      GateCase{"day 2 stays open later", 0, 2, 5, 6, true},
+                      GateCase{"a day passed does not open a level not reached", 5, 2, 3, 4, false},
+                      GateCase{"both gates passed", 5, 2, 6, 2, true}),
+    testing_support::NamedByWhat());
+
+// ---------------------------------------------------------------- sorting
+
+TEST(ShopSorting, DayItemsComeFirstByDayThenByLevelThenByOrderEqualOnesKeepTheirPlace) {
+    // (DayReward, MinLevel, Order)
+    const std::vector<std::array<int, 3>> authored = {{0, 2, 0}, {3, 0, 10}, {1, 0, 20}, {0, 1, 30}, {0, 1, 30}};
+    std::vector<ShopItem> items;
+    for (const auto& [day, level, order] : authored) {
+        ShopItem item;
+        item.DayReward = day;
+        item.MinLevel = level;
+        item.Order = order;
+        items.push_back(item);
+    }
+    std::vector<const ShopItem*> sorted = ShopManager::Sorted(items);
+    std::vector<const ShopItem*> expected = {&items[2], &items[1], &items[3], &items[4], &items[0]};
+    EXPECT_EQ(sorted, expected);
+    EXPECT_EQ(items[0].MinLevel, 2) << "the list itself keeps its order";
+}
+
+// ---------------------------------------------------------------- the main scene
+
+class ShopScene : public ::testing::Test {
+protected:
+    void SetUp() override {
+        game::RegisterGameComponents();
+        ASSERT_TRUE(game::ReadGameLayerNames());
+        engine::Preferences::Shared().DeleteAll();
+        engine::SetUpGameWorld(world);
+        world.SetSceneLoader([](engine::World& w, const std::string& p) { return engine::LoadSceneFile(w, p); });
+    }
+    void Open(int level, int dayCount = 0) {
+        GameData saved;
+        saved.Level = level;
+        saved.DayCount = dayCount;
+        ASSERT_TRUE(SaveLoadManager::Save(saved, "RV.dat", "/GD"));
+        ASSERT_TRUE(world.LoadMainScene((engine::Resources::AssetsRoot() / "scenes" / "Main.json").string()));
+        Frames(2);
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) world.Step(kFrame);
+    }
+    void TapOn(const std::string& name) {
+        ASSERT_TRUE(testing_support::TapOn(world, name));
+        Frames(1);
+    }
+    void OpenShop() { TapOn("WardrobeBtn"); }
+    // A press on the part of a cell its row shows (a cell at the row's edge is partly hidden).
+    void PressCell(const std::string& tab, const std::string& id) {
+        engine::SceneObject* cell = Cell(tab, id);
+        ASSERT_NE(cell, nullptr) << "no shown " << id;
+        const engine::UiRect shown = cell->GetComponent<engine::RectTransform>()->ScreenRect();
+        const engine::UiRect view =
+            world.Find(kCard + tab + "Page/Scroll")->GetComponent<engine::RectTransform>()->ScreenRect();
+        const glm::vec2 lo = glm::max(shown.min, view.min), hi = glm::min(shown.Max(), view.Max());
+        ASSERT_LT(lo.x + 8.0f, hi.x) << id << " is out of sight";
+        testing_support::TapAt(world, (lo + hi) * 0.5f);
+        Frames(1);
+    }
+    engine::SceneObject* Cell(const std::string& tab, const std::string& id) {
+        engine::SceneObject* page = world.Find(kCard + tab + "Page");
+        if (!page) return nullptr;
+        engine::Transform* found = ShopManager::CellHolderOf(page)->GetTransform().Find(id + "Cell");
+        return found ? found->Object() : nullptr;
+    }
+    static bool Shown(engine::SceneObject* cell, const char* part) {
+        engine::Transform* t = cell->GetTransform().Find(part);
+        return t && t->Object()->ActiveSelf();
+    }
+    static std::string Text(engine::SceneObject* object, const char* part) {
+        return object->GetTransform().Find(part)->Object()->GetComponent<engine::TextLabel>()->text;
+    }
+    std::string Label(const std::string& path) { return world.Find(path)->GetComponent<engine::TextLabel>()->text; }
+    std::vector<std::string> Copies() {
+        std::vector<std::string> ids;
+        for (const auto& copy : ClothManager::Existing()->Clothes()) ids.push_back(copy->Id);
+        std::sort(ids.begin(), ids.end());
+        return ids;
+    }
+    std::string PreviewWears() {
+        auto* preview = world.Find("ShopPreview")->GetComponent<PlayerClothManager>();
+        return WornSet::WornIds(*preview);
+    }
+
+    testing_support::ScopedLayerNames layers;
+    testing_support::ScopedPublisher publisher;
+    testing_support::ScopedHaptics haptics;
+    testing_support::ScopedScreen screen{540, 960};
+    testing_support::ScopedDataFolder data{testing_support::MakeTempDir()};
+    engine::World world;
+};
+
+TEST_F(ShopScene, TheWardrobeButtonOpensTheShopOnTheFirstTabAndBackCloses) {
+    Open(1);
+    EXPECT_EQ(world.Find("ShopPanel"), nullptr) << "the shop shows over the start screen";
+    OpenShop();
+    ASSERT_NE(world.Find("ShopPanel"), nullptr);
+    EXPECT_NE(world.Find("ShopPreview/Stage/Model"), nullptr) << "no preview";
+    EXPECT_NE(world.Find(kCard + "HatPage"), nullptr);
+    EXPECT_EQ(world.Find(kCard + "FacePage"), nullptr);
+    EXPECT_EQ(world.Find(kCard + "NewPage"), nullptr);
+    TapOn("CloseShop");
+    EXPECT_EQ(world.Find("ShopPanel"), nullptr);
+    EXPECT_EQ(world.Find("ShopPreview/Stage"), nullptr);
+    EXPECT_NE(world.Find("StartButton"), nullptr);
+}
+
+struct CellCase {
+    const char* what;
+    int level, dayCount;
+    const char* tab;
+    const char* id;
+    bool locked;
+    const char* lockText;
+};
+
+class ShopCells : public ShopScene, public ::testing::WithParamInterface<CellCase> {};
+
+TEST_P(ShopCells, ALockedCellShowsItsFadedIconTheLockAndWhatOpensIt) {
+    const CellCase& c = GetParam();
+    Open(c.level, c.dayCount);
+    OpenShop();
+    TapOn(std::string(c.tab) + "Tab");
+    engine::SceneObject* cell = Cell(c.tab, c.id);
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(Shown(cell, "Lock"), c.locked);
+    EXPECT_EQ(Shown(cell, "LockText"), c.locked);
+    EXPECT_EQ(Text(cell, "LockText"), c.lockText) << "the text is set in both states";
+    auto* picture = cell->GetTransform().Find("Picture")->Object()->GetComponent<engine::Image>();
+    EXPECT_EQ(picture->sprite, std::string("Icons/") + c.id);
+    EXPECT_FLOAT_EQ(picture->color.a, c.locked ? 0.3f : 1.0f);
+    EXPECT_EQ(cell->GetComponent<engine::Image>()->sprite, c.locked ? "Shop/LockFrame" : "Shop/Frame");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ShopCells,
+    ::testing::Values(CellCase{"the crown on level 1", 1, 0, "Hat", "Crown", true, "Lvl. 2"},
+                      CellCase{"the crown while level 2 is played", 2, 0, "Hat", "Crown", true, "Lvl. 2"},
+                      CellCase{"the crown on level 3", 3, 0, "Hat", "Crown", false, "Lvl. 2"},
+                      CellCase{"the cap from the start", 1, 0, "Hat", "Cap", false, "Lvl. 0"},
+                      CellCase{"the top hat before its day", 9, 2, "Hat", "TopHat", true, "Day 3"},
+                      CellCase{"the top hat on its day", 9, 3, "Hat", "TopHat", false, "Day 3"},
+                      CellCase{"the flippers on the second day", 1, 2, "Feet", "PA_Flippers", false, "Day 2"}),
+    testing_support::NamedByWhat());
+
+TEST_F(ShopScene, EachTabCountsItsOpenItemsAndListsDayItemsFirst) {
+    Open(5);
+    OpenShop();
+    EXPECT_EQ(Label(kCard + "HatTab/Count"), "2 <#6f89a6>/ 3");   // cap, crown; the top hat waits for day 3
+    EXPECT_EQ(Label(kCard + "BodyTab/Count"), "2 <#6f89a6>/ 3");  // vest, hoodie
+    EXPECT_EQ(Label(kCard + "SpecialTab/Count"), "0 <#6f89a6>/ 3");
+    TapOn("HatTab");  // from the new items of level 4
+    std::vector<std::string> order;
+    for (engine::Transform* cell : ShopManager::CellHolderOf(world.Find(kCard + "HatPage"))->GetTransform().Children())
+        order.push_back(cell->Object()->Name());
+    EXPECT_EQ(order, (std::vector<std::string>{"TopHatCell", "CapCell", "CrownCell"}));
+}
+
+TEST_F(ShopScene, TheOpenItemsAreTheClothSpawnersStockAndOpeningAgainMakesNothingTwice) {
+    Open(3);
+    const std::vector<std::string> open = {"Boots", "CAPE_Hero", "Cap", "Crown", "Glasses", "Shorts", "Sneakers", "Vest"};
+    EXPECT_EQ(Copies(), open) << "the shop stocks the spawner when the scene loads";
+    OpenShop();
+    TapOn("CloseShop");
+    OpenShop();
+    EXPECT_EQ(Copies(), open);
+    TapOn("HatTab");
+    EXPECT_EQ(ShopManager::CellHolderOf(world.Find(kCard + "HatPage"))->GetTransform().ChildCount(), 3);
+}
+
+TEST_F(ShopScene, PressingAnOpenCellDressesThePreviewAndTheWornSetALockedOneDoesNothing) {
+    Open(3);
+    OpenShop();
+    TapOn("HatTab");  // from the new items of level 2
+    PressCell("Hat", "Crown");
+    EXPECT_EQ(PreviewWears(), "Crown");
+    EXPECT_TRUE(Shown(Cell("Hat", "Crown"), "Focus"));
+    EXPECT_EQ(engine::Preferences::Shared().GetString(WornSet::kKey), "Crown");
+    PressCell("Hat", "Cap");
+    EXPECT_EQ(PreviewWears(), "Cap");
+    EXPECT_FALSE(Shown(Cell("Hat", "Crown"), "Focus")) << "two hats marked";
+    EXPECT_TRUE(Shown(Cell("Hat", "Cap"), "Focus"));
+
+    TapOn("HatTab");
+    PressCell("Hat", "TopHat");  // day 3 not counted yet
+    EXPECT_EQ(PreviewWears(), "Cap");
+    EXPECT_FALSE(Shown(Cell("Hat", "TopHat"), "Focus"));
+    EXPECT_EQ(engine::Preferences::Shared().GetString(WornSet::kKey), "Cap");
+
+    // The next start of the game: the preview wears it again and its cell is marked.
+    world.ReloadMainScene();
+    Frames(2);
+    OpenShop();  // on the tab shown last
+    EXPECT_EQ(PreviewWears(), "Cap");
+    EXPECT_TRUE(Shown(Cell("Hat", "Cap"), "Focus"));
+}
+
+TEST_F(ShopScene, TheNewItemsPageShowsOnceAfterTheLevelThatOpenedThem) {
+    Open(5);  // level 4 completed: the hoodie and the jeans
+    OpenShop();
+    ASSERT_NE(world.Find(kCard + "NewPage"), nullptr) << "the shop did not open on the new items";
+    EXPECT_EQ(world.Find(kCard + "HatPage"), nullptr);
+    std::vector<std::string> fresh;
+    for (engine::Transform* cell : ShopManager::CellHolderOf(world.Find(kCard + "NewPage"))->GetTransform().Children())
+        if (cell->Object()->ActiveSelf()) fresh.push_back(cell->Object()->Name());
+    EXPECT_EQ(fresh, (std::vector<std::string>{"HoodieCell", "JeansCell"}));
+    EXPECT_EQ(Label(kCard + "NewTab/Count"), "2");
+    EXPECT_EQ(engine::Preferences::Shared().GetInt("ClothesUnlocked_4"), 1);
+    for (const char* tab : {"HatTab", "FaceTab", "BodyTab"})
+        EXPECT_FALSE(world.Find(kCard + tab + "/Mark")) << tab << " marked";
+
+    TapOn("CloseShop");
+    OpenShop();
+    EXPECT_EQ(world.Find(kCard + "NewPage"), nullptr) << "shown twice";
+    ASSERT_TRUE(engine::Preferences::Shared().Load());
+    EXPECT_EQ(engine::Preferences::Shared().GetInt("ClothesUnlocked_4"), 1) << "not on disk";
+}
+
+TEST_F(ShopScene, NoNewItemsPageOnTheFirstLevelOrAfterALevelThatOpenedNothing) {
+    Open(1);
+    OpenShop();
+    EXPECT_EQ(world.Find(kCard + "NewPage"), nullptr);
+    auto* shop = ShopManager::Instance();
+    EXPECT_FALSE(shop->CheckIfRewardExists(10));
+    EXPECT_TRUE(shop->CheckIfRewardExists(4));
+    EXPECT_FALSE(shop->CheckRewards());
+}
+
+TEST_F(ShopScene, AChosenCellIsScrolledToTheMiddleOfItsRow) {
+    Open(10, 7);
+    OpenShop();
+    TapOn("SpecialTab");
+    auto* scroll = world.Find(kCard + "SpecialPage/Scroll")->GetComponent<engine::ScrollRect>();
+    EXPECT_FLOAT_EQ(scroll->NormalizedPosition().x, 0.0f);
+    PressCell("Special", "Robot");  // the last cell, partly out of view on a phone
+    Frames(1);
+    auto* view = world.Find(kCard + "SpecialPage/Scroll")->GetComponent<engine::RectTransform>();
+    auto* robot = Cell("Special", "Robot")->GetComponent<engine::RectTransform>();
+    const float viewMiddle = view->ScreenRect().Center().x;
+    const float robotMiddle = robot->ScreenRect().Center().x;
+    EXPECT_GT(scroll->NormalizedPosition().x, 0.5f);
+    EXPECT_LE(scroll->NormalizedPosition().x, 1.0f);
+    EXPECT_LT(std::abs(robotMiddle - viewMiddle), std::abs(viewMiddle - view->ScreenRect().min.x))
+        << "the robot's cell is still at the edge";
+}
+
+}  // namespace
