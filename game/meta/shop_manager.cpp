@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <numeric>
 
+#include "engine/core/log.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/core/world.hpp"
 #include "engine/data/resources.hpp"
@@ -163,7 +164,12 @@ bool ShopManager::CheckRewards() {
     const std::string key = kRewardKey + std::to_string(fresh.front()->MinLevel);
     engine::Preferences& preferences = engine::Preferences::Shared();
     if (preferences.GetInt(key, 0) == 1) return false;
-    for (const ShopItem* item : fresh) MakeCell(*holder, *item, NewFrameSprite);
+    std::string ids;
+    for (const ShopItem* item : fresh) {
+        MakeCell(*holder, *item, NewFrameSprite);
+        ids += (ids.empty() ? "" : ",") + item->Id();
+    }
+    if (engine::Log::Tracing()) engine::Log::Trace("shop new items " + ids);
     ArrangeRow(*holder);
     if (NewTabText) NewTabText->SetText(std::to_string(fresh.size()));
     TabClick(-1);
@@ -181,6 +187,7 @@ bool ShopManager::CheckIfRewardExists(int level) const {
 
 void ShopManager::TabClick(int index) {
     if (index >= 0) _lastTab = index;
+    if (engine::Log::Tracing()) engine::Log::Trace("shop tab " + std::to_string(index));
     if (NewTabContent) NewTabContent->SetActive(index == -1);
     for (const ShopTab& tab : _shopTabs) {
         const bool selected = static_cast<int>(tab.BodyPart) == index;

@@ -14,7 +14,8 @@
 // one row there, each named after its item and "Cell" ("CapCell").
 //
 // The only thing stored: "ClothesUnlocked_<level>" = 1 once the new-items page
-// has shown the items of that level.
+// has shown the items of that level. Trace lines: "shop tab <index>" when a tab
+// shows (-1 the new-items page), "shop new items <Ids>" when that page is filled.
 #pragma once
 
 #include <string>

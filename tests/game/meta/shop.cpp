@@ -5,6 +5,9 @@
 // reads; a locked cell doing nothing), their rows scrolled to the chosen cell.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -17,6 +20,9 @@
 #include "engine/data/resources.hpp"
 #include "engine/data/scene_file.hpp"
 #include "engine/platform/preferences.hpp"
+#include "engine/render/builtin_meshes.hpp"
+#include "engine/render/mesh_filter.hpp"
+#include "engine/render/mesh_renderer.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/scroll_rect.hpp"
@@ -90,6 +96,52 @@ TEST(ShopSorting, DayItemsComeFirstByDayThenByLevelThenByOrderEqualOnesKeepTheir
     EXPECT_EQ(items[0].MinLevel, 2) << "the list itself keeps its order";
 }
 
+// ---------------------------------------------------------------- a tab from a container
+
+class ShopContainer : public ::testing::Test {
+protected:
+    ShopContainer() { game::RegisterGameComponents(); }
+    testing_support::ScopedDataFolder data{testing_support::MakeTempDir()};
+    engine::World world;
+    engine::ActiveWorld inUse{world};
+};
+
+TEST_F(ShopContainer, ATabWithoutItemsListsItsContainersItemsEveryOneOpenOrderedByPlace) {
+    engine::SceneObject* container = world.CreateObject("Hats");
+    for (const char* name : {"Cap", "Stand", "Fez"}) {
+        engine::SceneObject* child = world.CreateObject(name, &container->GetTransform());
+        if (std::string(name) == "Stand") continue;
+        child->AddComponent<engine::MeshFilter>()->SetSharedMesh(
+            engine::BuiltinMeshes::Get({{"shape", "Box"}, {"size", {0.3, 0.2, 0.3}}}));
+        child->AddComponent<engine::MeshRenderer>();
+        child->AddComponent<Cloth>()->BodyPart = BodyPart::Hat;
+    }
+    engine::SceneObject* holder = world.CreateObject("Shop");
+    holder->SetActive(false);
+    auto* shop = holder->AddComponent<ShopManager>();
+    ShopTab tab;
+    tab.ClothContainer = container;
+    shop->_shopTabs.push_back(tab);
+    holder->SetActive(true);
+    shop->CheckCloths();
+    const std::vector<ShopItem>& items = shop->_shopTabs[0].ShopItems;
+    ASSERT_EQ(items.size(), 2u) << "the plain object is not an item";
+    EXPECT_EQ(items[0].Id(), "Cap");
+    EXPECT_EQ(items[0].Order, 0);
+    EXPECT_EQ(items[0].Icon, "Icons/Cap");
+    EXPECT_EQ(items[1].Id(), "Fez");
+    EXPECT_EQ(items[1].Order, 20) << "the plain object still counts for the order";
+    EXPECT_EQ(items[1].Icon, "") << "no icon of that name";
+    for (const ShopItem& item : items) {
+        EXPECT_EQ(item.MinLevel, 0);
+        EXPECT_EQ(item.DayReward, 0);
+        EXPECT_TRUE(item.Cloth->IsUnlocked);
+    }
+    std::vector<std::string> stocked;
+    for (const auto& copy : ClothManager::Existing()->Clothes()) stocked.push_back(copy->Id);
+    EXPECT_EQ(stocked, (std::vector<std::string>{"Cap", "Fez"}));
+}
+
 // ---------------------------------------------------------------- the main scene
 
 class ShopScene : public ::testing::Test {
@@ -161,6 +213,46 @@ protected:
     testing_support::ScopedDataFolder data{testing_support::MakeTempDir()};
     engine::World world;
 };
+
+struct RefusalCase {
+    const char* what;
+    const char* pointer;  // JSON pointer into the ShopManager component
+    nlohmann::json value;
+    const char* line;     // what the refusal says
+};
+
+class ShopRefusals : public ShopScene, public ::testing::WithParamInterface<RefusalCase> {};
+
+TEST_P(ShopRefusals, ABrokenShopFieldIsRefusedAtLoadWithTheFieldNamed) {
+    const RefusalCase& c = GetParam();
+    std::ifstream in(engine::Resources::AssetsRoot() / "scenes" / "Main.json");
+    nlohmann::json scene = nlohmann::json::parse(in);
+    for (nlohmann::json& object : scene["objects"])
+        if (object["name"] == "ShopManager") object["components"][0][nlohmann::json::json_pointer(c.pointer)] = c.value;
+    const std::string path = testing_support::MakeTempDir() + "/Main.json";
+    std::ofstream(path) << scene.dump();
+    engine::LogCapture log;
+    EXPECT_FALSE(world.LoadMainScene(path));
+    bool named = false;
+    for (const std::string& line : log.Texts(engine::LogLevel::Error)) named = named || line.find(c.line) != std::string::npos;
+    EXPECT_TRUE(named) << "no line with \"" << c.line << "\"";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ShopRefusals,
+    ::testing::Values(
+        RefusalCase{"a level gate below 0", "/_shopTabs/1/ShopItems/2/MinLevel", -1,
+                    "_shopTabs[1].ShopItems[2].MinLevel: must be 0 or more"},
+        RefusalCase{"a day gate below 0", "/_shopTabs/0/ShopItems/0/DayReward", -2, "DayReward: must be 0 or more"},
+        RefusalCase{"a page without its cell holder", "/_shopTabs/2/TabContent", "Canvas/Loadout/ShopPanel/Title",
+                    "_shopTabs[2].TabContent: has no cell holder"},
+        RefusalCase{"a new-items page without its cell holder", "/NewTabContent", "Canvas/Loadout/ShopPanel/Shade",
+                    "NewTabContent: has no cell holder"},
+        RefusalCase{"a tab button without its mark", "/_shopTabs/0/Button", "Canvas/Loadout/ShopPanel/Shade:Image",
+                    "_shopTabs[0].Button: has no child to mark the selected tab"},
+        RefusalCase{"an item naming no item", "/_shopTabs/3/ShopItems/1/Cloth", nullptr,
+                    "_shopTabs[3].ShopItems[1].Cloth: names no item"}),
+    testing_support::NamedByWhat());
 
 TEST_F(ShopScene, TheWardrobeButtonOpensTheShopOnTheFirstTabAndBackCloses) {
     Open(1);
