@@ -32,6 +32,7 @@ std::string_view ArgumentTypeName(ArgumentType type) {
         case ArgumentType::Int: return "an integer";
         case ArgumentType::Float: return "a number";
         case ArgumentType::String: return "a text";
+        case ArgumentType::Object: return "an object";
     }
     return "";
 }

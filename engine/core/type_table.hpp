@@ -36,9 +36,9 @@ struct RecordInfo {
     void VisitRefs(void* record, const RefVisitor& visit) const;
 };
 
-// An argument a binding passes to an operation.
-using BindingArgument = std::variant<std::monostate, bool, int, float, std::string>;
-enum class ArgumentType { None, Bool, Int, Float, String };
+// An argument a binding passes to an operation: a value, or a scene object of the same file.
+using BindingArgument = std::variant<std::monostate, bool, int, float, std::string, Ref<SceneObject>>;
+enum class ArgumentType { None, Bool, Int, Float, String, Object };
 std::string_view ArgumentTypeName(ArgumentType type);
 
 struct OperationInfo {

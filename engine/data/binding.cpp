@@ -19,6 +19,7 @@ bool ReadArgument(ArgumentType expected, const nlohmann::json* value, BindingArg
         case ArgumentType::Int: ok = value->is_number_integer(); if (ok) out = value->get<int>(); break;
         case ArgumentType::Float: ok = value->is_number(); if (ok) out = value->get<float>(); break;
         case ArgumentType::String: ok = value->is_string(); if (ok) out = value->get<std::string>(); break;
+        case ArgumentType::Object: ok = value->is_string(); if (ok) out = Ref<SceneObject>(); break;  // the path, resolved below
         case ArgumentType::None: break;
     }
     if (!ok) context.Fail(std::string("this operation takes ") + std::string(ArgumentTypeName(expected)));
@@ -48,6 +49,11 @@ bool FieldCodec<Binding>::Read(Binding& out, const nlohmann::json& value, ReadCo
     if (!ReadArgument(op->argument, argument == value.end() ? nullptr : &*argument, out.argument, context)) return false;
 
     Binding* slot = &out;
+    if (op->argument == ArgumentType::Object)
+        context.AddFixup(argument->get<std::string>(), [slot](SceneObject& object, std::string&) {
+            slot->argument = Ref<SceneObject>(&object);
+            return true;
+        });
     context.AddFixup(target, [slot, type](SceneObject& object, std::string& error) {
         if (!type->FindOn(object)) return error = "it has no " + type->name, false;
         slot->target = &object;

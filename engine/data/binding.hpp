@@ -1,6 +1,8 @@
 // Binding: a button or switch in a scene file names a target object, a
 // component type on it, an operation and an optional argument:
 //   {"target": "GameManager", "component": "GameManager", "operation": "SwitchState", "argument": "Win"}
+// An operation that takes a scene object is given the object's path in the file:
+//   {"target": "GameManager", "component": "GameManager", "operation": "HidePopup", "argument": "Canvas/Daily"}
 // The file is refused at load time when any part of that does not exist.
 #pragma once
 
@@ -25,6 +27,7 @@ template <> struct FieldCodec<Binding> {
     static bool Read(Binding& out, const nlohmann::json& value, ReadContext& context);
     static void Visit(Binding& binding, const std::function<void(Handle&)>& visit) {
         FieldCodec<Ref<SceneObject>>::Visit(binding.target, visit);
+        if (auto* object = std::get_if<Ref<SceneObject>>(&binding.argument)) FieldCodec<Ref<SceneObject>>::Visit(*object, visit);
     }
 };
 

@@ -125,7 +125,8 @@ public:
         return *this;
     }
 
-    // An operation that bindings may call: no argument, or one bool, int, float or text.
+    // An operation that bindings may call: no argument, or one bool, int, float, text or scene
+    // object (SceneObject*, named in the file by its path and checked when the file loads).
     template <class C> TypeBuilder& Operation(std::string name, void (C::*op)()) {
         static_assert(std::is_base_of_v<C, T>);
         AddOperation(std::move(name), ArgumentType::None,
@@ -146,16 +147,23 @@ private:
         if constexpr (std::is_same_v<Arg, bool>) return ArgumentType::Bool;
         else if constexpr (std::is_same_v<Arg, int>) return ArgumentType::Int;
         else if constexpr (std::is_same_v<Arg, float>) return ArgumentType::Float;
+        else if constexpr (std::is_same_v<Arg, SceneObject*>) return ArgumentType::Object;
         else {
-            static_assert(std::is_same_v<Arg, std::string>, "operations take bool, int, float or std::string");
+            static_assert(std::is_same_v<Arg, std::string>,
+                          "operations take bool, int, float, std::string or SceneObject*");
             return ArgumentType::String;
         }
     }
     template <class Arg> static Arg ArgumentAs(const BindingArgument& argument) {
-        if (const Arg* value = std::get_if<Arg>(&argument)) return *value;
-        if constexpr (std::is_same_v<Arg, float>)
-            if (const int* i = std::get_if<int>(&argument)) return static_cast<float>(*i);
-        return Arg{};
+        if constexpr (std::is_same_v<Arg, SceneObject*>) {
+            const Ref<SceneObject>* object = std::get_if<Ref<SceneObject>>(&argument);
+            return object ? object->Get() : nullptr;
+        } else {
+            if (const Arg* value = std::get_if<Arg>(&argument)) return *value;
+            if constexpr (std::is_same_v<Arg, float>)
+                if (const int* i = std::get_if<int>(&argument)) return static_cast<float>(*i);
+            return Arg{};
+        }
     }
     void AddOperation(std::string name, ArgumentType type, std::function<void(Component&, const BindingArgument&)> call) {
         if (_operations) _operations->push_back({std::move(name), type, std::move(call)});

@@ -28,12 +28,14 @@ public:
     void OnDestroy() override { Note(label + ":OnDestroy"); }
     void Say(std::string text) { Note(label + ":" + text); }
     void Poke() { Note(label + ":Poke"); }
+    void Point(engine::SceneObject* at) { Note(label + ":Point " + (at ? at->Name() : std::string("none"))); }
 
     template <class B> static void Reflect(B& t) {
         t.Field("label", &Recorder::label);
         t.Field("logUpdates", &Recorder::logUpdates);
         t.Operation("Say", &Recorder::Say);
         t.Operation("Poke", &Recorder::Poke);
+        t.Operation("Point", &Recorder::Point);
     }
 };
 

@@ -65,6 +65,26 @@ TEST_F(SceneFileTest, LoadsObjectsTransformsFieldsAndReferences) {
     EXPECT_EQ(Journal().back(), "kid:hi");
 }
 
+// A control's operation may take an object of the file, named by its path; a copy of the
+// hierarchy hands the copy's own object to its control.
+TEST_F(SceneFileTest, ABindingPassesAnObjectOfTheFileToItsOperation) {
+    auto path = testing_support::WriteTempFile("scene.json", R"({"objects": [
+        {"name": "Panel", "components": [{"type": "Recorder", "label": "panel"}, {"type": "Linker",
+            "onPress": {"target": "Panel", "component": "Recorder", "operation": "Point", "argument": "Panel/Popup"}}],
+         "children": [{"name": "Popup"}]}
+    ]})");
+    ASSERT_TRUE(LoadSceneFile(world, path));
+    SceneObject* panel = world.Find("Panel");
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->GetComponent<Linker>()->onPress.Invoke());
+    EXPECT_EQ(Journal().back(), "panel:Point Popup");
+
+    SceneObject* copy = world.Instantiate(*panel);
+    copy->GetTransform().GetChild(0)->Object()->SetName("CopiedPopup");
+    EXPECT_TRUE(copy->GetComponent<Linker>()->onPress.Invoke());
+    EXPECT_EQ(Journal().back(), "panel:Point CopiedPopup");
+}
+
 struct Refusal {
     const char* what;
     const char* body;
@@ -113,6 +133,14 @@ INSTANTIATE_TEST_SUITE_P(
                 R"({"objects": [{"name": "A", "components": [{"type": "Recorder"}, {"type": "Linker",
                     "onPress": {"target": "A", "component": "Recorder", "operation": "Say", "argument": 3}}]}]})",
                 "A: Linker.onPress: this operation takes a text"},
+        Refusal{"binding argument naming no object",
+                R"({"objects": [{"name": "A", "components": [{"type": "Recorder"}, {"type": "Linker",
+                    "onPress": {"target": "A", "component": "Recorder", "operation": "Point", "argument": "A/Nope"}}]}]})",
+                "A: Linker.onPress: no object \"A/Nope\" in this file"},
+        Refusal{"binding argument not a path",
+                R"({"objects": [{"name": "A", "components": [{"type": "Recorder"}, {"type": "Linker",
+                    "onPress": {"target": "A", "component": "Recorder", "operation": "Point", "argument": 2}}]}]})",
+                "A: Linker.onPress: this operation takes an object"},
         Refusal{"unknown object key", R"({"objects": [{"name": "A", "postion": [0, 0, 0]}]})", "A: postion: unknown key"},
         Refusal{"bad vector", R"({"objects": [{"name": "A", "position": [0, 0]}]})",
                 "A: position: expected a vector of 3 numbers, found a list"},
