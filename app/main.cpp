@@ -7,6 +7,7 @@
 #include "engine/app/app.hpp"
 #include "engine/core/world.hpp"
 #include "engine/data/resources.hpp"
+#include "engine/platform/clock.hpp"
 #include "game/flow/autopilot.hpp"
 #include "game/game_setup.hpp"
 #include "game/runner/runner_autopilot.hpp"
@@ -23,6 +24,8 @@ int main(int argc, char** argv) {
     cli.add_flag("--fullscreen", config.fullscreen, "Play full screen");
     cli.add_flag("--headless", config.headless, "Play without a window, on a fixed frame time");
     cli.add_option("--seed", seed, "Seed of the shared random generator");
+    std::string clock;
+    cli.add_option("--clock", clock, "Start the game's wall clock at this UTC time, e.g. 2026-12-24T10:00:00Z");
     cli.add_option("--scene", config.scene, "Play another scene file as the main scene")->check(CLI::ExistingFile);
     cli.add_option("--script", config.script, "Run a play script (wait, frames, tap, tapxy, drag, key, reload, quit)")
         ->check(CLI::ExistingFile);
@@ -48,6 +51,14 @@ int main(int argc, char** argv) {
         return engine::kExitUsage;
     }
     config.seed = seed;
+    if (!clock.empty() || cli.count("--clock")) {
+        config.clockStart = engine::Clock::ParseUtc(clock);
+        if (!config.clockStart) {
+            std::fprintf(stderr, "--clock %s: expected a UTC time written YYYY-MM-DDTHH:MM:SSZ, e.g. "
+                                 "2026-12-24T10:00:00Z\n", clock.c_str());
+            return engine::kExitUsage;
+        }
+    }
     if (windowed) config.headless = false;
     config.endsByItself = autoplay > 0 || autoplayRun;
     if (config.headless && config.script.empty() && !config.endsByItself) {

@@ -86,6 +86,11 @@ public:
                 case ScriptCommand::Kind::Frames:
                     for (int i = 0; i < command.frames && !QuitRequested(); ++i) Frame();
                     break;
+                case ScriptCommand::Kind::Clock:
+                    if (command.clockAt) Clock::Set(*command.clockAt);
+                    else Clock::Advance(command.clockBy);
+                    Log::Trace("clock " + Clock::FormatUtc(Clock::Now()));
+                    break;
                 case ScriptCommand::Kind::Reload:
                     _world.ReloadMainScene();
                     Frame();
@@ -219,7 +224,10 @@ int RunApp(const AppConfig& config, const GameSetup& setup) {
     const std::uint64_t seed = config.seed ? static_cast<std::uint64_t>(*config.seed)
                                            : static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
     RandomKeys::Seed(seed * 0x9E3779B97F4A7C15ull + 1);
-    if (config.seed) {
+    if (config.clockStart) {
+        // A run set to a moment reads the clock from there, advancing with the frames.
+        Clock::SetFixed(*config.clockStart, ClockWorldSeconds);
+    } else if (config.seed) {
         // A seeded run replays the same: the wall clock the game reads starts at a fixed
         // moment (derived from the seed) and advances with the frames.
         Clock::SetFixed(std::chrono::system_clock::time_point(std::chrono::seconds(1798761600)) +

@@ -2,6 +2,7 @@
 // and the end of a run.
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <string>
@@ -15,6 +16,8 @@ struct AppConfig {
     bool headless = false;
     bool fullscreen = false;
     std::optional<int> seed;
+    std::optional<std::chrono::system_clock::time_point> clockStart;  // the wall clock's start (UTC); else real
+                                                                      // time, or a fixed start when seeded
     std::string scene;                 // empty: assets/scenes/Main.json
     std::string script;                // headless play script
     bool endsByItself = false;         // something besides a script ends the run (a bot playing a set of levels)

@@ -4,6 +4,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/platform/clock.hpp"
+
 namespace engine {
 
 namespace {
@@ -26,6 +28,24 @@ bool ParseInt(const std::string& word, long& out) {
     } catch (...) {
         return false;
     }
+}
+
+// "+1d", "-90m", "+6h", "+30s": a signed whole number of days, hours, minutes or seconds.
+bool ParseClockMove(const std::string& word, std::chrono::seconds& out) {
+    if (word.size() < 3 || (word[0] != '+' && word[0] != '-')) return false;
+    long amount = 0;
+    if (!ParseInt(word.substr(1, word.size() - 2), amount) || word[1] == '+' || word[1] == '-') return false;
+    long unit = 0;
+    switch (word.back()) {
+        case 'd': unit = 86400; break;
+        case 'h': unit = 3600; break;
+        case 'm': unit = 60; break;
+        case 's': unit = 1; break;
+        default: return false;
+    }
+    if (amount > kFarthestClockDays * 86400 / unit) return false;
+    out = std::chrono::seconds((word[0] == '-' ? -amount : amount) * unit);
+    return true;
 }
 
 std::string Number(double value) {
@@ -155,6 +175,12 @@ std::optional<PlayScript> PlayScript::Parse(const std::string& text, const std::
             c.kind = ScriptCommand::Kind::Key;
             c.name = w[1];
             c.seconds = w.size() == 3 ? v[0] : 0.0;
+        } else if (verb == "clock") {
+            c.kind = ScriptCommand::Kind::Clock;
+            if (w.size() == 2) c.clockAt = Clock::ParseUtc(w[1]);
+            if (w.size() != 2 || (!c.clockAt && !ParseClockMove(w[1], c.clockBy)))
+                return fail("clock takes a move of at most " + std::to_string(kFarthestClockDays) +
+                            " days or a UTC time, e.g. \"clock +1d\", \"clock -90m\" or \"clock 2026-12-27T09:00:00Z\"");
         } else if (verb == "reload" || verb == "quit") {
             if (w.size() != 1) return fail(verb + " takes nothing after it");
             c.kind = verb == "reload" ? ScriptCommand::Kind::Reload : ScriptCommand::Kind::Quit;

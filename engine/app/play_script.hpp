@@ -4,8 +4,10 @@
 // `type` types its text into the focused text field in one frame, as a keyboard does
 // (\" for a quotation mark, \\ for a backslash; "#" inside the quotes is text); with no
 // field focused the script stops there, naming its line.
+//   clock +1d | clock -90m | clock 2026-12-27T09:00:00Z   (moves the wall clock the game reads)
 #pragma once
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,7 +15,7 @@
 namespace engine {
 
 struct ScriptCommand {
-    enum class Kind { Wait, Frames, Tap, TapXY, Drag, Key, Type, Reload, Quit };
+    enum class Kind { Wait, Frames, Tap, TapXY, Drag, Key, Type, Reload, Quit, Clock };
     Kind kind;
     std::string text;            // the command as written, without the comment
     int line = 0;
@@ -21,7 +23,12 @@ struct ScriptCommand {
     int frames = 0;              // frames
     std::string name;            // tap: object name; key: key name; type: the text
     float x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // tapxy, drag (pixels, origin bottom-left)
+    std::optional<std::chrono::system_clock::time_point> clockAt;  // clock: the moment it is set to...
+    std::chrono::seconds clockBy{0};                                // ...or else how far it moves
 };
+
+// The farthest one clock command moves the clock: ten years either way.
+constexpr long kFarthestClockDays = 3650;
 
 // The longest a script may make the game wait in one command: ten minutes of game time
 // (wait, drag) or of frames at 60 per second, so a slip of the finger cannot keep a test

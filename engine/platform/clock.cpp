@@ -1,6 +1,6 @@
 #include "engine/platform/clock.hpp"
 
-#include <ctime>
+#include <cstdio>
 
 namespace engine::Clock {
 
@@ -8,12 +8,27 @@ namespace {
 bool g_fixed = false;
 std::chrono::system_clock::time_point g_start;
 double (*g_elapsed)() = nullptr;
+std::chrono::system_clock::duration g_realOffset{};  // a real clock that was set or moved
+
+std::chrono::system_clock::duration Elapsed() {
+    const double seconds = g_elapsed ? g_elapsed() : 0.0;
+    return std::chrono::duration_cast<std::chrono::system_clock::duration>(std::chrono::duration<double>(seconds));
+}
+
+// The digits of text[from, from + count) as a number; -1 when any is not a digit.
+int Digits(std::string_view text, std::size_t from, std::size_t count) {
+    int value = 0;
+    for (std::size_t i = from; i < from + count; ++i) {
+        if (text[i] < '0' || text[i] > '9') return -1;
+        value = value * 10 + (text[i] - '0');
+    }
+    return value;
+}
 }  // namespace
 
 std::chrono::system_clock::time_point Now() {
-    if (!g_fixed) return std::chrono::system_clock::now();
-    const double seconds = g_elapsed ? g_elapsed() : 0.0;
-    return g_start + std::chrono::duration_cast<std::chrono::system_clock::duration>(std::chrono::duration<double>(seconds));
+    if (!g_fixed) return std::chrono::system_clock::now() + g_realOffset;
+    return g_start + Elapsed();
 }
 
 int LocalMilliseconds() {
@@ -28,6 +43,47 @@ void SetFixed(std::chrono::system_clock::time_point start, double (*elapsed)()) 
     g_elapsed = elapsed;
 }
 
-void UseRealTime() { g_fixed = false; }
+void UseRealTime() {
+    g_fixed = false;
+    g_realOffset = {};
+}
+
+void Set(std::chrono::system_clock::time_point now) {
+    if (g_fixed) g_start = now - Elapsed();
+    else g_realOffset = now - std::chrono::system_clock::now();
+}
+
+void Advance(std::chrono::system_clock::duration by) {
+    if (g_fixed) g_start += by;
+    else g_realOffset += by;
+}
+
+std::optional<std::chrono::system_clock::time_point> ParseUtc(std::string_view text) {
+    using namespace std::chrono;
+    // YYYY-MM-DDTHH:MM:SSZ
+    if (text.size() != 20 || text[4] != '-' || text[7] != '-' || text[10] != 'T' || text[13] != ':' ||
+        text[16] != ':' || text[19] != 'Z')
+        return std::nullopt;
+    const int y = Digits(text, 0, 4), mo = Digits(text, 5, 2), d = Digits(text, 8, 2);
+    const int h = Digits(text, 11, 2), mi = Digits(text, 14, 2), s = Digits(text, 17, 2);
+    if (y < 1970 || mo < 0 || d < 0 || h < 0 || h > 23 || mi < 0 || mi > 59 || s < 0 || s > 59) return std::nullopt;
+    const year_month_day date{year{y}, month{static_cast<unsigned>(mo)}, day{static_cast<unsigned>(d)}};
+    if (!date.ok()) return std::nullopt;
+    return system_clock::time_point(sys_days(date)) + hours(h) + minutes(mi) + seconds(s);
+}
+
+std::string FormatUtc(std::chrono::system_clock::time_point moment) {
+    using namespace std::chrono;
+    const sys_seconds whole = floor<seconds>(moment);
+    const sys_days date_part = floor<days>(whole);
+    const year_month_day date{date_part};
+    const hh_mm_ss<seconds> time{whole - date_part};
+    char text[32];
+    std::snprintf(text, sizeof text, "%04d-%02u-%02uT%02d:%02d:%02dZ", static_cast<int>(date.year()),
+                  static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()),
+                  static_cast<int>(time.hours().count()), static_cast<int>(time.minutes().count()),
+                  static_cast<int>(time.seconds().count()));
+    return text;
+}
 
 }  // namespace engine::Clock

@@ -2,6 +2,8 @@
 // keep the game running, checked when the script is read so nothing plays first.
 #include "engine/app/play_script.hpp"
 
+#include "engine/platform/clock.hpp"
+
 #include <gtest/gtest.h>
 
 using namespace engine;
@@ -118,4 +120,39 @@ TEST(PlayScript, ATypeLineReadsInItsTraceAsWritten) {
     std::optional<PlayScript> script = PlayScript::Parse("type \"a \\\"b\\\" c\"  # quoted\n", "t.play", error);
     ASSERT_TRUE(script) << error;
     EXPECT_EQ(script->commands[0].text, "type \"a \\\"b\\\" c\"");
+}
+
+// The clock line moves the wall clock by whole days, hours, minutes or seconds, or sets
+// it to a UTC moment; anything else is refused with the file and line.
+TEST(PlayScript, ClockLinesMoveOrSetTheClock) {
+    struct Case {
+        const char* line;
+        long long by;             // seconds, when it moves
+        const char* at = nullptr;  // the moment, when it sets
+    };
+    for (const Case& c : {Case{"clock +1d", 86400}, Case{"clock -90m", -5400}, Case{"clock +6h", 21600},
+                          Case{"clock +30s", 30}, Case{"clock +3650d", 3650LL * 86400},
+                          Case{"clock 2026-12-27T09:00:00Z", 0, "2026-12-27T09:00:00Z"}}) {
+        std::string error;
+        std::optional<PlayScript> script = PlayScript::Parse(std::string(c.line) + "\n", "clock.play", error);
+        ASSERT_TRUE(script) << c.line << ": " << error;
+        const ScriptCommand& command = script->commands.at(0);
+        EXPECT_EQ(command.kind, ScriptCommand::Kind::Clock) << c.line;
+        if (c.at) {
+            ASSERT_TRUE(command.clockAt) << c.line;
+            EXPECT_EQ(Clock::FormatUtc(*command.clockAt), c.at);
+        } else {
+            EXPECT_FALSE(command.clockAt) << c.line;
+            EXPECT_EQ(command.clockBy.count(), c.by) << c.line;
+        }
+    }
+    for (const char* bad : {"clock", "clock 1d", "clock +1", "clock +d", "clock +1w", "clock ++1d", "clock +-1d",
+                            "clock +1.5h", "clock +3651d", "clock +99999999999999999999s", "clock +1d +1h",
+                            "clock 2026-12-27", "clock 2026-12-27T09:00:00", "clock 2026-02-29T09:00:00Z"}) {
+        std::string error;
+        EXPECT_FALSE(PlayScript::Parse(std::string("wait 1\n") + bad + "\n", "clock.play", error)) << bad;
+        EXPECT_EQ(error, "clock.play:2: clock takes a move of at most 3650 days or a UTC time, e.g. \"clock +1d\", "
+                         "\"clock -90m\" or \"clock 2026-12-27T09:00:00Z\"")
+            << bad;
+    }
 }
