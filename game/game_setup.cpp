@@ -21,6 +21,7 @@
 #include "game/meta/contact_components.hpp"
 #include "game/meta/rank_components.hpp"
 #include "game/meta/meta_components.hpp"
+#include "game/meta/daily_components.hpp"
 #include "game/puzzle/in_game_colors.hpp"
 #include "game/puzzle/piece_color.hpp"
 #include "game/puzzle/props_components.hpp"
@@ -63,6 +64,7 @@ void RegisterGameComponents() {
     RegisterContactComponents();
     RegisterRankComponents();
     RegisterMetaComponents();
+    RegisterDailyComponents();
 }
 
 bool ReadGameLayerNames() { return engine::Layers::LoadNames(engine::Resources::AssetsRoot() / "layers.json"); }

@@ -109,6 +109,12 @@ void Autopilot::BeginFrame(engine::World& world) {
                 if (now - _waitingSince > kLevelTimeout) return Finish(world, true, "the start screen never came");
                 return;
             }
+            // A popup over the start screen (the daily calendar on a new day) is closed first,
+            // with its close button, and the bot looks again once it has faded.
+            if (PressObject(world, kPopupClose)) {
+                _nextAction = now + kPopupCloseTime;
+                return;
+            }
             // The last level's win has been saved and the next level is on the start screen.
             if (_levelsWon >= _levelsToPlay) return Finish(world, false);
             _levelNumber = Halvane::Scripts::Managers::DataManager::Instance()->Level;

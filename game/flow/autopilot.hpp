@@ -1,7 +1,8 @@
 // Autopilot: a bot that plays the next levels from the player's save the way a
-// player would: the start button, the solver's taps on the scissors, the win
-// screen's button. It presses through the real pointer input, so what it does
-// is what a finger on the screen would do. One line per level, and a summary; the
+// player would: the close button of a popup over the start screen, the start
+// button, the solver's taps on the scissors, the win screen's button. It presses
+// through the real pointer input, so what it does is what a finger on the screen
+// would do. One line per level, and a summary; the
 // run fails (status 1) with one line when a level cannot be loaded, is not won in
 // time or lacks a button the bot needs. Trace lines give the resident memory after
 // 100 levels and at the end, for soak runs.
@@ -35,6 +36,10 @@ public:
     // takes to start the scissor (the press and release frames, then the slide's first step).
     static constexpr float kLookTime = 0.3f;
     static constexpr float kPressTime = 0.1f;
+    // The close button of a popup that may cover the start screen (the daily calendar), and
+    // how long the bot waits after pressing it: the popup's fade, and a moment.
+    static constexpr const char* kPopupClose = "CloseDaily";
+    static constexpr float kPopupCloseTime = 0.8f;
     // How long a level may take before the bot gives up on it.
     static constexpr float kLevelTimeout = 60.0f;
     // After this many levels every kind of level has been played: memory should stay flat from here.

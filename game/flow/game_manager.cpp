@@ -1,6 +1,11 @@
 #include "game/flow/game_manager.hpp"
 
 #include "engine/core/log.hpp"
+#include "engine/core/scene_object.hpp"
+#include "engine/core/transform.hpp"
+#include "engine/tween/tweens.hpp"
+#include "engine/ui/image.hpp"
+#include "engine/ui/ui_tweens.hpp"
 #include "engine/core/time.hpp"
 #include "game/data/data_manager.hpp"
 #include "game/flow/level_manager.hpp"
@@ -114,4 +119,66 @@ void GameManager::UnlockStage(int index) {
         return;
     }
     entry->Unlock();
+}
+
+namespace {
+
+constexpr float kPopupSeconds = 0.5f;
+constexpr float kBackdropAlpha = 0.9f;
+
+// The backdrop image (child 0) and the panel (child 1) of a popup container; both null, with
+// an error line, when the container is not laid out that way.
+struct PopupParts {
+    engine::Image* backdrop = nullptr;
+    engine::Transform* panel = nullptr;
+};
+
+PopupParts PartsOf(engine::SceneObject* container, const char* operation) {
+    if (!container) {
+        engine::Log::Error(std::string(operation) + ": no popup given");
+        return {};
+    }
+    engine::Transform* backdrop = container->GetTransform().GetChild(0);
+    engine::Transform* panel = container->GetTransform().GetChild(1);
+    engine::Image* image = backdrop ? backdrop->Object()->GetComponent<engine::Image>() : nullptr;
+    if (!image || !panel) {
+        engine::Log::Error(std::string(operation) + ": " + container->Name() +
+                               " is not a popup (child 0 with an image, child 1 the panel)",
+                           container);
+        return {};
+    }
+    // What the other operation started stops here (its fade would otherwise still close the popup).
+    engine::Tweens::KillTweensOf(backdrop->Object());
+    engine::Tweens::KillTweensOf(panel->Object());
+    return {image, panel};
+}
+
+}  // namespace
+
+void GameManager::ShowPopup(engine::SceneObject* container) {
+    const PopupParts parts = PartsOf(container, "ShowPopup");
+    if (!parts.backdrop) return;
+    parts.backdrop->SetAlpha(0.0f);
+    engine::FadeTo(*parts.backdrop, kBackdropAlpha, kPopupSeconds);
+    parts.panel->SetLocalScale(glm::vec3(0.0f));
+    engine::Tweens::Scale(*parts.panel, 1.0f, kPopupSeconds).SetEase(engine::Ease::OutBack);
+    container->SetActive(true);
+}
+
+void GameManager::HidePopup(engine::SceneObject* container) {
+    const PopupParts parts = PartsOf(container, "HidePopup");
+    if (!parts.backdrop) return;
+    engine::Ref<engine::SceneObject> closing = container;
+    engine::FadeTo(*parts.backdrop, 0.0f, kPopupSeconds).OnComplete([closing] {
+        if (engine::SceneObject* object = closing.Get()) object->SetActive(false);
+    });
+    engine::Tweens::Scale(*parts.panel, 0.0f, kPopupSeconds).SetEase(engine::Ease::InBack);
+}
+
+void GameManager::ShowObject(engine::SceneObject* container) {
+    if (container) container->SetActive(true);
+}
+
+void GameManager::HideObject(engine::SceneObject* container) {
+    if (container) container->SetActive(false);
 }

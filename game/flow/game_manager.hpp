@@ -77,6 +77,19 @@ public:
     // entry logs an error and changes nothing.
     void UnlockStage(int index);
 
+    // Popups: a container whose child 0 carries the backdrop image and child 1 the panel.
+    // ShowPopup fades the backdrop in from clear to 0.9 over 0.5 s, grows the panel from
+    // nothing with an overshoot (OutBack) and activates the container; HidePopup fades the
+    // backdrop out and shrinks the panel (InBack) over 0.5 s, and the container goes when the
+    // fade ends. Each cuts short what the other had started, so a popup shown again while it
+    // closes stays. A container without those two children (or with no image on child 0)
+    // logs an error and is left as it is.
+    void ShowPopup(engine::SceneObject* container);
+    void HidePopup(engine::SceneObject* container);
+    // Activates or deactivates the container.
+    void ShowObject(engine::SceneObject* container);
+    void HideObject(engine::SceneObject* container);
+
     const std::vector<engine::Ref<GameState>>& StateStack() const { return m_StateStack; }
 
     template <class B> static void Reflect(B& t) {
@@ -92,6 +105,10 @@ public:
         t.Operation("StartGame", &GameManager::StartGame);
         t.Operation("StopGame", &GameManager::StopGame);
         t.Operation("UnlockStage", &GameManager::UnlockStage);
+        t.Operation("ShowPopup", &GameManager::ShowPopup);
+        t.Operation("HidePopup", &GameManager::HidePopup);
+        t.Operation("ShowObject", &GameManager::ShowObject);
+        t.Operation("HideObject", &GameManager::HideObject);
     }
 
 private:

@@ -2,6 +2,7 @@
 # screen, on to level 2; quit, start again, and the save still says level 2.
 source "$(dirname "$0")/support/lib.bash"
 out="$DATA/out.txt"
+first_start
 "$BOBBIN" --headless --seed 1 --data-dir "$DATA" --script "$SRC/tests/e2e/data/level_cycle.play" >"$out" 2>&1 \
   || fail "exit status $?"
 expect_order "$out" "# caption LEVEL 1" "# state Loadout" "# event level_started 1" "# state GameInProgress" \

@@ -6,6 +6,7 @@
 source "$(dirname "$0")/support/lib.bash"
 source "$(dirname "$0")/support/runner.bash"
 out="$DATA/out.txt"
+first_start
 
 # run_to_finish: from the main screen into the stage, a run steered right after Gap2
 # (the middle lane passes the first two gaps), and back; sets $coins to the run's count.

@@ -7,6 +7,7 @@
 source "$(dirname "$0")/support/lib.bash"
 source "$(dirname "$0")/support/runner.bash"
 out="$DATA/out.txt"
+first_start
 
 # frames N: N single frames, each its own command, so the trace tells them apart.
 frames() { for ((i = 0; i < $1; i++)); do echo "frames 1"; done; }

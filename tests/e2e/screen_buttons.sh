@@ -3,6 +3,7 @@
 # start screen (reported as failed), and the win screen's button opens the next level.
 source "$(dirname "$0")/support/lib.bash"
 out="$DATA/out.txt"
+first_start
 "$BOBBIN" --headless --seed 1 --data-dir "$DATA" --script "$SRC/tests/e2e/data/screen_buttons.play" >"$out" 2>&1 \
   || { status=$?; cat "$out" >&2; fail "exit status $status"; }
 expect_order "$out" "# caption LEVEL 1" "# state Loadout" "# done wait 0.5" \

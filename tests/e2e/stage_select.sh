@@ -8,6 +8,7 @@
 # level 8 opens Frost.
 source "$(dirname "$0")/support/lib.bash"
 out="$DATA/out.txt"
+first_start
 DUNES_SELECT="tapxy 270 362"
 
 # After the press on the locked cell nothing follows: no stage chosen, no scene opened.

@@ -5,13 +5,13 @@ source "$(dirname "$0")/support/lib.bash"
 command -v xvfb-run >/dev/null || skip "no xvfb-run"
 source "$(dirname "$0")/support/xvfb.bash"
 
-# play NAME SECONDS ARGS...: runs tests/e2e/data/NAME.play in the window on its own fresh
-# data folder, the frame at SECONDS of game time into $DATA/NAME.png, the output into $DATA/NAME.txt.
+# play NAME SECONDS ARGS...: runs tests/e2e/data/NAME.play in the window on its own data
+# folder (fresh but for the first start of the day, which closed the calendar), the frame at SECONDS of game time into $DATA/NAME.png, the output into $DATA/NAME.txt.
 play() {
   local name="$1" at="$2"
   shift 2
   local out="$DATA/$name.txt" shot="$DATA/$name.png"
-  mkdir -p "$DATA/$name"
+  first_start "$DATA/$name"
   run_in_xvfb "$out" "$BOBBIN" --seed 1 --data-dir "$DATA/$name" --script "$SRC/tests/e2e/data/$name.play" \
     --screenshot "$shot" --at "$at" "$@" || { status=$?; cat "$out" >&2; fail "$name: exit status $status"; }
   if grep -q "playing headless" "$out"; then cat "$out" >&2; fail "$name: no window under Xvfb"; fi

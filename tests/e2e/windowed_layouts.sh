@@ -10,11 +10,11 @@ command -v xvfb-run >/dev/null || skip "no xvfb-run"
 source "$(dirname "$0")/support/xvfb.bash"
 
 # shoot SIZE NAME SECONDS: plays tests/e2e/data/layout_NAME.play in a window of SIZE (WxH)
-# on a fresh data folder; the frame at SECONDS of game time goes to $DATA/NAME-SIZE.png.
+# on a data folder of its own where the day's first start has closed the calendar; the frame at SECONDS of game time goes to $DATA/NAME-SIZE.png.
 shoot() {
   local size="$1" name="$2" at="$3" status=0
   local out="$DATA/$name-$size.txt" shot="$DATA/$name-$size.png"
-  mkdir -p "$DATA/$name-$size"
+  first_start "$DATA/$name-$size"
   run_in_xvfb_sized "$size" "$out" python3 "$SRC/tests/e2e/support/x_window.py" "${size%x*}" "${size#*x}" -- \
     "$BOBBIN" --seed 1 --data-dir "$DATA/$name-$size" --script "$SRC/tests/e2e/data/layout_$name.play" \
     --screenshot "$shot" --at "$at" || status=$?

@@ -7,6 +7,7 @@ command -v xvfb-run >/dev/null || skip "no xvfb-run"
 source "$(dirname "$0")/support/xvfb.bash"
 out="$DATA/out.txt"
 shot="$DATA/settings.png"
+first_start
 run_in_xvfb "$out" "$BOBBIN" --seed 1 --data-dir "$DATA" --script "$SRC/tests/e2e/data/windowed_settings.play" \
   --screenshot "$shot" --at 1.6 || { status=$?; cat "$out" >&2; fail "exit status $status"; }
 if grep -q "playing headless" "$out"; then cat "$out" >&2; fail "no window under Xvfb"; fi

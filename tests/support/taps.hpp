@@ -34,4 +34,17 @@ inline ::testing::AssertionResult TapOn(engine::World& world, const std::string&
     return ::testing::AssertionSuccess();
 }
 
+// The daily calendar that the first start of a new day pops up over the main scene's start
+// screen, closed as a player closes it: a look once it has grown, a press on its cross,
+// and its fade. Fails when it is not up, or stays.
+inline ::testing::AssertionResult CloseDailyCalendar(engine::World& world, float frame = 1.0f / 60.0f) {
+    const int looks = static_cast<int>(0.6f / frame + 0.5f);
+    for (int i = 0; i < looks; ++i) world.Step(frame);
+    ::testing::AssertionResult tapped = TapOn(world, "CloseDaily", frame);
+    if (!tapped) return tapped;
+    for (int i = 0; i < looks; ++i) world.Step(frame);
+    if (world.Find("CloseDaily")) return ::testing::AssertionFailure() << "the calendar stayed up";
+    return ::testing::AssertionSuccess();
+}
+
 }  // namespace testing_support

@@ -45,3 +45,16 @@ play() {
   printf '%s\n' "$@" >"$DATA/script.play"
   "$BOBBIN" --headless --seed 1 --data-dir "$DATA" --script "$DATA/script.play" >"$DATA/out.txt" 2>&1
 }
+
+# first_start [DIR]: a player's first start on the data folder DIR (default $DATA), headless
+# with seed 1 as `play` runs: the daily calendar that a new day brings up over the start
+# screen is closed with its cross, as a player closes it. Later seeded starts are on the same
+# day (the fixed clock of seed 1), so they show the start screen at once.
+first_start() {
+  local dir="${1:-$DATA}"
+  mkdir -p "$dir"
+  printf '%s\n' "wait 0.6" "tap CloseDaily" "wait 0.6" "quit" >"$dir/first_start.play"
+  "$BOBBIN" --headless --seed 1 --data-dir "$dir" --script "$dir/first_start.play" >"$dir/first_start.txt" 2>&1 \
+    || { cat "$dir/first_start.txt" >&2; fail "the first start on $dir did not close the calendar"; }
+  rm -f "$dir/first_start.play" "$dir/first_start.txt"
+}

@@ -68,12 +68,17 @@ protected:
         engine::SetUpGameWorld(world);  // the game's own systems, the publisher's tick among them
         world.SetSceneLoader([](engine::World& w, const std::string& p) { return engine::LoadSceneFile(w, p); });
     }
-    void Start(int level = 1) {
+    // A start of the main scene with the player on `level`; the calendar that a player's first
+    // start of the day brings up is closed, as a player closes it, unless `closeCalendar` is off.
+    void Start(int level = 1, bool closeCalendar = true) {
         GameData data;
         data.Level = level;
         ASSERT_TRUE(SaveLoadManager::Save(data, "RV.dat", "/GD"));
         ASSERT_TRUE(world.LoadMainScene((engine::Resources::AssetsRoot() / "scenes" / "Main.json").string()));
         Frames(2);
+        if (closeCalendar) {
+            ASSERT_TRUE(testing_support::CloseDailyCalendar(world));
+        }
     }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) world.Step(1.0f / 60.0f);
@@ -289,6 +294,30 @@ TEST_F(ScreensTest, OnlyAStoredOneShowsASwitchOn) {
         EXPECT_EQ(loadout->HapticButton->IsOn(), stored == 1) << "stored " << stored;
         EXPECT_TRUE(loadout->SoundButton->IsOn());
     }
+}
+
+// A new player's first start: the daily calendar covers the start screen, day 1 highlighted,
+// so a press on the start button does not start the level; its cross closes it, and then
+// the start button plays. The next start on the same day shows no calendar.
+TEST_F(ScreensTest, TheFirstStartOfADayShowsTheCalendarUntilItsCrossIsPressed) {
+    using testing_support::TapOn;
+    Start(1, false);
+    ASSERT_NE(world.Find("CloseDaily"), nullptr) << "no calendar over the start screen";
+    ASSERT_NE(world.Find("Canvas/Daily/Panel/Day1/Glow"), nullptr) << "day 1 is not highlighted";
+    EXPECT_EQ(world.Find("Canvas/Daily/Panel/Day2/Glow"), nullptr);
+    Frames(40);
+    ASSERT_TRUE(TapOn(world, "StartButton"));
+    Frames(2);
+    EXPECT_FALSE(Manager().IsGameInProgress()) << "the start button answered through the calendar";
+    ASSERT_TRUE(TapOn(world, "CloseDaily"));
+    Frames(15);
+    EXPECT_NE(world.Find("CloseDaily"), nullptr) << "the calendar went before its fade";
+    Frames(25);
+    EXPECT_EQ(world.Find("CloseDaily"), nullptr);
+    ASSERT_TRUE(TapOn(world, "StartButton"));
+    Frames(2);
+    EXPECT_TRUE(Manager().IsGameInProgress());
+    EXPECT_EQ(DataManager::Instance()->DayCount, 1);
 }
 
 TEST_F(ScreensTest, StartHidesTheStartScreenAndPlays) {

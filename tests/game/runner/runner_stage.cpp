@@ -35,6 +35,7 @@
 #include "game/runner/worn_set.hpp"
 #include "game/wardrobe/cloth_manager.hpp"
 #include "game/wardrobe/player_cloth_manager.hpp"
+#include "tests/support/taps.hpp"
 #include "engine/core/log.hpp"
 #include "tests/support/recorder.hpp"
 #include "tests/support/scoped_state.hpp"
@@ -120,6 +121,7 @@ TEST_F(RunnerStageTest, TheRunButtonOfTheMainStartScreenOpensTheStageWithTheSame
     ASSERT_TRUE(SaveLoadManager::Save(saved, "RV.dat", "/GD"));
     ASSERT_TRUE(world.LoadMainScene((engine::Resources::AssetsRoot() / "scenes" / "Main.json").string()));
     Frames(2);
+    ASSERT_TRUE(testing_support::CloseDailyCalendar(world));
     DataManager* data = DataManager::Instance();
     TapOn("RunBtn");
     Frames(2);

@@ -1,0 +1,9 @@
+// Registration of the daily calendar's components.
+#pragma once
+
+namespace game {
+
+// DailyManager and DailyList.
+void RegisterDailyComponents();
+
+}  // namespace game

@@ -1,0 +1,40 @@
+// DailyList: one day cell of the daily calendar. The calendar paints it as the
+// current day (its highlighted day and frame pictures, the glow when it has one,
+// no stamp) or as another day (the plain pictures; a past day's picture gives
+// way to the stamp). The pictures are the daily manager's.
+//
+// Scene data:
+//   {"type": "DailyList", "_dayImage": "Canvas/Daily/Panel/Day1/Day", "_frameImage": "Canvas/Daily/Panel/Day1",
+//    "_stampImage": "Canvas/Daily/Panel/Day1/Stamp", "_effect": "Canvas/Daily/Panel/Day1/Glow"}
+#pragma once
+
+#include "engine/core/component.hpp"
+#include "engine/core/ref.hpp"
+#include "engine/ui/image.hpp"
+
+namespace Halvane::Scripts::Managers {
+
+class DailyList : public engine::Component {
+public:
+    engine::Ref<engine::Image> _dayImage;    // the day picture
+    engine::Ref<engine::Image> _frameImage;  // the cell frame
+    engine::Ref<engine::Image> _stampImage;  // shown on past (collected) days
+    engine::Ref<engine::Image> _effect;      // glow of the current day; may be absent
+
+    // The current day: highlighted pictures, no stamp, the glow on; the day picture's own
+    // active state stays as it is.
+    void SetCurrentFrame();
+    // Another day: the plain pictures; `clear` (a past day) hides the day picture and shows the stamp.
+    void SetDefaultFrame(bool clear);
+
+    template <class B> static void Reflect(B& t) {
+        t.Field("_dayImage", &DailyList::_dayImage);
+        t.Field("_frameImage", &DailyList::_frameImage);
+        t.Field("_stampImage", &DailyList::_stampImage);
+        t.Field("_effect", &DailyList::_effect);
+        t.Operation("SetCurrentFrame", &DailyList::SetCurrentFrame);
+        t.Operation("SetDefaultFrame", &DailyList::SetDefaultFrame);
+    }
+};
+
+}  // namespace Halvane::Scripts::Managers

@@ -1,0 +1,124 @@
+#include "game/meta/daily_manager.hpp"
+
+#include <climits>
+#include <cstdio>
+
+#include "engine/core/log.hpp"
+#include "engine/platform/clock.hpp"
+#include "game/data/data_manager.hpp"
+#include "game/data/save_load_manager.hpp"
+#include "game/flow/game_manager.hpp"
+
+namespace Halvane::Scripts::Managers {
+
+namespace {
+
+// The digits of text[from, from + count) as a number; -1 when any is not a digit.
+int Digits(std::string_view text, std::size_t from, std::size_t count) {
+    int value = 0;
+    for (std::size_t i = from; i < from + count; ++i) {
+        if (text[i] < '0' || text[i] > '9') return -1;
+        value = value * 10 + (text[i] - '0');
+    }
+    return value;
+}
+
+}  // namespace
+
+void DailyManager::Awake() { PersistentSingleton<DailyManager>::Awake(); }
+
+void DailyManager::Start() {
+    if (_instance.Get() != this) return;  // a reload's copy, on its way out
+    CheckReward(true);
+}
+
+void DailyManager::CheckReward(bool showPopup) {
+    DataManager& data = *DataManager::Instance();
+    data.LoadData();
+    const std::chrono::system_clock::time_point now = engine::Clock::Now();
+
+    bool newDay = true;
+    if (data.LastLogin && !data.LastLogin->empty()) {
+        if (const std::optional<std::chrono::system_clock::time_point> last = ParseLogin(*data.LastLogin))
+            newDay = std::chrono::floor<std::chrono::days>(*last) != std::chrono::floor<std::chrono::days>(now);
+        else
+            engine::Log::Warning(SaveLoadManager::DetermineSavePath(DataManager::SaveFolder) + data.FileName() +
+                                     ": LastLogin \"" + *data.LastLogin + "\" is not a time written " + kLoginForm +
+                                     "; counted as no login",
+                                 Object());
+    }
+
+    bool shown = false;
+    if (newDay) {
+        if (data.DayCount < INT_MAX) ++data.DayCount;  // the count only grows, and never wraps round
+        if (data.DayCount <= kRewardDays) {
+            StartRoutine(ParticleDelay());
+            GameManager* game = GameManager::Instance.Get();
+            if (showPopup && game && _dailyPopup) {
+                game->ShowPopup(_dailyPopup.Get());
+                shown = true;
+            }
+        }
+    }
+    data.LastLogin = FormatLogin(now);
+    data.SaveData();
+    SetFrames();
+    engine::Log::Trace("daily day " + std::to_string(data.DayCount) + (newDay ? " new" : " same") +
+                       (shown ? ", calendar shown" : ""));
+    Checked.Raise(GetWorld());
+}
+
+void DailyManager::SetFrames() {
+    const int d = DataManager::Instance()->DayCount;
+    int i = 1;
+    for (const engine::Ref<DailyList>& cell : _dailyFrames) {
+        // (A cell of a main scene that a reload replaced is gone; the calendar of the new one
+        // is painted by nobody until the next check.)
+        if (DailyList* list = cell.Get()) {
+            if (i == d) list->SetCurrentFrame();
+            else list->SetDefaultFrame(i < d);
+        }
+        ++i;
+    }
+}
+
+engine::Routine DailyManager::ParticleDelay() {
+    SetParticle(_particle.Get(), false);
+    co_await engine::Wait{0.75f};
+    SetParticle(_particle.Get(), true);
+    co_await engine::Wait{2.0f};
+    SetParticle(_particle.Get(), false);
+}
+
+void DailyManager::SetParticle(engine::SceneObject* particle, bool active) {
+    if (particle) particle->SetActive(active);
+}
+
+std::string DailyManager::FormatLogin(std::chrono::system_clock::time_point moment) {
+    using namespace std::chrono;
+    const sys_seconds whole = floor<seconds>(moment);
+    const sys_days date_part = floor<days>(whole);
+    const year_month_day date{date_part};
+    const hh_mm_ss<seconds> time{whole - date_part};
+    char text[40];
+    std::snprintf(text, sizeof text, "%02u.%02u.%04d %02d:%02d:%02d", static_cast<unsigned>(date.day()),
+                  static_cast<unsigned>(date.month()), static_cast<int>(date.year()),
+                  static_cast<int>(time.hours().count()), static_cast<int>(time.minutes().count()),
+                  static_cast<int>(time.seconds().count()));
+    return text;
+}
+
+std::optional<std::chrono::system_clock::time_point> DailyManager::ParseLogin(std::string_view text) {
+    using namespace std::chrono;
+    // dd.MM.yyyy HH:mm:ss
+    if (text.size() != 19 || text[2] != '.' || text[5] != '.' || text[10] != ' ' || text[13] != ':' || text[16] != ':')
+        return std::nullopt;
+    const int d = Digits(text, 0, 2), mo = Digits(text, 3, 2), y = Digits(text, 6, 4);
+    const int h = Digits(text, 11, 2), mi = Digits(text, 14, 2), s = Digits(text, 17, 2);
+    if (y < 0 || mo < 0 || d < 0 || h < 0 || h > 23 || mi < 0 || mi > 59 || s < 0 || s > 59) return std::nullopt;
+    const year_month_day date{year{y}, month{static_cast<unsigned>(mo)}, day{static_cast<unsigned>(d)}};
+    if (!date.ok()) return std::nullopt;
+    return system_clock::time_point(sys_days(date)) + hours(h) + minutes(mi) + seconds(s);
+}
+
+}  // namespace Halvane::Scripts::Managers

@@ -1,0 +1,91 @@
+// DailyManager: the daily calendar. It counts the distinct UTC dates on which the
+// player has started the game (DataManager::DayCount) and keeps the time of the
+// last check (DataManager::LastLogin, "dd.MM.yyyy HH:mm:ss" in UTC). Before its
+// first frame it checks: on a new date the count grows, and during the first seven
+// counted days the celebration flashes and the calendar pops up (through the game
+// manager's ShowPopup). Every check stores the time, saves, paints the day cells
+// (past days stamped, today highlighted, later days plain) and raises Checked, on
+// which the shop looks again at what the count has earned. One instance per run.
+//
+// A stored last login that does not read as that form counts as no login (one
+// warning line): the check counts a new day and writes a sound time over it.
+//
+// Scene data:
+//   {"type": "DailyManager", "_dailyPopup": "Canvas/Daily", "_dailyFrames": ["Canvas/Daily/Panel/Day1", ...],
+//    "_particle": "Canvas/Daily/Panel/Sparkle", "DaySprite": "Daily/Day", "FrameSprite": "Daily/Frame",
+//    "CurrentDaySprite": "Daily/DayToday", "CurrentFrameSprite": "Daily/FrameToday"}
+#pragma once
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/ref.hpp"
+#include "engine/core/routine.hpp"
+#include "engine/core/scene_object.hpp"
+#include "engine/core/type_table.hpp"
+#include "engine/core/world_signal.hpp"
+#include "game/framework/persistent_singleton.hpp"
+#include "game/meta/daily_list.hpp"
+
+namespace Halvane::Scripts::Managers {
+
+class DailyManager : public PersistentSingleton<DailyManager> {
+public:
+    // The counted days that show the calendar and the celebration; later days are only counted.
+    static constexpr int kRewardDays = 7;
+    // The text form of the last login, in UTC.
+    static constexpr const char* kLoginForm = "dd.MM.yyyy HH:mm:ss";
+
+    // Raised at the end of every check, in the manager's world.
+    static inline engine::WorldSignal<> Checked;
+
+    engine::Ref<engine::SceneObject> _dailyPopup;    // the calendar's popup container
+    std::vector<engine::Ref<DailyList>> _dailyFrames;  // day cells, day 1 first
+    engine::Ref<engine::SceneObject> _particle;      // flashes when a reward day is counted
+    std::string DaySprite;           // day picture of a cell that is not today
+    std::string FrameSprite;         // frame of a cell that is not today
+    std::string CurrentDaySprite;    // today's day picture
+    std::string CurrentFrameSprite;  // today's frame
+
+    void Awake() override;
+    // The first check of the run, with the popup.
+    void Start() override;
+
+    // Counts a new day when the UTC date differs from the last check's (either way), pops the
+    // calendar up when asked and the count is still within the reward days, stores the time,
+    // saves, paints the cells and raises Checked.
+    void CheckReward(bool showPopup);
+
+    // The last-login form of a moment: "24.12.2026 10:00:00".
+    static std::string FormatLogin(std::chrono::system_clock::time_point moment);
+    // A last-login text read back; nothing unless it is exactly that form with a real date and time.
+    static std::optional<std::chrono::system_clock::time_point> ParseLogin(std::string_view text);
+
+    template <class B> static void Reflect(B& t) {
+        t.Field("_dailyPopup", &DailyManager::_dailyPopup);
+        t.Field("_dailyFrames", &DailyManager::_dailyFrames);
+        t.Field("_particle", &DailyManager::_particle);
+        t.Field("DaySprite", &DailyManager::DaySprite);
+        t.Field("FrameSprite", &DailyManager::FrameSprite);
+        t.Field("CurrentDaySprite", &DailyManager::CurrentDaySprite);
+        t.Field("CurrentFrameSprite", &DailyManager::CurrentFrameSprite);
+        t.Operation("CheckReward", &DailyManager::CheckReward);
+        t.Rule([](const DailyManager& m) {
+            for (const engine::Ref<DailyList>& cell : m._dailyFrames)
+                if (!cell) return engine::RuleBroken{"_dailyFrames", "every entry must name a day cell"};
+            return engine::RuleBroken{};
+        });
+    }
+
+private:
+    // Paints every cell from the day count.
+    void SetFrames();
+    // Hides the celebration, shows it 0.75 s later for 2 s.
+    engine::Routine ParticleDelay();
+    static void SetParticle(engine::SceneObject* particle, bool active);
+};
+
+}  // namespace Halvane::Scripts::Managers
