@@ -1,7 +1,8 @@
 // DailyList: one day cell of the daily calendar. The calendar paints it as the
 // current day (its highlighted day and frame pictures, the glow when it has one,
 // no stamp) or as another day (the plain pictures; a past day's picture gives
-// way to the stamp). The pictures are the daily manager's.
+// way to the stamp). The pictures are the daily manager's. A cell without its day
+// picture, frame or stamp is refused with its file; the glow may be left out.
 //
 // Scene data:
 //   {"type": "DailyList", "_dayImage": "Canvas/Daily/Panel/Day1/Day", "_frameImage": "Canvas/Daily/Panel/Day1",
@@ -10,6 +11,7 @@
 
 #include "engine/core/component.hpp"
 #include "engine/core/ref.hpp"
+#include "engine/core/type_table.hpp"
 #include "engine/ui/image.hpp"
 
 namespace Halvane::Scripts::Managers {
@@ -34,6 +36,12 @@ public:
         t.Field("_effect", &DailyList::_effect);
         t.Operation("SetCurrentFrame", &DailyList::SetCurrentFrame);
         t.Operation("SetDefaultFrame", &DailyList::SetDefaultFrame);
+        t.Rule([](const DailyList& cell) {
+            if (!cell._dayImage) return engine::RuleBroken{"_dayImage", "a day cell needs its day picture"};
+            if (!cell._frameImage) return engine::RuleBroken{"_frameImage", "a day cell needs its frame"};
+            if (!cell._stampImage) return engine::RuleBroken{"_stampImage", "a day cell needs its stamp"};
+            return engine::RuleBroken{};
+        });
     }
 };
 

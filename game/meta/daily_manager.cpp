@@ -4,6 +4,8 @@
 #include <cstdio>
 
 #include "engine/core/log.hpp"
+#include "engine/core/transform.hpp"
+#include "engine/ui/image.hpp"
 #include "engine/platform/clock.hpp"
 #include "game/data/data_manager.hpp"
 #include "game/data/save_load_manager.hpp"
@@ -66,6 +68,17 @@ void DailyManager::CheckReward(bool showPopup) {
     engine::Log::Trace("daily day " + std::to_string(data.DayCount) + (newDay ? " new" : " same") +
                        (shown ? ", calendar shown" : ""));
     Checked.Raise(GetWorld());
+}
+
+engine::RuleBroken DailyManager::CheckLayout() const {
+    const engine::SceneObject* popup = _dailyPopup.Get();
+    if (!popup) return {"_dailyPopup", "the calendar needs its popup"};
+    const engine::Transform* backdrop = popup->GetTransform().GetChild(0);
+    if (!backdrop || !backdrop->Object()->GetComponent<engine::Image>() || !popup->GetTransform().GetChild(1))
+        return {"_dailyPopup", "a popup holds its backdrop image as child 0 and its panel as child 1"};
+    for (const engine::Ref<DailyList>& cell : _dailyFrames)
+        if (!cell) return {"_dailyFrames", "every entry must name a day cell"};
+    return {};
 }
 
 void DailyManager::SetFrames() {

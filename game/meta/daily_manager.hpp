@@ -9,6 +9,8 @@
 //
 // A stored last login that does not read as that form counts as no login (one
 // warning line): the check counts a new day and writes a sound time over it.
+// A scene whose popup is missing or not laid out as a popup, or whose cell list
+// names nothing, is refused with the field.
 //
 // Scene data:
 //   {"type": "DailyManager", "_dailyPopup": "Canvas/Daily", "_dailyFrames": ["Canvas/Daily/Panel/Day1", ...],
@@ -73,12 +75,13 @@ public:
         t.Field("CurrentDaySprite", &DailyManager::CurrentDaySprite);
         t.Field("CurrentFrameSprite", &DailyManager::CurrentFrameSprite);
         t.Operation("CheckReward", &DailyManager::CheckReward);
-        t.Rule([](const DailyManager& m) {
-            for (const engine::Ref<DailyList>& cell : m._dailyFrames)
-                if (!cell) return engine::RuleBroken{"_dailyFrames", "every entry must name a day cell"};
-            return engine::RuleBroken{};
-        });
+        t.Rule([](const DailyManager& m) { return m.CheckLayout(); });
     }
+
+    // What is wrong with the authored calendar: a popup that is missing or not laid out as the
+    // game manager's popups are (child 0 with the backdrop image, child 1 the panel), or a
+    // cell entry naming nothing.
+    engine::RuleBroken CheckLayout() const;
 
 private:
     // Paints every cell from the day count.

@@ -286,6 +286,52 @@ TEST(DailyLoginText, ReadsBackWhatItWritesAndNothingElse) {
     EXPECT_TRUE(DailyManager::ParseLogin("29.02.2028 23:59:59"));
 }
 
+// ---------------------------------------------------------------- authored faults
+
+struct Fault {
+    const char* what;
+    void (*spoil)(json& scene);
+    const char* error;  // after "<file>: "
+    friend void PrintTo(const Fault& f, std::ostream* os) { *os << f.what; }
+};
+
+json& Manager(json& scene) { return scene["objects"][3]["components"][0]; }
+json& Popup(json& scene) { return scene["objects"][2]["children"][0]; }
+json& FirstCell(json& scene) { return Popup(scene)["children"][1]["children"][0]["components"][2]; }
+
+class DailySceneFaults : public ::testing::TestWithParam<Fault> {};
+
+TEST_P(DailySceneFaults, AreRefusedWithTheFieldNamed) {
+    game::RegisterGameComponents();
+    json scene = json::parse(CalendarScene());
+    GetParam().spoil(scene);
+    const std::string path = testing_support::WriteTempFile("spoilt.json", scene.dump());
+    engine::World world;
+    engine::LogCapture log;
+    EXPECT_FALSE(engine::LoadSceneFile(world, path));
+    EXPECT_EQ(log.Texts(engine::LogLevel::Error), std::vector<std::string>{path + ": " + GetParam().error});
+    EXPECT_EQ(world.ObjectCount(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Calendar, DailySceneFaults,
+    ::testing::Values(
+        Fault{"NoPopup", [](json& s) { Manager(s).erase("_dailyPopup"); },
+              "DailyManager: DailyManager._dailyPopup: the calendar needs its popup"},
+        Fault{"PopupWithoutChildren", [](json& s) { Manager(s)["_dailyPopup"] = "Canvas/Daily/Shade"; },
+              "DailyManager: DailyManager._dailyPopup: a popup holds its backdrop image as child 0 and its panel as "
+              "child 1"},
+        Fault{"PopupWithoutBackdropImage", [](json& s) { Popup(s)["children"][0]["components"].erase(1); },
+              "DailyManager: DailyManager._dailyPopup: a popup holds its backdrop image as child 0 and its panel as "
+              "child 1"},
+        Fault{"EmptyCellEntry", [](json& s) { Manager(s)["_dailyFrames"][3] = nullptr; },
+              "DailyManager: DailyManager._dailyFrames: every entry must name a day cell"},
+        Fault{"CellWithoutStamp", [](json& s) { FirstCell(s).erase("_stampImage"); },
+              "Canvas/Daily/Panel/Day1: DailyList._stampImage: a day cell needs its stamp"},
+        Fault{"CellWithoutDayPicture", [](json& s) { FirstCell(s).erase("_dayImage"); },
+              "Canvas/Daily/Panel/Day1: DailyList._dayImage: a day cell needs its day picture"}),
+    [](const ::testing::TestParamInfo<Fault>& info) { return std::string(info.param.what); });
+
 // ---------------------------------------------------------------- the popup operations
 
 class PopupTest : public ::testing::Test {
