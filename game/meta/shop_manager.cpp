@@ -13,14 +13,18 @@
 #include "engine/ui/scroll_rect.hpp"
 #include "game/data/data_manager.hpp"
 #include "game/framework/scroll_rect_extensions.hpp"
+#include "game/meta/daily_manager.hpp"
 #include "game/wardrobe/cloth_manager.hpp"
 
 using Halvane::Scripts::Helpers::ScrollRectExtensions;
+using Halvane::Scripts::Managers::DailyManager;
 using Halvane::Scripts::Managers::DataManager;
 
 void ShopManager::Awake() {
     if (_instance && _instance.Get() != this) HandSceneTo(*_instance);
     PersistentSingleton<ShopManager>::Awake();
+    // A day the calendar counts may open items: look at them again in the next update.
+    if (_instance.Get() == this) DailyManager::Checked.Listen(*this, [this] { _checkPending = true; });
 }
 
 void ShopManager::HandSceneTo(ShopManager& kept) const {

@@ -8,10 +8,10 @@
 // One instance lives for the whole run. The tabs, cells and wearers it names
 // belong to the main scene and go with it at a reload, so the copy each load
 // brings hands them to the kept manager, which evaluates its items again in
-// its next update (the daily calendar's check asks for the same through
-// CheckCloths). A page holds its cells in the first child of its third child
-// (the content of the scroll view on that third child); cells are laid out in
-// one row there, each named after its item and "Cell" ("CapCell").
+// its next update, as it does after each check of the daily calendar
+// (DailyManager::Checked). A page holds its cells in the first child of its
+// third child (the content of the scroll view on that third child); cells are
+// laid out in one row there, each named after its item and "Cell" ("CapCell").
 //
 // The only thing stored: "ClothesUnlocked_<level>" = 1 once the new-items page
 // has shown the items of that level. Trace lines: "shop tab <index>" when a tab

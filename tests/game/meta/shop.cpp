@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -31,6 +32,7 @@
 #include "game/data/game_data.hpp"
 #include "game/data/save_load_manager.hpp"
 #include "game/game_setup.hpp"
+#include "game/meta/daily_manager.hpp"
 #include "game/meta/shop_manager.hpp"
 #include "game/runner/worn_set.hpp"
 #include "game/wardrobe/cloth_manager.hpp"
@@ -44,6 +46,10 @@ using namespace Halvane::Scripts::Managers;
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
+// The wall clock of the main-scene tests: 24 December 2026, 10:00 UTC, moved on by the tests.
+const std::chrono::system_clock::time_point kToday{std::chrono::seconds(1798106400)};
+double g_clockSeconds = 0.0;
+double ClockSeconds() { return g_clockSeconds; }
 const std::string kCard = "Canvas/Loadout/ShopPanel/Card/";
 
 // ---------------------------------------------------------------- gates
@@ -150,13 +156,17 @@ protected:
         game::RegisterGameComponents();
         ASSERT_TRUE(game::ReadGameLayerNames());
         engine::Preferences::Shared().DeleteAll();
+        g_clockSeconds = 0.0;
         engine::SetUpGameWorld(world);
         world.SetSceneLoader([](engine::World& w, const std::string& p) { return engine::LoadSceneFile(w, p); });
     }
+    // The start screen of a player on `level` whose calendar has counted `dayCount` days and
+    // who has started the game earlier today, so the calendar stays shut.
     void Open(int level, int dayCount = 0) {
         GameData saved;
         saved.Level = level;
         saved.DayCount = dayCount;
+        saved.LastLogin = DailyManager::FormatLogin(kToday);
         ASSERT_TRUE(SaveLoadManager::Save(saved, "RV.dat", "/GD"));
         ASSERT_TRUE(world.LoadMainScene((engine::Resources::AssetsRoot() / "scenes" / "Main.json").string()));
         Frames(2);
@@ -211,6 +221,7 @@ protected:
     testing_support::ScopedHaptics haptics;
     testing_support::ScopedScreen screen{540, 960};
     testing_support::ScopedDataFolder data{testing_support::MakeTempDir()};
+    testing_support::ScopedFixedClock clock{kToday, ClockSeconds};
     engine::World world;
 };
 
@@ -318,6 +329,24 @@ TEST_F(ShopScene, EachTabCountsItsOpenItemsAndListsDayItemsFirst) {
     for (engine::Transform* cell : ShopManager::CellHolderOf(world.Find(kCard + "HatPage"))->GetTransform().Children())
         order.push_back(cell->Object()->Name());
     EXPECT_EQ(order, (std::vector<std::string>{"TopHatCell", "CapCell", "CrownCell"}));
+}
+
+TEST_F(ShopScene, ADayTheCalendarCountsOpensItsItemsInTheShopAtOnce) {
+    Open(9, 2);
+    OpenShop();
+    TapOn("HatTab");
+    EXPECT_EQ(Label(kCard + "HatTab/Count"), "2 <#6f89a6>/ 3");
+    EXPECT_TRUE(Shown(Cell("Hat", "TopHat"), "Lock"));
+
+    // Midnight passes while the game runs, and the calendar checks again: the third day.
+    g_clockSeconds = 14 * 3600;
+    DailyManager::Instance()->CheckReward(false);
+    Frames(1);
+    EXPECT_EQ(DataManager::Instance()->DayCount, 3);
+    EXPECT_EQ(Label(kCard + "HatTab/Count"), "3 <#6f89a6>/ 3");
+    EXPECT_FALSE(Shown(Cell("Hat", "TopHat"), "Lock"));
+    const std::vector<std::string> stock = Copies();
+    EXPECT_TRUE(std::find(stock.begin(), stock.end(), "TopHat") != stock.end()) << "not handed to the spawner";
 }
 
 TEST_F(ShopScene, TheOpenItemsAreTheClothSpawnersStockAndOpeningAgainMakesNothingTwice) {
