@@ -20,6 +20,7 @@ for line in lines[:-1]:
 print(len(lines) - 1)' "$outbox") || fail "outbox.jsonl is not one JSON object a line"
   [ "$lines" = "$1" ] || { cat "$outbox" >&2; fail "outbox.jsonl holds $lines messages, not $1"; }
 }
+first_start  # the day's calendar, closed
 no_game() {
   if grep -q "^# state GameInProgress" "$out"; then cat "$out" >&2; fail "a tap in the form started the game"; fi
 }

@@ -4,6 +4,7 @@
 # which starts without them.
 source "$(dirname "$0")/support/lib.bash"
 out="$DATA/out.txt"
+first_start
 play "wait 0.5" "tap StartButton" "wait 1" "tap Scissor_Red" "wait 3" "tap NextButton" \
   "wait 1" "tap StartButton" "wait 2" "quit" \
   || { status=$?; cat "$out" >&2; fail "exit status $status"; }

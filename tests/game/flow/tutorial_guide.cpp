@@ -45,6 +45,7 @@ protected:
         ASSERT_TRUE(SaveLoadManager::Save(record, "RV.dat", "/GD"));
         ASSERT_TRUE(world.LoadMainScene((engine::Resources::AssetsRoot() / "scenes" / "Main.json").string()));
         Frames(2);
+        ASSERT_TRUE(testing_support::CloseDailyCalendar(world));  // the day's first start
         ASSERT_TRUE(testing_support::TapOn(world, "StartButton"));
         Frames(2);
         ASSERT_TRUE(GameManager::Instance->IsGameInProgress());

@@ -11,6 +11,7 @@
 
 #include "engine/app/game_world.hpp"
 #include "engine/app/world_pointer.hpp"
+#include "engine/core/log.hpp"
 #include "engine/core/world.hpp"
 #include "engine/data/resources.hpp"
 #include "engine/data/scene_file.hpp"
@@ -35,8 +36,6 @@
 #include "game/runner/worn_set.hpp"
 #include "game/wardrobe/cloth_manager.hpp"
 #include "game/wardrobe/player_cloth_manager.hpp"
-#include "tests/support/taps.hpp"
-#include "engine/core/log.hpp"
 #include "tests/support/recorder.hpp"
 #include "tests/support/scoped_state.hpp"
 #include "tests/support/taps.hpp"
@@ -71,6 +70,7 @@ protected:
         ASSERT_TRUE(SaveLoadManager::Save(GameData{}, "RV.dat", "/GD"));
         ASSERT_TRUE(world.LoadMainScene((engine::Resources::AssetsRoot() / "scenes" / "Main.json").string()));
         Frames(2);
+        ASSERT_TRUE(testing_support::CloseDailyCalendar(world));  // the day's first start
         TapOn("RunBtn");
         Frames(2);
     }
