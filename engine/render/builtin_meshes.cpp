@@ -74,14 +74,42 @@ const std::vector<Shape>& Shapes() {
          },
          [](const nlohmann::json& p) { return (N(p, "majorSegments", 3) + 1) * (N(p, "minorSegments", 3) + 1); }},
         {"Tube",
-         {{"radius", 0.05}, {"length", 1.0}, {"radialSegments", 8}, {"lengthSegments", 64}, {"capped", true}},
+         {{"radius", 0.05}, {"length", 1.0}, {"radialSegments", 8}, {"lengthSegments", 64}, {"capped", true},
+          {"strands", 0}, {"twists", 0.0}},
          [](const nlohmann::json& p) {
              return MakeTube(F(p, "radius"), F(p, "length"), I(p, "radialSegments"), I(p, "lengthSegments"),
-                             p["capped"].get<bool>());
+                             p["capped"].get<bool>(), I(p, "strands"), F(p, "twists"));
          },
          [](const nlohmann::json& p) {
              const std::int64_t around = N(p, "radialSegments", 3);
              return (around + 1) * (N(p, "lengthSegments", 1) + 1) + Caps(p, around);
+         }},
+        {"Blade",
+         {{"length", 1.0}, {"width", 0.15}, {"thickness", 0.04}, {"lengthSegments", 8}},
+         [](const nlohmann::json& p) {
+             return MakeBlade(F(p, "length"), F(p, "width"), F(p, "thickness"), I(p, "lengthSegments"));
+         },
+         [](const nlohmann::json& p) { return 8 * (N(p, "lengthSegments", 1) + 1) + 8; }},
+        {"Spool",
+         {{"radius", 0.5}, {"height", 1.0}, {"coreRadius", 0.3}, {"flangeThickness", 0.1}, {"segments", 24}},
+         [](const nlohmann::json& p) {
+             return MakeSpool(F(p, "radius"), F(p, "height"), F(p, "coreRadius"), F(p, "flangeThickness"),
+                              I(p, "segments"));
+         },
+         // At most five bands of two rows and two caps.
+         [](const nlohmann::json& p) { return 10 * (N(p, "segments", 3) + 1) + 2 * (N(p, "segments", 3) + 2); }},
+        {"Coil",
+         {{"coilRadius", 0.2}, {"wireRadius", 0.03}, {"length", 1.0}, {"turns", 6}, {"segmentsPerTurn", 12},
+          {"wireSegments", 6}},
+         [](const nlohmann::json& p) {
+             return MakeCoil(F(p, "coilRadius"), F(p, "wireRadius"), F(p, "length"), I(p, "turns"),
+                             I(p, "segmentsPerTurn"), I(p, "wireSegments"));
+         },
+         [](const nlohmann::json& p) {
+             const std::int64_t steps =
+                 std::min<std::int64_t>(N(p, "turns", 1) * N(p, "segmentsPerTurn", 3), kMostSegments);
+             const std::int64_t around = N(p, "wireSegments", 3);
+             return (around + 1) * (steps + 1) + 2 * (around + 2);
          }},
         {"Quad", {{"size", {1.0, 1.0}}}, [](const nlohmann::json& p) { return MakeQuad(V2(p, "size")); },
          [](const nlohmann::json&) { return std::int64_t{4}; }},

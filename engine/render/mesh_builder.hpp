@@ -61,10 +61,44 @@ Mesh MakeQuad(glm::vec2 size);
 // (at least 3) and lengthSegments along (at least 1) so a deformer can bend it
 // smoothly. Vertices come in rings: ring j (0..lengthSegments) holds
 // radialSegments + 1 vertices at z = length * j / lengthSegments, the first at
-// +x, with uv = (fraction around, j / lengthSegments). Every vertex's uv.y is
-// its z / length, so a bend along the rope can be applied per vertex. Caps, when
-// asked for, are flat discs after the rings, with uv.y 0 (start) and 1 (end).
-Mesh MakeTube(float radius, float length, int radialSegments = 8, int lengthSegments = 64, bool capped = true);
+// angle 0 (+x), with uv = (fraction around, j / lengthSegments). Every vertex's
+// uv.y is its z / length, so a bend along the rope can be applied per vertex.
+// Caps, when asked for, are flat discs after the rings, with uv.y 0 (start) and
+// 1 (end).
+//
+// With strands above 0 the tube is laid of that many strands twisted round each
+// other: the surface sinks into a groove between strands (radius down to
+// 1 - kStrandGroove of itself) and the strands make `twists` whole turns round
+// the axis along the length (right-handed for a positive count), their crests at
+// the full radius; the normals follow the grooves. strands 0 is a smooth tube.
+// Strands above radialSegments / 2 cannot be drawn and are lowered to it with a warning.
+constexpr float kStrandGroove = 0.22f;
+Mesh MakeTube(float radius, float length, int radialSegments = 8, int lengthSegments = 64, bool capped = true,
+              int strands = 0, float twists = 0.0f);
+
+// A scissor blade along +Z from z = 0 (the pivot end) to z = length. Its cutting
+// edge runs straight along x = +width / 2; its back (the spine) curves in toward
+// the edge so the blade narrows to a fifth of its width at the tip, and it thins
+// to 0.4 of its thickness there. The cross-section is flat on top (y =
+// +thickness / 2, the face that slides on the other blade) and bevelled below:
+// the underside runs flat from the spine for 0.55 of the width, then slants up to
+// the edge, which is as thin as a line. Faces are flat (their own vertices);
+// lengthSegments (at least 1) rows along the length; both ends capped.
+Mesh MakeBlade(float length, float width, float thickness, int lengthSegments = 8);
+
+// A spool standing on Y: a core of coreRadius between two flanges of the full
+// radius, each flangeThickness thick, from -height/2 to +height/2; segments
+// around (at least 3). Flat faces are hard: the flanges' tops and undersides and
+// the end caps have their own vertices. A coreRadius over radius, or flanges
+// thicker than half the height, are lowered to fit with a warning.
+Mesh MakeSpool(float radius, float height, float coreRadius, float flangeThickness, int segments = 24);
+
+// A coil spring along +X from x = 0 to x = length: a wire of wireRadius wound
+// `turns` times (at least 1) at coilRadius from the axis, wireSegments round the
+// wire (at least 3) and segmentsPerTurn along each turn (at least 3), its ends
+// capped. Squeezed along x (a spring pressed), it shortens as a spring would.
+Mesh MakeCoil(float coilRadius, float wireRadius, float length, int turns = 6, int segmentsPerTurn = 12,
+              int wireSegments = 6);
 
 // Adds a copy of part to into, moved by transform: positions as points,
 // normals by the inverse transpose (renormalised), and the winding reversed when

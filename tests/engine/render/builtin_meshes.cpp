@@ -20,6 +20,7 @@ TEST(BuiltinMeshesTest, EveryShapeBuildsWithItsDefaults) {
     const Case cases[] = {
         {"Box", {1, 1, 1}},    {"Sphere", {1, 1, 1}}, {"Cylinder", {1, 2, 1}}, {"Capsule", {1, 2, 1}},
         {"Torus", {1.3f, 0.3f, 1.3f}}, {"Tube", {0.1f, 0.1f, 1}}, {"Quad", {1, 1, 0}},
+        {"Blade", {0.15f, 0.04f, 1}}, {"Spool", {1, 1, 1}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -44,6 +45,30 @@ TEST(BuiltinMeshesTest, ParametersReachTheBuilder) {
     EXPECT_EQ(box->Bounds().Size(), glm::vec3(2, 3, 4));
 }
 
+TEST(BuiltinMeshesTest, ThePiecesShapesCountTheVerticesTheirBuildersMake) {
+    // The count a description is checked against before building is the count built.
+    for (const char* description :
+         {R"({"shape": "Tube", "radius": 0.07, "length": 1.5, "radialSegments": 12, "strands": 3, "twists": 4.5})",
+          R"({"shape": "Blade", "length": 0.8, "lengthSegments": 5})",
+          R"({"shape": "Coil", "turns": 7, "segmentsPerTurn": 8, "wireSegments": 5})",
+          R"({"shape": "Coil", "turns": 300, "segmentsPerTurn": 12, "wireSegments": 3})",
+          R"({"shape": "Spool", "radius": 0.24, "height": 0.5, "coreRadius": 0.15, "flangeThickness": 0.06})"}) {
+        SCOPED_TRACE(description);
+        std::string error;
+        std::shared_ptr<Mesh> mesh = BuiltinMeshes::Get(J(description), &error);
+        ASSERT_NE(mesh, nullptr) << error;
+        EXPECT_TRUE(mesh->IsValid());
+        const nlohmann::json twice = {{"shape", "Compound"}, {"parts", {J(description), J(description)}}};
+        EXPECT_NE(BuiltinMeshes::Get(twice, &error), nullptr) << error;
+    }
+    // Past the limit by the same count: a coil of 255 sides round the wire over 1024 steps.
+    std::string error;
+    EXPECT_EQ(BuiltinMeshes::Get(J(R"({"shape": "Coil", "turns": 1024, "segmentsPerTurn": 3, "wireSegments": 255})"),
+                                 &error),
+              nullptr);
+    EXPECT_EQ(error, "Coil: 262914 vertices, at most 262144");
+}
+
 TEST(BuiltinMeshesTest, EqualDescriptionsShareOneMesh) {
     std::shared_ptr<Mesh> a = BuiltinMeshes::Get("Tube");
     std::shared_ptr<Mesh> b = BuiltinMeshes::Get(J(R"({"shape": "Tube", "length": 1})"));  // the default spelled out
@@ -58,7 +83,7 @@ TEST(BuiltinMeshesTest, BadDescriptionsSayWhatIsWrong) {
         const char* error;
     };
     const Case cases[] = {
-        {R"("Teapot")", "no built-in mesh is named \"Teapot\" (known: Box, Sphere, Cylinder, Capsule, Torus, Tube, Quad, Compound)"},
+        {R"("Teapot")", "no built-in mesh is named \"Teapot\" (known: Box, Sphere, Cylinder, Capsule, Torus, Tube, Blade, Spool, Coil, Quad, Compound)"},
         {R"({"shape": "Box", "radius": 1})", "Box has no parameter \"radius\""},
         {R"({"shape": "Sphere", "segments": 2.5})", "Sphere.segments: expected an integer"},
         {R"({"shape": "Box", "size": [1, 2]})", "Box.size: expected a list of 3 numbers"},

@@ -80,6 +80,34 @@ struct ShapeCase {
 
 glm::vec3 Origin(glm::vec3) { return glm::vec3(0.0f); }
 
+// The coil of the shape table: its wire's centre line, found near a surface point by sampling.
+constexpr float kCoilRadius = 0.3f, kCoilWire = 0.05f, kCoilLength = 1.2f;
+constexpr int kCoilTurns = 4;
+glm::vec3 CoilCentreNear(glm::vec3 p) {
+    glm::vec3 best(0.0f);
+    float nearest = 1e9f;
+    // Short of the very ends, so the wire's end caps lie beyond their centre.
+    for (int i = 1; i < 4000; ++i) {
+        const float t = static_cast<float>(i) / 4000.0f;
+        const float angle = 2.0f * kPi * static_cast<float>(kCoilTurns) * t;
+        const glm::vec3 c(kCoilLength * t, kCoilRadius * std::cos(angle), kCoilRadius * std::sin(angle));
+        if (glm::distance(c, p) < nearest) {
+            nearest = glm::distance(c, p);
+            best = c;
+        }
+    }
+    return best;
+}
+// How far the wire's round end reaches past the centre line's ends along x.
+float CoilEndReach() {
+    const float pitch = kCoilLength / (2.0f * kPi * static_cast<float>(kCoilTurns));
+    return kCoilWire * kCoilRadius / std::sqrt(pitch * pitch + kCoilRadius * kCoilRadius);
+}
+float CoilWireLength() {
+    const float around = 2.0f * kPi * kCoilRadius * static_cast<float>(kCoilTurns);
+    return std::sqrt(around * around + kCoilLength * kCoilLength);
+}
+
 std::vector<ShapeCase> Shapes() {
     return {
         {"box", [] { return MakeBox({2, 3, 4}); }, {0, 0, 0}, {1, 1.5f, 2}, Origin, 24.0f},
@@ -105,6 +133,25 @@ std::vector<ShapeCase> Shapes() {
          [](glm::vec3) { return glm::vec3(0, 0, 1.5f); }, kPi * 0.01f * 3.0f},
         {"open tube", [] { return MakeTube(0.1f, 3.0f, 8, 10, false); }, {0, 0, 1.5f}, {0.1f, 0.1f, 1.5f},
          [](glm::vec3) { return glm::vec3(0, 0, 1.5f); }, std::nullopt},
+        // Three strands, one twist over 24 rings of 24 steps: a crest passes every axis direction.
+        {"stranded tube", [] { return MakeTube(0.1f, 3.0f, 24, 24, true, 3, 1.0f); }, {0, 0, 1.5f},
+         {0.1f, 0.1f, 1.5f}, [](glm::vec3 p) { return glm::vec3(0, 0, std::clamp(p.z, 0.01f, 2.99f)); },
+         kPi * 0.01f * 3.0f *
+             ((1.0f - kStrandGroove / 2) * (1.0f - kStrandGroove / 2) + kStrandGroove * kStrandGroove / 8)},
+        // A blade's cross-section is 0.775 of width by thickness; over the length it narrows and thins.
+        {"blade", [] { return MakeBlade(2.0f, 0.4f, 0.1f, 16); }, {0, 0, 1}, {0.2f, 0.05f, 1},
+         [](glm::vec3) { return glm::vec3(0.05f, 0, 1); },
+         2.0f * 0.4f * 0.1f * 0.775f * (1.0f - 0.3f - 0.8f / 3.0f + 0.12f)},
+        {"spool", [] { return MakeSpool(0.5f, 1.0f, 0.3f, 0.1f, 32); }, {0, 0, 0}, {0.5f, 0.5f, 0.5f},
+         // Between the flanges the axis; at and in a flange, the flange's middle.
+         [](glm::vec3 p) {
+             return std::abs(p.y) < 0.4f - 1e-5f ? glm::vec3(0, p.y, 0)
+                                                 : glm::vec3(p.x * 0.5f, std::copysign(0.45f, p.y), p.z * 0.5f);
+         },
+         kPi * (0.25f * 0.2f + 0.09f * 0.8f)},
+        {"coil", [] { return MakeCoil(kCoilRadius, kCoilWire, kCoilLength, kCoilTurns, 32, 16); },
+         {kCoilLength / 2, 0, 0}, {kCoilLength / 2 + CoilEndReach(), kCoilRadius + kCoilWire, kCoilRadius + kCoilWire},
+         CoilCentreNear, kPi * kCoilWire * kCoilWire * CoilWireLength()},
     };
 }
 
@@ -266,6 +313,93 @@ TEST(MeshBuilderTest, TubeUvYIsTheFractionAlong) {
             EXPECT_NEAR(v, tube.Positions()[static_cast<std::size_t>(i)].z / 7.0f, 1e-5f) << "vertex " << i;
         }
     }
+}
+
+// --- pieces: stranded rope, blade, spool, coil ---
+
+TEST(MeshBuilderTest, StrandsSinkIntoGroovesThatTwistAlongTheTube) {
+    const float radius = 0.1f, length = 2.0f;
+    const int radial = 12, rings = 16;
+    const Mesh tube = MakeTube(radius, length, radial, rings, false, 3, 2.0f);
+    ASSERT_EQ(tube.VertexCount(), (radial + 1) * (rings + 1));
+    float least = radius, most = 0.0f;
+    for (int j = 0; j <= rings; ++j) {
+        // Two twists over 16 rings: each ring turns the crests on by 45 degrees.
+        const float turned = 2.0f * kPi * 2.0f * static_cast<float>(j) / static_cast<float>(rings);
+        for (int i = 0; i <= radial; ++i) {
+            const glm::vec3 p = tube.Positions()[static_cast<std::size_t>(j * (radial + 1) + i)];
+            const float r = glm::length(glm::vec2(p.x, p.y));
+            const float angle = 2.0f * kPi * static_cast<float>(i) / static_cast<float>(radial);
+            const float expected = radius * (1.0f - kStrandGroove * 0.5f * (1.0f - std::cos(3.0f * (angle - turned))));
+            EXPECT_NEAR(r, expected, 1e-5f) << "ring " << j << " step " << i;
+            EXPECT_NEAR(tube.Uvs()[static_cast<std::size_t>(j * (radial + 1) + i)].y, p.z / length, 1e-5f);
+            least = std::min(least, r);
+            most = std::max(most, r);
+        }
+    }
+    EXPECT_NEAR(most, radius, 1e-5f);
+    EXPECT_NEAR(least, radius * (1.0f - kStrandGroove), 1e-5f);
+    // No strands: the smooth tube, vertex for vertex.
+    EXPECT_EQ(MakeTube(radius, length, radial, rings, true, 0, 5.0f).Positions(),
+              MakeTube(radius, length, radial, rings, true).Positions());
+}
+
+TEST(MeshBuilderTest, ABladeTapersToAnEdgeAndToItsTip) {
+    const float width = 0.2f, thickness = 0.05f;
+    const Mesh blade = MakeBlade(1.0f, width, thickness, 10);
+    EXPECT_EQ(blade.VertexCount(), 8 * 11 + 8);
+    // Along the edge (x = +width / 2) the blade is as thin as a line; at the spine, full.
+    float thickest_at_edge = 0.0f;
+    float tip_least_x = width;
+    for (glm::vec3 p : blade.Positions()) {
+        if (std::abs(p.x - width / 2) < 1e-6f) {
+            thickest_at_edge = std::max(thickest_at_edge, std::abs(p.y - thickness / 2));
+        }
+        if (std::abs(p.z - 1.0f) < 1e-6f) {
+            tip_least_x = std::min(tip_least_x, p.x);
+        }
+        EXPECT_LE(p.y, thickness / 2 + 1e-6f) << "the top is flat";
+    }
+    EXPECT_LT(thickest_at_edge, 1e-6f);
+    EXPECT_NEAR(width / 2 - tip_least_x, 0.2f * width, 1e-5f) << "a fifth of the width at the tip";
+}
+
+TEST(MeshBuilderTest, ASpoolsCoreSitsBetweenItsFlanges) {
+    const Mesh spool = MakeSpool(0.5f, 1.0f, 0.3f, 0.1f, 16);
+    for (glm::vec3 p : spool.Positions()) {
+        const float r = glm::length(glm::vec2(p.x, p.z));
+        if (std::abs(p.y) < 0.4f - 1e-5f) {
+            EXPECT_NEAR(r, 0.3f, 1e-5f) << "between the flanges only the core";
+        }
+    }
+    LogCapture capture;
+    const Mesh fat = MakeSpool(0.5f, 1.0f, 0.8f, 0.7f, 16);
+    EXPECT_TRUE(capture.Contains(LogLevel::Warning, "MakeSpool: coreRadius 0.800000 lowered to the radius 0.500000"));
+    EXPECT_TRUE(capture.Contains(LogLevel::Warning, "MakeSpool: flangeThickness 0.700000 lowered to half the height 0.500000"));
+    EXPECT_EQ(TrianglesAgainstNormals(fat), 0) << "the bands with no extent are left out";
+    EXPECT_NEAR(SignedVolume(fat), kPi * 0.25f, kPi * 0.25f * 0.05f);
+}
+
+TEST(MeshBuilderTest, PieceCountsOutOfRangeAreClampedWithAWarning) {
+    LogCapture capture;
+    const Mesh tube = MakeTube(0.1f, 1.0f, 8, 4, false, 9, 1.0f);
+    EXPECT_TRUE(capture.Contains(LogLevel::Warning, "MakeTube: strands 9 lowered to 4 (radialSegments / 2)"));
+    EXPECT_EQ(TrianglesAgainstNormals(tube), 0);
+    const Mesh blade = MakeBlade(1.0f, 0.1f, 0.02f, 0);
+    EXPECT_TRUE(capture.Contains(LogLevel::Warning, "MakeBlade: lengthSegments 0 raised to 1"));
+    EXPECT_EQ(blade.VertexCount(), 8 * 2 + 8);
+    const Mesh coil = MakeCoil(0.2f, 0.02f, 1.0f, 0, 2, 2);
+    EXPECT_TRUE(capture.Contains(LogLevel::Warning, "MakeCoil: turns 0 raised to 1"));
+    EXPECT_TRUE(capture.Contains(LogLevel::Warning, "MakeCoil: segmentsPerTurn 2 raised to 3"));
+    EXPECT_TRUE(capture.Contains(LogLevel::Warning, "MakeCoil: wireSegments 2 raised to 3"));
+    EXPECT_EQ(coil.VertexCount(), 4 * 4 + 2 * 5);
+    const Mesh spool = MakeSpool(0.5f, 1.0f, 0.3f, 0.1f, 1);
+    EXPECT_TRUE(capture.Contains(LogLevel::Warning, "MakeSpool: segments 1 raised to 3"));
+    capture.Clear();
+    const Mesh long_coil = MakeCoil(0.2f, 0.02f, 1.0f, 200, 12, 3);
+    EXPECT_EQ(capture.Texts(LogLevel::Warning),
+              std::vector<std::string>{"MakeCoil: turns * segmentsPerTurn 2400 lowered to 1024"});
+    EXPECT_EQ(long_coil.VertexCount(), 4 * 1025 + 2 * 5);
 }
 
 // --- append ---
