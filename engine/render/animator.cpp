@@ -169,8 +169,9 @@ void Animator::TakeMotion() {
 }
 
 float Animator::MoveTowards(const AnimatorBinding& binding, float weight, float goal, float dt) const {
-    if (!_stepped || binding.speed <= 0.0f) return goal;
-    const float reach = binding.speed * dt;
+    const float speed = goal < weight ? binding.offSpeed.value_or(binding.speed) : binding.speed;
+    if (!_stepped || speed <= 0.0f) return goal;
+    const float reach = speed * dt;
     return goal > weight ? std::min(goal, weight + reach) : std::max(goal, weight - reach);
 }
 

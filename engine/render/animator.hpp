@@ -1,14 +1,15 @@
 // Animator: named parameters (bool, float, trigger) that game code sets, and
 // bindings that turn them into poses of child transforms. The scissor's blades
-// are two bindings on its "Cut" bool: open at "off", snipped shut at "on"; a
-// runner's legs are two looping bindings on its "Running" trigger.
+// are two bindings on its "Cut" bool: shut at "off", open at "on" (opening as it
+// slides, snapping shut faster than they opened); a runner's legs are two looping
+// bindings on its "Running" trigger.
 //
 // Scene data:
 //   {"type": "Animator",
 //    "parameters": [{"name": "Cut", "type": "Bool"}],
 //    "bindings": [
-//      {"parameter": "Cut", "target": "Blades/Left",  "offRotation": [0, -20, 0], "onRotation": [0, 0, 0], "speed": 8},
-//      {"parameter": "Cut", "target": "Blades/Right", "offRotation": [0, 20, 0],  "onRotation": [0, 0, 0], "speed": 8}]}
+//      {"parameter": "Cut", "target": "Blades/Left",  "offRotation": [0, -3, 0], "onRotation": [0, -24, 0], "speed": 5, "offSpeed": 24},
+//      {"parameter": "Cut", "target": "Blades/Right", "offRotation": [0, 3, 0],  "onRotation": [0, 24, 0],  "speed": 5, "offSpeed": 24}]}
 //
 //   {"type": "Animator",
 //    "parameters": [{"name": "Running", "type": "Trigger"}, {"name": "Death", "type": "Trigger"}],
@@ -18,7 +19,8 @@
 //      {"parameter": "Death", "mode": "Hold", "onRotation": [-90, 0, 0], "speed": 3}]}
 //
 // Each binding holds a weight from 0 ("off") to 1 ("on") and moves it towards
-// its goal at `speed` per second of scaled time (speed <= 0: at once); the
+// its goal at `speed` per second of scaled time (speed <= 0: at once), or at
+// `offSpeed` when it goes down towards "off" and one is given; the
 // target's local rotation is slerped and its local position lerped between
 // its "off" and "on" values. One of the two left out stands for the target's
 // own local value when the animator first reaches it; a channel with neither
@@ -98,6 +100,7 @@ struct AnimatorBinding {
     std::optional<glm::quat> offRotation;   // local rotation at weight 0 (Euler degrees in files)
     std::optional<glm::quat> onRotation;    // local rotation at weight 1
     float speed = 10.0f;                    // weight change per second; <= 0: at once
+    std::optional<float> offSpeed;          // the same on the way down to "off"; left out: speed
     AnimatorBindingMode mode = AnimatorBindingMode::Pulse;  // on a trigger: snip, swing or hold
     float phase = 0.0f;                     // Loop: where in the swing it starts, 0..1
 
@@ -109,6 +112,7 @@ struct AnimatorBinding {
         t.Field("offRotation", &AnimatorBinding::offRotation);
         t.Field("onRotation", &AnimatorBinding::onRotation);
         t.Field("speed", &AnimatorBinding::speed);
+        t.Field("offSpeed", &AnimatorBinding::offSpeed);
         t.Field("mode", &AnimatorBinding::mode);
         t.Field("phase", &AnimatorBinding::phase);
     }

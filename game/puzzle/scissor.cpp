@@ -67,9 +67,10 @@ void Scissor::SlideTo(glm::vec3 end) {
 // gone, what now lies ahead decides, as a fresh tap's aim would.
 void Scissor::OnSlideEnded() {
     if (hasCut || onWrongHitPhase || StandsAtItsAim()) return;
-    if (slidesOn >= kMaxSlidesOn) return;
+    // Come to rest for good, it shuts its blades.
+    if (slidesOn >= kMaxSlidesOn) return SetCut(false);
     ReValidateHit();
-    if (!aimedAt || !visualize) return;  // its aim reaches nothing: it stays here for good
+    if (!aimedAt || !visualize) return SetCut(false);  // its aim reaches nothing: it stays here for good
     ++slidesOn;
     SlideTo(visualize->Position());
 }

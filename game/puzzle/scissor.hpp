@@ -1,9 +1,10 @@
-// Scissor: the piece the player taps. It slides forward to its aim point; on a
-// rope of its colour it cuts it, closes and vanishes; on a rope of another
-// colour or another scissor it spins and flies back; struck while resting, it shakes.
+// Scissor: the piece the player taps. It slides forward to its aim point with its
+// blades opening (the animator's "Cut" on); on a rope of its colour it cuts it,
+// snaps shut and vanishes; on a rope of another colour or another scissor it shuts,
+// spins and flies back; struck while resting, it shakes.
 // Arriving where what it aimed at is gone (cut by another scissor a moment before,
 // pressed, moved away), it aims again from where it stands and slides on; only a
-// scissor whose aim reaches nothing stays where it stopped.
+// scissor whose aim reaches nothing stays where it stopped, and shuts.
 #pragma once
 
 #include <optional>

@@ -97,6 +97,34 @@ TEST_F(AnimatorTest, AnUnknownNameWarnsOnceNamingTheParameterAndTheObject) {
     EXPECT_FALSE(animator->GetBool("Cut"));
 }
 
+TEST_F(AnimatorTest, AnOffSpeedTakesTheWayDownToOffAtItsOwnRate) {
+    AnimatorBinding b;
+    b.parameter = "Cut";
+    b.target = "Blades/Left";
+    b.offRotation = QuatFromEuler({0, 0, 0});
+    b.onRotation = QuatFromEuler({0, -24, 0});
+    b.speed = 5.0f;  // opening takes 0.2 s
+    b.offSpeed = 20.0f;  // shutting 0.05 s
+    animator->AddBinding(b);
+    scissor->SetActive(true);
+    Frames(1);
+    animator->SetBool("Cut", true);
+    Frames(6);
+    EXPECT_NEAR(animator->BindingWeight(0), 0.5f, 1e-4f);
+    Frames(7);  // past 0.2 s: all the way open
+    EXPECT_EQ(animator->BindingWeight(0), 1.0f);
+    animator->SetBool("Cut", false);
+    Frames(2);  // 1/30 s at 20 per second: two thirds of the way shut
+    EXPECT_NEAR(animator->BindingWeight(0), 1.0f / 3.0f, 1e-4f);
+    EXPECT_NEAR(Yaw(left), -8.0f, 1e-2f);
+    Frames(1);
+    EXPECT_EQ(animator->BindingWeight(0), 0.0f);
+    EXPECT_NEAR(Yaw(left), 0.0f, 1e-3f);
+    animator->SetBool("Cut", true);  // and open again at its own speed
+    Frames(6);
+    EXPECT_NEAR(animator->BindingWeight(0), 0.5f, 1e-4f);
+}
+
 TEST_F(AnimatorTest, ABindingOnAnUndeclaredParameterWarnsWhenTheAnimatorWakes) {
     AnimatorBinding b;
     b.parameter = "Close";

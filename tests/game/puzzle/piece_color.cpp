@@ -29,8 +29,12 @@ TEST_F(PieceColorTest, TheRopeAndTheScissorHandlesTakeTheirColourAndTheRestKeeps
     EXPECT_EQ(tube->GetSharedMaterial()->color, PieceColor::Of(InGameColors::Red));
     auto bobbin = world.Find("Rope(Clone)/LeftBobbin")->GetComponent<engine::MeshRenderer>();
     EXPECT_EQ(bobbin->GetSharedMaterial()->name, "Wood");
-    auto handle = world.Find("Scissor(Clone)/Handles/HandleLeft")->GetComponent<engine::MeshRenderer>();
-    EXPECT_EQ(handle->GetSharedMaterial()->color, PieceColor::Of(InGameColors::Blue));
+    auto thread = world.Find("Rope(Clone)/LeftBobbin/Thread")->GetComponent<engine::MeshRenderer>();
+    EXPECT_EQ(thread->GetSharedMaterial()->color, PieceColor::Of(InGameColors::Red)) << "the thread wound on the spool";
+    for (const char* part : {"Scissor(Clone)/Blades/BladeLeft/Handle", "Scissor(Clone)/Blades/BladeRight/Shank"}) {
+        auto handle = world.Find(part)->GetComponent<engine::MeshRenderer>();
+        EXPECT_EQ(handle->GetSharedMaterial()->color, PieceColor::Of(InGameColors::Blue)) << part;
+    }
     auto blade = world.Find("Scissor(Clone)/Blades/BladeLeft/Blade")->GetComponent<engine::MeshRenderer>();
     EXPECT_EQ(blade->GetSharedMaterial()->name, "Steel");
 }

@@ -209,6 +209,7 @@ TEST_F(ScissorTest, AScissorWhoseAimNowReachesNothingStaysWhereItStopped) {
     EXPECT_TRUE(second->hasSend);
     EXPECT_NEAR(second->GetTransform().Position().z, 1.0f, 1e-3f);
     EXPECT_FALSE(second->moveTween.IsActive());
+    EXPECT_FALSE(second->animator->GetBool("Cut")) << "come to rest, it shuts its blades";
     Rope* later = MakeRope(InGameColors::Red, {0.8f, 0, 3});
     Seconds(1.0f);
     EXPECT_NEAR(second->GetTransform().Position().z, 1.0f, 1e-3f) << "it does not keep looking ahead";
