@@ -5,19 +5,26 @@
 //                                 markers aligned, names from colours, every scissor aimed at
 //                                 something, the level solvable and its win not a matter of when
 //                                 each tap comes, slow or fast; one line per problem
+//   bobbin-author generate --seed N --taps K --props LIST --out FILE
+//                                 builds boards from the seed until one is proven as check
+//                                 proves a level, won in no fewer than K taps, and writes it
+//                                 with its origin (the arguments) in FILE's .origin beside it
 #include <CLI/CLI.hpp>
 
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
 
 #include "engine/core/log.hpp"
 #include "engine/data/document_cache.hpp"
+#include "engine/data/json_writer.hpp"
 #include "engine/platform/file_io.hpp"
 #include "game/data/nrbf_codec.hpp"
 #include "game/game_setup.hpp"
 #include "game/puzzle/level_alignment.hpp"
 #include "game/puzzle/level_check.hpp"
+#include "game/puzzle/level_generator.hpp"
 
 namespace {
 int PrintSave(const std::string& path) {
@@ -39,6 +46,30 @@ int PrintSave(const std::string& path) {
               << "\n";
     return 0;
 }
+
+// The side file that says where a level file came from: Level20.json's is Level20.origin.
+std::filesystem::path OriginPath(const std::filesystem::path& level) {
+    std::filesystem::path origin = level;
+    return origin.replace_extension(".origin");
+}
+
+int Generate(const GenerateOptions& options, const std::string& out) {
+    const std::string name = std::filesystem::path(out).stem().string();
+    GeneratedLevel level = GenerateLevel(options, name);
+    if (!level.ok) {
+        engine::Log::Error(out + ": " + level.error + " (try another --seed)");
+        return 1;
+    }
+    engine::WriteResult written = engine::WriteFileAtomic(out, engine::FormatJson(level.document));
+    if (written.ok) written = engine::WriteFileAtomic(OriginPath(out), "generated: " + GenerateArguments(options) + "\n");
+    if (!written.ok) {
+        engine::Log::Error(written.error);
+        return 1;
+    }
+    std::cout << out << ": won in " << level.fewestTaps << ", " << level.wrongFirstTaps << "/" << level.firstTaps
+              << " wrong first taps (" << level.built << " boards built, " << level.proved << " played through)\n";
+    return 0;
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -55,6 +86,20 @@ int main(int argc, char** argv) {
     std::vector<std::string> checked;
     CLI::App* check = cli.add_subcommand("check", "Check levels: nothing preset, aligned, named, aimed at something, solvable at any pace");
     check->add_option("templates", checked, "Level template names (Level3) or file paths")->required();
+    GenerateOptions generate_options;
+    std::string props = "none";
+    std::string out;
+    CLI::App* generate = cli.add_subcommand(
+        "generate", "Build a level from a seed and keep it only when check passes on it and its fewest taps are K");
+    generate->add_option("--seed", generate_options.seed, "Seed of the boards built (the same arguments make the same file)")
+        ->required();
+    generate->add_option("--taps", generate_options.taps, "The fewest taps the level needs: its ropes and scissors")
+        ->required()
+        ->check(CLI::Range(kMinGeneratedTaps, kMaxGeneratedTaps));
+    generate->add_option("--props", props,
+                         "Props to use, each at least once: none, or some of turn (quarter turns), slide (sliding ropes), "
+                         "spin (spinning scissors), comma separated");
+    generate->add_option("--out", out, "The level file to write (replaced when it exists)")->required();
     try {
         cli.parse(argc, argv);
     } catch (const CLI::Success& e) {
@@ -65,9 +110,21 @@ int main(int argc, char** argv) {
     }
 
     if (*save) return PrintSave(save_file);
+    if (*generate) {
+        std::string error;
+        if (!ParseProps(props, &generate_options.props, &error)) {
+            engine::Log::Error("--props: " + error);
+            return 2;
+        }
+        if (std::filesystem::path(out).extension() != ".json") {
+            engine::Log::Error("--out: " + out + ": a level file's name ends in .json");
+            return 2;
+        }
+    }
 
     game::RegisterGameComponents();
     if (!game::ReadGameLayerNames()) return 1;
+    if (*generate) return Generate(generate_options, out);
     int status = 0;
     if (*check) {
         for (const std::string& name : checked) {
