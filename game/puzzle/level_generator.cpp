@@ -13,11 +13,11 @@
 
 namespace {
 
-// The board: five lanes a scissor slides up, a rope row every 1.3 units ahead of them.
+// The board: five lanes a scissor slides up, a rope row every 1.2 units ahead of them.
 constexpr int kLanes = 5;
 constexpr std::array<double, kLanes> kLaneX = {-2.8, -1.4, 0.0, 1.4, 2.8};
 constexpr int kRows = 5;
-constexpr std::array<double, kRows> kRowZ = {0.5, 1.8, 3.1, 4.4, 5.7};
+constexpr std::array<double, kRows> kRowZ = {0.3, 1.5, 2.7, 3.9, 5.1};
 // Where a rope may be centred: on a lane (it spans three) or between two (it spans two).
 constexpr int kCentres = 7;
 constexpr std::array<double, kCentres> kCentreX = {-2.1, -1.4, -0.7, 0.0, 0.7, 1.4, 2.1};
