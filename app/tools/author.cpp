@@ -5,7 +5,7 @@
 //                                 markers aligned, names from colours, every scissor aimed at
 //                                 something, the level solvable and its win not a matter of when
 //                                 each tap comes, slow or fast; one line per problem
-//   bobbin-author generate --seed N --taps K --props LIST --out FILE
+//   bobbin-author generate --seed N --taps K --props LIST [--boards N] --out FILE
 //                                 builds boards from the seed until one is proven as check
 //                                 proves a level, won in no fewer than K taps, and writes it
 //                                 with its origin (the arguments) in FILE's .origin beside it
@@ -99,6 +99,8 @@ int main(int argc, char** argv) {
     generate->add_option("--props", props,
                          "Props to use, each at least once: none, or some of turn (quarter turns), slide (sliding ropes), "
                          "spin (spinning scissors), comma separated");
+    generate->add_option("--boards", generate_options.candidates, "Boards to build before giving up")
+        ->check(CLI::Range(1, 100000));
     generate->add_option("--out", out, "The level file to write (replaced when it exists)")->required();
     try {
         cli.parse(argc, argv);
