@@ -2,6 +2,9 @@
 // real headless game simulates per second of wall time on one core.
 #include <benchmark/benchmark.h>
 
+#include <string>
+#include <vector>
+
 #include "game/game_setup.hpp"
 #include "game/puzzle/level_solver.hpp"
 
@@ -26,5 +29,31 @@ void BM_SolveHardestLevel(benchmark::State& state) {
     state.counters["game_s_per_s"] = benchmark::Counter(simulated, benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_SolveHardestLevel)->Unit(benchmark::kMillisecond);
+
+// The ten generated levels, Level20 to Level29, one after another as bobbin-solve proves them:
+// their whole proof is meant to take under 0.8 s on one core.
+void BM_SolveGeneratedLevels(benchmark::State& state) {
+    game::RegisterGameComponents();
+    game::ReadGameLayerNames();
+    std::vector<nlohmann::json> documents;
+    for (int level = 20; level <= 29; ++level) {
+        std::string error;
+        documents.push_back(ReadLevelDocument("Level" + std::to_string(level), &error));
+        if (documents.back().is_null()) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+    }
+    double simulated = 0.0;
+    for (auto _ : state) {
+        for (std::size_t i = 0; i < documents.size(); ++i) {
+            LevelSolution solution = SolveLevel(documents[i], "Level" + std::to_string(20 + i));
+            benchmark::DoNotOptimize(solution.fewestTaps);
+            simulated += solution.simulatedSeconds;
+        }
+    }
+    state.counters["game_s_per_s"] = benchmark::Counter(simulated, benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_SolveGeneratedLevels)->Unit(benchmark::kMillisecond);
 
 }  // namespace
