@@ -1,5 +1,6 @@
 #include "engine/render/camera.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -15,6 +16,11 @@ namespace {
 constexpr float kMinimumW = 1e-6f;
 
 }  // namespace
+
+Color Camera::BackgroundAt(float height) const {
+    if (!backgroundTopColor) return backgroundColor;
+    return Lerp(backgroundColor, *backgroundTopColor, std::clamp(height, 0.0f, 1.0f));
+}
 
 Camera* Camera::Main() {
     World* world = World::CurrentOrNull();

@@ -17,6 +17,8 @@
 // screen, which is what the meshes' front faces assume (glFrontFace(GL_CW)).
 #pragma once
 
+#include <optional>
+
 #include <glm/glm.hpp>
 
 #include "engine/core/component.hpp"
@@ -46,8 +48,14 @@ public:
     void SetNearClipPlane(float distance) { nearClipPlane = distance; }
     float FarClipPlane() const { return farClipPlane; }        // world units in front of the camera
     void SetFarClipPlane(float distance) { farClipPlane = distance; }
-    Color BackgroundColor() const { return backgroundColor; }  // what the screen is cleared to
+    Color BackgroundColor() const { return backgroundColor; }  // what the screen is cleared to (its bottom edge)
     void SetBackgroundColor(Color color) { backgroundColor = color; }
+    // The background's colour at the top edge of the screen, when it is a gradient; none for a flat one.
+    std::optional<Color> BackgroundTopColor() const { return backgroundTopColor; }
+    void SetBackgroundTopColor(std::optional<Color> color) { backgroundTopColor = color; }
+    // The background at a height on the screen, 0 at the bottom edge to 1 at the top: from
+    // the background colour evenly up to the top colour, or the background colour throughout.
+    Color BackgroundAt(float height) const;
     float Depth() const { return depth; }                      // draw order: lower draws first
     void SetDepth(float value) { depth = value; }
 
@@ -83,6 +91,7 @@ public:
         t.Field("nearClipPlane", &Camera::nearClipPlane);
         t.Field("farClipPlane", &Camera::farClipPlane);
         t.Field("backgroundColor", &Camera::backgroundColor);
+        t.Field("backgroundTopColor", &Camera::backgroundTopColor);
         t.Field("depth", &Camera::depth);
     }
 
@@ -96,6 +105,7 @@ private:
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000.0f;
     Color backgroundColor{0.19f, 0.30f, 0.47f, 1.0f};
+    std::optional<Color> backgroundTopColor;
     float depth = 0.0f;
     float _aspectOverride = 0.0f;  // 0: follow the screen
 };

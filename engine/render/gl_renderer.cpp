@@ -20,6 +20,7 @@
 #include "engine/render/scene_draw_list.hpp"
 #include "engine/render/shader.hpp"
 #include "engine/render/shader_globals.hpp"
+#include "engine/render/surface_grain.hpp"
 #include "engine/render/texture.hpp"
 #include "engine/render/ui_draw_list.hpp"
 
@@ -48,8 +49,10 @@ uniform mat4 uViewProjection;
 out vec3 vNormal;
 out vec3 vToCamera;
 out vec4 vColor;
+out vec3 vWorld;
 void main() {
     vec3 world = (uModel * vec4(aPosition, 1.0)).xyz;
+    vWorld = world;
     vToCamera = uCameraPosition - world;
     vNormal = uNormalMatrix * aNormal;
     vColor = aColor;
@@ -59,21 +62,33 @@ void main() {
 
 // Soft light: the diffuse term wraps past the terminator so the shadowed side
 // is never flat black, the ambient blends a light sky and a warm ground by the
-// normal, and the rim brightens edges seen at a grazing angle.
+// normal, and the rim brightens edges seen at a grazing angle. A material with
+// grain lays the surface grain on its colour, projected along the normal's
+// main axis in world space (so a board needs no texture coordinates).
 constexpr const char* kLitFragment = R"(
 precision highp float;
 in vec3 vNormal;
 in vec3 vToCamera;
 in vec4 vColor;
+in vec3 vWorld;
 uniform vec4 uColor;
 uniform vec4 uEmission;
 uniform float uRim;
 uniform vec3 uLightDirection;
+uniform float uGrain;
+uniform float uGrainScale;
+uniform sampler2D uGrainTexture;
 layout(location = 0) out vec4 outColor;
 void main() {
     vec3 n = normalize(vNormal);
     vec3 v = normalize(vToCamera);
     vec4 base = uColor * vColor;
+    if (uGrain > 0.0) {
+        vec3 a = abs(n);
+        vec2 uv = a.y >= max(a.x, a.z) ? vWorld.xz : (a.x >= a.z ? vWorld.zy : vWorld.xy);
+        float g = texture(uGrainTexture, uv / uGrainScale).r;
+        base.rgb *= 1.0 + uGrain * (g - 0.5) * 2.0;
+    }
     float wrap = clamp((dot(n, uLightDirection) + 0.45) / 1.45, 0.0, 1.0);
     vec3 ambient = mix(vec3(0.50, 0.47, 0.45), vec3(0.60, 0.62, 0.66), n.y * 0.5 + 0.5);
     vec3 lit = base.rgb * (ambient + vec3(0.46) * wrap * wrap);
@@ -98,6 +113,51 @@ void main() {
 )";
 
 constexpr const char* kParticleFragment = R"(
+precision highp float;
+in vec4 vColor;
+layout(location = 0) out vec4 outColor;
+void main() { outColor = vColor; }
+)";
+
+// Contact shadows: a dark ellipse, darkest in its inner quarter and fading softly out to its rim, leaving the target's alpha as it is.
+constexpr const char* kShadowVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aCorner;
+layout(location = 2) in float aAlpha;
+uniform mat4 uViewProjection;
+out vec2 vCorner;
+out float vAlpha;
+void main() {
+    vCorner = aCorner;
+    vAlpha = aAlpha;
+    gl_Position = uViewProjection * vec4(Bend(aPosition), 1.0);
+}
+)";
+
+constexpr const char* kShadowFragment = R"(
+precision highp float;
+in vec2 vCorner;
+in float vAlpha;
+layout(location = 0) out vec4 outColor;
+void main() {
+    float r = length(vCorner);
+    if (r >= 1.0) discard;
+    outColor = vec4(0.02, 0.03, 0.05, vAlpha * (1.0 - smoothstep(0.25, 1.0, r)));
+}
+)";
+
+// The background: a full-screen gradient in the interface's vertex format, its colours blended between the rows.
+constexpr const char* kBackgroundVertex = R"(
+layout(location = 0) in vec2 aPosition;
+layout(location = 2) in vec4 aColor;
+out vec4 vColor;
+void main() {
+    vColor = aColor;
+    gl_Position = vec4(aPosition, 0.0, 1.0);
+}
+)";
+
+constexpr const char* kBackgroundFragment = R"(
 precision highp float;
 in vec4 vColor;
 layout(location = 0) out vec4 outColor;
@@ -242,20 +302,24 @@ private:
 };
 
 struct GlRenderer::Impl {
-    Shader lit, particle, ui;
+    Shader lit, particle, shadow, background, ui;
     GpuMeshCache meshes{MakeGlMeshUploader()};
-    StreamBuffer particleBuffer, uiBuffer;
+    StreamBuffer particleBuffer, shadowBuffer, backgroundBuffer, uiBuffer;
     Texture white{1, 1, Texture::Format::Rgba8, std::array<std::uint8_t, 4>{255, 255, 255, 255}.data()};
+    std::unique_ptr<Texture> grain;  // made the first time a material asks for it
+    std::vector<UiVertex> backgroundVertices;
+    std::vector<std::uint32_t> backgroundIndices{0, 1, 2, 0, 2, 3};
     InterfacePictures pictures;
     SceneDrawList scene;
     UiDrawList interface;
 
     struct {
-        int model, normalMatrix, viewProjection, camera, curve, color, emission, rim, light;
+        int model, normalMatrix, viewProjection, camera, curve, color, emission, rim, light, grain, grainScale,
+            grainTexture;
     } litAt{};
     struct {
         int viewProjection, camera, curve;
-    } particleAt{};
+    } particleAt{}, shadowAt{};
     struct {
         int screenSize, texture;
     } uiAt{};
@@ -263,18 +327,31 @@ struct GlRenderer::Impl {
     bool Build(std::string& error) {
         if (!lit.Build("lit", WithBend(kLitVertex), kLitFragment, error)) return false;
         if (!particle.Build("particle", WithBend(kParticleVertex), kParticleFragment, error)) return false;
+        if (!shadow.Build("shadow", WithBend(kShadowVertex), kShadowFragment, error)) return false;
+        if (!background.Build("background", kBackgroundVertex, kBackgroundFragment, error)) return false;
         if (!ui.Build("interface", kUiVertex, kUiFragment, error)) return false;
         litAt = {lit.Uniform("uModel"), lit.Uniform("uNormalMatrix"), lit.Uniform("uViewProjection"),
                  lit.Uniform("uCameraPosition"), lit.Uniform("uCurveStrength"), lit.Uniform("uColor"),
-                 lit.Uniform("uEmission"), lit.Uniform("uRim"), lit.Uniform("uLightDirection")};
+                 lit.Uniform("uEmission"), lit.Uniform("uRim"), lit.Uniform("uLightDirection"),
+                 lit.Uniform("uGrain"), lit.Uniform("uGrainScale"), lit.Uniform("uGrainTexture")};
         particleAt = {particle.Uniform("uViewProjection"), particle.Uniform("uCameraPosition"),
                       particle.Uniform("uCurveStrength")};
+        shadowAt = {shadow.Uniform("uViewProjection"), shadow.Uniform("uCameraPosition"),
+                    shadow.Uniform("uCurveStrength")};
         uiAt = {ui.Uniform("uScreenSize"), ui.Uniform("uTexture")};
 
         particleBuffer.Create();
         const auto particleStride = static_cast<GLsizei>(sizeof(ParticleVertex));
         particleBuffer.Attribute(0, 3, particleStride, offsetof(ParticleVertex, position));
         particleBuffer.Attribute(1, 4, particleStride, offsetof(ParticleVertex, color));
+        shadowBuffer.Create();
+        const auto shadowStride = static_cast<GLsizei>(sizeof(ShadowVertex));
+        shadowBuffer.Attribute(0, 3, shadowStride, offsetof(ShadowVertex, position));
+        shadowBuffer.Attribute(1, 2, shadowStride, offsetof(ShadowVertex, corner));
+        shadowBuffer.Attribute(2, 1, shadowStride, offsetof(ShadowVertex, alpha));
+        backgroundBuffer.Create();
+        backgroundBuffer.Attribute(0, 2, static_cast<GLsizei>(sizeof(UiVertex)), offsetof(UiVertex, position));
+        backgroundBuffer.Attribute(2, 4, static_cast<GLsizei>(sizeof(UiVertex)), offsetof(UiVertex, color));
         uiBuffer.Create();
         const auto uiStride = static_cast<GLsizei>(sizeof(UiVertex));
         uiBuffer.Attribute(0, 2, uiStride, offsetof(UiVertex, position));
@@ -288,6 +365,8 @@ struct GlRenderer::Impl {
 
     ~Impl() {
         particleBuffer.Destroy();
+        shadowBuffer.Destroy();
+        backgroundBuffer.Destroy();
         uiBuffer.Destroy();
     }
 
@@ -307,9 +386,30 @@ struct GlRenderer::Impl {
         glUniform1f(litAt.curve, curve);
         glUniform3fv(litAt.light, 1, glm::value_ptr(LightDirection()));
 
+        glUniform1i(litAt.grainTexture, 0);
+        glActiveTexture(GL_TEXTURE0);
+
         glDisable(GL_BLEND);
         glDepthMask(GL_TRUE);
         for (const MeshDraw& draw : scene.Opaque()) DrawMesh(draw, stats);
+        if (scene.ShadowCount() > 0) {
+            // On the ground, under what stands on it: tested against the depth, never writing it.
+            glDisable(GL_CULL_FACE);
+            glEnable(GL_BLEND);
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+            glDepthMask(GL_FALSE);
+            shadow.Use();
+            glUniformMatrix4fv(shadowAt.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+            glUniform3fv(shadowAt.camera, 1, glm::value_ptr(eye));
+            glUniform1f(shadowAt.curve, curve);
+            shadowBuffer.Fill(scene.ShadowVertices(), scene.ShadowIndices());
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(scene.ShadowIndices().size()), GL_UNSIGNED_INT, nullptr);
+            stats.shadows = scene.ShadowCount();
+            glEnable(GL_CULL_FACE);
+            glDisable(GL_BLEND);
+            glDepthMask(GL_TRUE);
+            lit.Use();
+        }
         if (!scene.Transparent().empty()) {
             glEnable(GL_BLEND);
             glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -348,10 +448,49 @@ struct GlRenderer::Impl {
         glUniform4f(litAt.color, draw.color.r, draw.color.g, draw.color.b, draw.color.a);
         glUniform4f(litAt.emission, draw.emission.r, draw.emission.g, draw.emission.b, draw.emission.a);
         glUniform1f(litAt.rim, draw.rim);
+        glUniform1f(litAt.grain, draw.grain);
+        if (draw.grain > 0.0f) {
+            glUniform1f(litAt.grainScale, draw.grainScale);
+            glBindTexture(GL_TEXTURE_2D, Grain());
+        }
         glBindVertexArray(copy.vertexArray);
         glDrawElements(GL_TRIANGLES, copy.indexCount, GL_UNSIGNED_INT, nullptr);
         ++stats.meshDraws;
         stats.triangles += copy.indexCount / 3;
+    }
+
+    // The surface grain's texture, repeating across the surface.
+    GLuint Grain() {
+        if (!grain) {
+            const std::vector<std::uint8_t> pixels = SurfaceGrain::Make();
+            grain = std::make_unique<Texture>(SurfaceGrain::kSize, SurfaceGrain::kSize, Texture::Format::R8, pixels.data());
+            glBindTexture(GL_TEXTURE_2D, grain->Id());
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+        }
+        return grain->Id();
+    }
+
+    // The camera's background gradient over the whole screen; the clear has drawn a flat one.
+    void DrawBackground(const Camera& camera) {
+        if (!camera.BackgroundTopColor()) return;
+        const glm::vec4 bottom = camera.BackgroundAt(0.0f).ToVec4(), top = camera.BackgroundAt(1.0f).ToVec4();
+        backgroundVertices.assign(4, UiVertex{});
+        backgroundVertices[0].position = {-1, -1};
+        backgroundVertices[1].position = {-1, 1};
+        backgroundVertices[2].position = {1, 1};
+        backgroundVertices[3].position = {1, -1};
+        backgroundVertices[0].color = backgroundVertices[3].color = bottom;
+        backgroundVertices[1].color = backgroundVertices[2].color = top;
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+        glDisable(GL_BLEND);
+        glDepthMask(GL_FALSE);
+        background.Use();
+        backgroundBuffer.Fill(backgroundVertices, backgroundIndices);
+        glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_INT, nullptr);
+        glDepthMask(GL_TRUE);
+        glBindVertexArray(0);
     }
 
     void DrawInterface(const World& world, int width, int height, Stats& stats) {
@@ -409,7 +548,10 @@ void GlRenderer::Draw(World& world) {
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-    if (camera) _impl->DrawWorld(world, *camera, _stats);
+    if (camera) {
+        _impl->DrawBackground(*camera);
+        _impl->DrawWorld(world, *camera, _stats);
+    }
     _impl->DrawInterface(world, width, height, _stats);
     _impl->meshes.EndFrame();
     _stats.meshUploads = _impl->meshes.UploadCount();

@@ -2,12 +2,14 @@
 // 3.0 also accepts), into the current framebuffer at the screen's drawable size
 // (Screen::Width() x Screen::Height() pixels). One frame, in order:
 //   1. clear to the main camera's background colour, its alpha too (opaque black
-//      without a camera); a see-through background shows only in captures;
+//      without a camera); a see-through background shows only in captures; a
+//      camera with a top colour fills the screen with its gradient instead;
 //   2. every enabled mesh renderer on an active object, seen by the main camera,
 //      with depth test and back faces culled (front faces wind clockwise):
 //      the material colour times the vertex colours, lit by a soft light from
 //      above and in front, a sky/ground ambient, the material's rim highlight
-//      at grazing angles and its emission; see-through materials after the rest;
+//      at grazing angles, its emission and its grain; then the contact shadows
+//      (ContactShadow), blended onto the ground; see-through materials after them;
 //   3. live particles as squares facing the camera, blended, not writing depth;
 //   4. the user interface on top, in screen pixels (see UiDrawList).
 // When the global "_CurveStrength" (ShaderGlobals) is not 0, the world bends
@@ -33,6 +35,7 @@ public:
         int meshDraws = 0;
         int triangles = 0;
         int particles = 0;
+        int shadows = 0;
         int uiQuads = 0;
         int uiBatches = 0;
         std::int64_t meshUploads = 0;  // since the renderer was made

@@ -33,7 +33,14 @@ void ReadAssetsFileOnce() {
 }
 
 bool ReadMaterial(Material& out, const nlohmann::json& value, ReadContext& context) {
-    return ReadRecord(RecordOf<Material>(), &out, value, context);
+    if (!ReadRecord(RecordOf<Material>(), &out, value, context)) return false;
+    if (!(out.grainScale > 0.0f)) {
+        context.PushField("grainScale");
+        context.Fail("must be above 0");
+        context.PopField();
+        return false;
+    }
+    return true;
 }
 
 }  // namespace

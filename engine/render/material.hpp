@@ -8,6 +8,7 @@
 //
 //   {"materials": {
 //      "Rope":  {"color": "#3a7bd5", "rim": 0.4},
+//      "Felt":  {"color": "#1e3b30", "grain": 0.12, "grainScale": 3},
 //      "Metal": {"color": [0.8, 0.8, 0.85, 1], "emission": [0, 0, 0, 1], "texture": "brushed"}
 //   }}
 //
@@ -34,12 +35,16 @@ public:
     std::string texture;                // texture name; empty for none
     Color emission = Color::Black();    // light the surface gives off, added to the lit colour
     float rim = 0.0f;                   // strength of the edge highlight, 0 for none
+    float grain = 0.0f;                 // how much the surface grain (SurfaceGrain) lightens and darkens it, 0 for none
+    float grainScale = 1.0f;            // world units one repeat of the grain covers
 
     template <class B> static void Reflect(B& t) {
         t.Field("color", &Material::color);
         t.Field("texture", &Material::texture);
         t.Field("emission", &Material::emission);
         t.Field("rim", &Material::rim);
+        t.Field("grain", &Material::grain);
+        t.Field("grainScale", &Material::grainScale);
     }
 };
 

@@ -3,6 +3,7 @@
 #include "engine/data/component_registry.hpp"
 #include "engine/render/animator.hpp"
 #include "engine/render/camera.hpp"
+#include "engine/render/contact_shadow.hpp"
 #include "engine/render/curve_deformer.hpp"
 #include "engine/render/horizontal_camera.hpp"
 #include "engine/render/mesh_filter.hpp"
@@ -28,6 +29,7 @@ void RegisterRenderComponents() {
     registry.Register<SkinnedMeshRenderer>("SkinnedMeshRenderer");
     registry.Register<CurveDeformer>("CurveDeformer");
     registry.Register<ParticleEffect>("ParticleEffect");
+    registry.Register<ContactShadow>("ContactShadow");
     registry.Register<RibbonTrail>("RibbonTrail");
     registry.Register<ScreenshotCapture>("ScreenshotCapture");
     registry.Register<Animator>("Animator");

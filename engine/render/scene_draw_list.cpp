@@ -5,6 +5,7 @@
 #include "engine/core/scene_object.hpp"
 #include "engine/core/world.hpp"
 #include "engine/render/camera.hpp"
+#include "engine/render/contact_shadow.hpp"
 #include "engine/render/mesh.hpp"
 #include "engine/render/mesh_renderer.hpp"
 #include "engine/render/particle_effect.hpp"
@@ -25,6 +26,8 @@ void SceneDrawList::Clear() {
     _transparent.clear();
     _particleVertices.clear();
     _particleIndices.clear();
+    _shadowVertices.clear();
+    _shadowIndices.clear();
 }
 
 void SceneDrawList::Build(const World& world, const Camera& camera) {
@@ -42,12 +45,27 @@ void SceneDrawList::Build(const World& world, const Camera& camera) {
         draw.color = look.color;
         draw.emission = look.emission;
         draw.rim = look.rim;
+        draw.grain = look.grain;
+        draw.grainScale = look.grainScale;
         const glm::vec3 centre = glm::vec3(draw.model * glm::vec4(mesh->Bounds().center, 1.0f));
         draw.viewDepth = (view * glm::vec4(centre, 1.0f)).z;
         (look.color.a < 1.0f ? _transparent : _opaque).push_back(draw);
     }
     std::stable_sort(_transparent.begin(), _transparent.end(),
                      [](const MeshDraw& a, const MeshDraw& b) { return a.viewDepth > b.viewDepth; });
+
+    for (ContactShadow* shadow : world.EnabledOfType<ContactShadow>()) {
+        const ContactShadow::Patch patch = shadow->Shape();
+        if (patch.alpha <= 0.0f) continue;
+        const auto base = static_cast<std::uint32_t>(_shadowVertices.size());
+        const glm::vec3 w = patch.halfWidth, d = patch.halfDepth;
+        // Seen from above, clockwise whichever way the object's axes turn (the shader draws both faces).
+        _shadowVertices.push_back({patch.centre - w - d, {-1.0f, -1.0f}, patch.alpha});
+        _shadowVertices.push_back({patch.centre - w + d, {-1.0f, 1.0f}, patch.alpha});
+        _shadowVertices.push_back({patch.centre + w + d, {1.0f, 1.0f}, patch.alpha});
+        _shadowVertices.push_back({patch.centre + w - d, {1.0f, -1.0f}, patch.alpha});
+        for (std::uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) _shadowIndices.push_back(base + i);
+    }
 
     const Transform& eye = camera.GetTransform();
     const glm::vec3 right = eye.Right(), up = eye.Up();

@@ -6,7 +6,9 @@
 // Opaque meshes come in scene order; see-through ones (material alpha below
 // 1) come after, farthest first, so they blend over what lies behind them.
 // Particles keep their colour until the last part of their life, then fade
-// out (ParticleFade).
+// out (ParticleFade). Every contact shadow that shows is a flat square on the
+// ground around its ellipse (ContactShadow::Shape), its corners at (+-1, +-1)
+// of the ellipse's own measure, so the shader darkens inside the unit circle.
 #pragma once
 
 #include <cstdint>
@@ -30,12 +32,20 @@ struct MeshDraw {
     Color color = Color::White();       // the material's base colour
     Color emission = Color::Black();
     float rim = 0.0f;
+    float grain = 0.0f;                 // the material's grain and its repeat, world units
+    float grainScale = 1.0f;
     float viewDepth = 0.0f;             // world units in front of the camera (the bounds' centre)
 };
 
 struct ParticleVertex {
     glm::vec3 position{0.0f};  // world space
     glm::vec4 color{1.0f};     // RGBA
+};
+
+struct ShadowVertex {
+    glm::vec3 position{0.0f};  // world space
+    glm::vec2 corner{0.0f};    // -1..1 across the ellipse's width and depth
+    float alpha = 0.0f;        // the shadow's darkness at its middle
 };
 
 class SceneDrawList {
@@ -49,6 +59,9 @@ public:
     const std::vector<ParticleVertex>& ParticleVertices() const { return _particleVertices; }  // four per particle
     const std::vector<std::uint32_t>& ParticleIndices() const { return _particleIndices; }     // six per particle
     int ParticleCount() const { return static_cast<int>(_particleVertices.size() / 4); }
+    const std::vector<ShadowVertex>& ShadowVertices() const { return _shadowVertices; }  // four per shadow
+    const std::vector<std::uint32_t>& ShadowIndices() const { return _shadowIndices; }    // six per shadow
+    int ShadowCount() const { return static_cast<int>(_shadowVertices.size() / 4); }
 
     // Opacity factor of a particle at a fraction (0..1) of its life: 1, then down to 0 over the last 30%.
     static float ParticleFade(float lifeFraction);
@@ -58,6 +71,8 @@ private:
     std::vector<MeshDraw> _transparent;
     std::vector<ParticleVertex> _particleVertices;
     std::vector<std::uint32_t> _particleIndices;
+    std::vector<ShadowVertex> _shadowVertices;
+    std::vector<std::uint32_t> _shadowIndices;
 };
 
 }  // namespace engine

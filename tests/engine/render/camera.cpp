@@ -187,4 +187,27 @@ TEST_F(CameraTest, MainPrefersTheTaggedCameraOnAnActiveObject) {
     EXPECT_EQ(Camera::Main(), nullptr);
 }
 
+TEST_F(CameraTest, TheBackgroundRunsFromItsColourAtTheBottomToTheTopColour) {
+    Camera* camera = MakeCamera({0, 0, 0}, {0, 0, 0});
+    camera->SetBackgroundColor({0.1f, 0.2f, 0.3f, 1});
+    EXPECT_FALSE(camera->BackgroundTopColor().has_value());
+    for (float height : {0.0f, 0.5f, 1.0f}) EXPECT_EQ(camera->BackgroundAt(height), camera->BackgroundColor()) << "flat";
+
+    camera->SetBackgroundTopColor(Color{0.3f, 0.4f, 0.7f, 0.5f});
+    struct Case {
+        float height;
+        Color expected;
+    };
+    const Case cases[] = {{0.0f, {0.1f, 0.2f, 0.3f, 1}}, {0.25f, {0.15f, 0.25f, 0.4f, 0.875f}},
+                          {0.5f, {0.2f, 0.3f, 0.5f, 0.75f}}, {1.0f, {0.3f, 0.4f, 0.7f, 0.5f}},
+                          {-1.0f, {0.1f, 0.2f, 0.3f, 1}}, {2.0f, {0.3f, 0.4f, 0.7f, 0.5f}}};
+    for (const Case& c : cases) {
+        const Color at = camera->BackgroundAt(c.height);
+        EXPECT_NEAR(at.r, c.expected.r, 1e-5f) << c.height;
+        EXPECT_NEAR(at.g, c.expected.g, 1e-5f) << c.height;
+        EXPECT_NEAR(at.b, c.expected.b, 1e-5f) << c.height;
+        EXPECT_NEAR(at.a, c.expected.a, 1e-5f) << c.height;
+    }
+}
+
 }  // namespace

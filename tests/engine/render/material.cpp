@@ -59,6 +59,8 @@ TEST_F(MaterialTest, ABadFileIsRefusedWholeWithTheMaterialAndField) {
     const Case cases[] = {
         {R"({"materials": {"Good": {}, "Bad": {"rim": "lots"}}})", "materials.json: Bad: rim: expected a number"},
         {R"({"materials": {"Bad": {"shine": 1}}})", "materials.json: Bad: shine: unknown field"},
+        {R"({"materials": {"Good": {}, "Bad": {"grain": 0.1, "grainScale": 0}}})", "materials.json: Bad: grainScale: must be above 0"},
+        {R"({"materials": {"Bad": {"grainScale": -2}}})", "materials.json: Bad: grainScale: must be above 0"},
         {R"({"materials": []})", "materials.json: expected {\"materials\""},
         {R"({"materials": {}, "extra": 1})", "unknown key \"extra\""},
     };

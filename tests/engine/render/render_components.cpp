@@ -24,7 +24,7 @@ namespace {
 const char* kScene = R"({"objects": [
   {"name": "Main Camera", "tag": "MainCamera", "position": [0, 10, -10], "rotation": [45, 0, 0],
    "components": [{"type": "Camera", "fieldOfView": 40, "orthographic": true, "orthographicSize": 7,
-                   "nearClipPlane": 0.1, "farClipPlane": 100, "backgroundColor": "#203040", "depth": -1}]},
+                   "nearClipPlane": 0.1, "farClipPlane": 100, "backgroundColor": "#203040", "backgroundTopColor": "#405060", "depth": -1}]},
   {"name": "Rope", "children": [
     {"name": "Left",
      "components": [{"type": "MeshFilter", "mesh": {"shape": "Tube", "length": 2}},
@@ -79,6 +79,7 @@ TEST_F(RenderComponentsTest, EveryFieldReadsFromASceneFile) {
     EXPECT_FLOAT_EQ(camera->NearClipPlane(), 0.1f);
     EXPECT_FLOAT_EQ(camera->FarClipPlane(), 100.0f);
     EXPECT_EQ(camera->BackgroundColor(), Color(0x20 / 255.0f, 0x30 / 255.0f, 0x40 / 255.0f, 1));
+    EXPECT_EQ(camera->BackgroundTopColor(), Color(0x40 / 255.0f, 0x50 / 255.0f, 0x60 / 255.0f, 1));
     EXPECT_FLOAT_EQ(camera->Depth(), -1.0f);
 
     SceneObject* left = world.Find("Rope/Left");
