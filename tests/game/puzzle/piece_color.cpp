@@ -126,8 +126,11 @@ TEST_F(MainSceneBoards, EveryPieceStandsOutOnEveryBoard) {
 TEST_F(MainSceneBoards, EveryBoardIsSetOffFromTheSurroundAndTheCaptionsReadOnIt) {
     const engine::Camera* camera = engine::Camera::Main(world);
     ASSERT_NE(camera, nullptr);
+    ASSERT_TRUE(camera->BackgroundTopColor().has_value()) << "the surround is a gradient";
     for (const auto& [board, colour] : boards) {
-        EXPECT_GE(ContrastRatio(colour, camera->BackgroundColor()), 1.2) << board << ": its edge must show";
+        // The gradient runs evenly between its ends, so the board's edge shows wherever it meets it.
+        for (float height : {0.0f, 1.0f})
+            EXPECT_GE(ContrastRatio(colour, camera->BackgroundAt(height)), 1.2) << board << ": its edge must show at " << height;
         EXPECT_GE(ContrastRatio(colour, engine::Color::White()), 4.5) << "white captions on " << board;
     }
 }
