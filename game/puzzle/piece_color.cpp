@@ -5,6 +5,7 @@
 #include "engine/core/scene_object.hpp"
 #include "engine/render/material.hpp"
 #include "engine/render/mesh_renderer.hpp"
+#include "engine/render/particle_effect.hpp"
 #include "game/puzzle/rope.hpp"
 #include "game/puzzle/scissor.hpp"
 
@@ -32,4 +33,8 @@ void PieceColor::Apply() {
             if (shared && (shared->name == "Piece" || shared->name == "Piece (Instance)"))
                 renderer->GetMaterial(slot)->color = Of(color);
         }
+    // A rope's cut sparks fly in its colour.
+    std::vector<engine::ParticleEffect*> effects;
+    Object()->GetComponentsInChildren<engine::ParticleEffect>(effects, true);
+    for (engine::ParticleEffect* effect : effects) effect->startColor = {Of(color)};
 }

@@ -1,5 +1,6 @@
 // PieceColor: paints a scissor's or rope's coloured parts (the renderers that
-// use the "Piece" material) in the colour of the piece. The palette is bright
+// use the "Piece" material) in the colour of the piece, and the sparks of its
+// particle effects (a rope's cut burst) in that colour too. The palette is bright
 // on the dark boards (every colour has a WCAG contrast of at least 3:1 against
 // every board), its colours lie far apart in hue (the red is a true red, well
 // clear of the yellow), and their lightness differs too, so colour-blind
