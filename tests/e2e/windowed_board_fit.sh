@@ -3,7 +3,7 @@
 # furthest (the plate and its ram at the board's right; ropes far up the board and a
 # scissor at each side; the board itself is the same on every level). In every picture of
 # play the board stands clear of the window's edges on all four sides, nothing but the
-# camera's background and the white captions touches them, the board is drawn large (not
+# camera's background (its gradient, row by row) and the white captions touches them, the board is drawn large (not
 # shrunk to fit), its near edge wider than its far one, and the pieces furthest left,
 # right, up and down lie on it.
 source "$(dirname "$0")/support/lib.bash"
@@ -48,18 +48,29 @@ sys.path.insert(0, sys.argv[2])
 from png_read import read_png
 
 data, sizes, levels = sys.argv[1], sys.argv[3].split(), sys.argv[4].split()
-BACKGROUND = (0x10, 0x14, 0x1b)  # the main camera's background
+# The main camera's background: a gradient from its colour at the bottom row to its top colour.
+BOTTOM, TOP = (0x0b, 0x0e, 0x14), (0x16, 0x1e, 0x2c)
 WHITE = (255, 255, 255)
 
 
-def is_background_or_ink(rgb):
+def background(y, h):
+    t = (y + 0.5) / h
+    return tuple(b + (u - b) * t for b, u in zip(BOTTOM, TOP))
+
+
+def is_background(rgb, y, h):
+    return all(abs(c - b) <= 1.0 for c, b in zip(rgb, background(y, h)))
+
+
+def is_background_or_ink(rgb, y, h):
     """The background, white ink or a blend of the two (a caption's smooth edge)."""
-    if rgb == BACKGROUND:
+    ground = background(y, h)
+    if is_background(rgb, y, h):
         return True
-    span = [w - b for w, b in zip(WHITE, BACKGROUND)]
-    t = sum((c - b) * s for c, b, s in zip(rgb, BACKGROUND, span)) / sum(s * s for s in span)
+    span = [w - b for w, b in zip(WHITE, ground)]
+    t = sum((c - b) * s for c, b, s in zip(rgb, ground, span)) / sum(s * s for s in span)
     t = min(1.0, max(0.0, t))
-    return sum((c - b - t * s) ** 2 for c, b, s in zip(rgb, BACKGROUND, span)) ** 0.5 < 14
+    return sum((c - b - t * s) ** 2 for c, b, s in zip(rgb, ground, span)) ** 0.5 < 14
 
 
 def is_piece(rgb):
@@ -73,18 +84,20 @@ for size in sizes:
         where = f"level {level} on {size}"
         shot = read_png(f"{data}/{level}-{size}.png")
         assert (shot.width, shot.height) == (w, h), f"{where}: {shot.width} x {shot.height}"
-        assert shot.pixel(2, 2) == BACKGROUND, f"{where}: the corner is {shot.pixel(2, 2)}, not the background"
+        for corner in ((2, 2), (w - 3, h - 3)):
+            assert is_background(shot.pixel(*corner), corner[1], h), \
+                f"{where}: the corner {corner} is {shot.pixel(*corner)}, not the background {background(corner[1], h)}"
         # Nothing of the board or its pieces at the window's edges.
         edge = [(x, y) for x in range(w) for y in (0, 1, h - 2, h - 1)] + \
                [(x, y) for y in range(h) for x in (0, 1, w - 2, w - 1)]
-        cut = [(x, y) for x, y in edge if not is_background_or_ink(shot.pixel(x, y))]
+        cut = [(x, y) for x, y in edge if not is_background_or_ink(shot.pixel(x, y), y, h)]
         assert not cut, f"{where}: the board reaches the window's edge at {cut[:5]} ({len(cut)} pixels)"
         # The board's box, and the pieces' box, from every other pixel.
         board = pieces = None
         for y in range(0, h, 2):
             for x in range(0, w, 2):
                 rgb = shot.pixel(x, y)
-                if is_background_or_ink(rgb):
+                if is_background_or_ink(rgb, y, h):
                     continue
                 board = (x, y, x, y) if board is None else \
                     (min(board[0], x), min(board[1], y), max(board[2], x), max(board[3], y))
@@ -99,7 +112,7 @@ for size in sizes:
             f"{where}: the pieces at {pieces} lie off the board at {board}"
         # Its near edge is wider than its far one (the whole trapezoid, seen down the board).
         def width_at(y):
-            xs = [x for x in range(0, w) if not is_background_or_ink(shot.pixel(x, y))]
+            xs = [x for x in range(0, w) if not is_background_or_ink(shot.pixel(x, y), y, h)]
             return max(xs) - min(xs) if xs else 0
         near, far = width_at(y0 + 6), width_at(y1 - 6)
         assert 1.4 < near / max(far, 1) < 2.0, f"{where}: near edge {near} px, far edge {far} px"
