@@ -37,7 +37,8 @@ def text_pixels(x0, x1, y0, y1):
 PY
 
 # (a) The start screen: the window's size, and "LEVEL 1" in white in the top fifth,
-# across the middle (clear of the settings buttons in the top-left corner).
+# across the middle (clear of the settings buttons in the top-left corner); the background's
+# gradient and the scissor's shadow.
 play windowed_start 0.8
 check windowed_start <<PY
 $COMMON
@@ -46,6 +47,20 @@ ink, area = text_pixels(*box), (box[1] - box[0]) * (box[3] - box[2])
 assert ink >= 1500, f"only {ink} white pixels where the level caption is drawn"
 assert ink <= area // 2, f"{ink} of {area} pixels white: a block, not a caption"
 print(f"start screen: {ink} caption pixels")
+
+# Behind the board the background brightens gently from the bottom of the window to the top.
+def brightness(x, y):
+    return sum(shot.pixel(x, y))
+top, bottom = brightness(5, shot.height - 10), brightness(5, 10)
+assert 12 <= top - bottom <= 90, f"the background is {shot.pixel(5, 10)} at the bottom, {shot.pixel(5, shot.height - 10)} at the top"
+
+# The scissor lies on its shadow: the board between its rings and its blades is darker than
+# the board beside it, at the same rows.
+def mean(x0, x1, y0, y1):
+    return sum(brightness(x, y) for y in range(y0, y1) for x in range(x0, x1)) / ((x1 - x0) * (y1 - y0))
+under, beside = mean(256, 286, 350, 364), mean(190, 230, 350, 364)
+assert under < 0.85 * beside, f"no shadow under the scissor: {under:.0f} there against {beside:.0f} beside it"
+print(f"start screen: background {bottom} to {top}, board {under:.0f} under the scissor, {beside:.0f} beside it")
 PY
 
 # (b) The puzzle's Level2 just after the red scissor's cut: ropes and scissors in their
