@@ -101,13 +101,19 @@ void main() {
 }
 )";
 
+// Particles, and the contact shadows on the ground: a shadow's corners are at (+-1, +-1) of
+// its ellipse, and it fades from its inner quarter out to the rim; a particle's corner
+// attribute is left at its default of 0, so the whole square keeps its colour.
 constexpr const char* kParticleVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec4 aColor;
+layout(location = 2) in vec2 aCorner;
 uniform mat4 uViewProjection;
 out vec4 vColor;
+out vec2 vCorner;
 void main() {
     vColor = aColor;
+    vCorner = aCorner;
     gl_Position = uViewProjection * vec4(Bend(aPosition), 1.0);
 }
 )";
@@ -115,53 +121,13 @@ void main() {
 constexpr const char* kParticleFragment = R"(
 precision highp float;
 in vec4 vColor;
-layout(location = 0) out vec4 outColor;
-void main() { outColor = vColor; }
-)";
-
-// Contact shadows: a dark ellipse, darkest in its inner quarter and fading softly out to its rim, leaving the target's alpha as it is.
-constexpr const char* kShadowVertex = R"(
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec2 aCorner;
-layout(location = 2) in float aAlpha;
-uniform mat4 uViewProjection;
-out vec2 vCorner;
-out float vAlpha;
-void main() {
-    vCorner = aCorner;
-    vAlpha = aAlpha;
-    gl_Position = uViewProjection * vec4(Bend(aPosition), 1.0);
-}
-)";
-
-constexpr const char* kShadowFragment = R"(
-precision highp float;
 in vec2 vCorner;
-in float vAlpha;
 layout(location = 0) out vec4 outColor;
 void main() {
     float r = length(vCorner);
     if (r >= 1.0) discard;
-    outColor = vec4(0.02, 0.03, 0.05, vAlpha * (1.0 - smoothstep(0.25, 1.0, r)));
+    outColor = vec4(vColor.rgb, vColor.a * (1.0 - smoothstep(0.25, 1.0, r)));
 }
-)";
-
-// The background: a full-screen gradient in the interface's vertex format, its colours blended between the rows.
-constexpr const char* kBackgroundVertex = R"(
-layout(location = 0) in vec2 aPosition;
-layout(location = 2) in vec4 aColor;
-out vec4 vColor;
-void main() {
-    vColor = aColor;
-    gl_Position = vec4(aPosition, 0.0, 1.0);
-}
-)";
-
-constexpr const char* kBackgroundFragment = R"(
-precision highp float;
-in vec4 vColor;
-layout(location = 0) out vec4 outColor;
-void main() { outColor = vColor; }
 )";
 
 constexpr const char* kUiVertex = R"(
@@ -302,11 +268,11 @@ private:
 };
 
 struct GlRenderer::Impl {
-    Shader lit, particle, shadow, background, ui;
+    Shader lit, particle, ui;
     GpuMeshCache meshes{MakeGlMeshUploader()};
-    StreamBuffer particleBuffer, shadowBuffer, backgroundBuffer, uiBuffer;
+    StreamBuffer particleBuffer, shadowBuffer, uiBuffer;
     Texture white{1, 1, Texture::Format::Rgba8, std::array<std::uint8_t, 4>{255, 255, 255, 255}.data()};
-    std::unique_ptr<Texture> grain;  // made the first time a material asks for it
+    std::unique_ptr<Texture> grain;  // made for the first frame that draws the world
     std::vector<UiVertex> backgroundVertices;
     std::vector<std::uint32_t> backgroundIndices{0, 1, 2, 0, 2, 3};
     InterfacePictures pictures;
@@ -319,7 +285,7 @@ struct GlRenderer::Impl {
     } litAt{};
     struct {
         int viewProjection, camera, curve;
-    } particleAt{}, shadowAt{};
+    } particleAt{};
     struct {
         int screenSize, texture;
     } uiAt{};
@@ -327,8 +293,6 @@ struct GlRenderer::Impl {
     bool Build(std::string& error) {
         if (!lit.Build("lit", WithBend(kLitVertex), kLitFragment, error)) return false;
         if (!particle.Build("particle", WithBend(kParticleVertex), kParticleFragment, error)) return false;
-        if (!shadow.Build("shadow", WithBend(kShadowVertex), kShadowFragment, error)) return false;
-        if (!background.Build("background", kBackgroundVertex, kBackgroundFragment, error)) return false;
         if (!ui.Build("interface", kUiVertex, kUiFragment, error)) return false;
         litAt = {lit.Uniform("uModel"), lit.Uniform("uNormalMatrix"), lit.Uniform("uViewProjection"),
                  lit.Uniform("uCameraPosition"), lit.Uniform("uCurveStrength"), lit.Uniform("uColor"),
@@ -336,8 +300,6 @@ struct GlRenderer::Impl {
                  lit.Uniform("uGrain"), lit.Uniform("uGrainScale"), lit.Uniform("uGrainTexture")};
         particleAt = {particle.Uniform("uViewProjection"), particle.Uniform("uCameraPosition"),
                       particle.Uniform("uCurveStrength")};
-        shadowAt = {shadow.Uniform("uViewProjection"), shadow.Uniform("uCameraPosition"),
-                    shadow.Uniform("uCurveStrength")};
         uiAt = {ui.Uniform("uScreenSize"), ui.Uniform("uTexture")};
 
         particleBuffer.Create();
@@ -347,11 +309,8 @@ struct GlRenderer::Impl {
         shadowBuffer.Create();
         const auto shadowStride = static_cast<GLsizei>(sizeof(ShadowVertex));
         shadowBuffer.Attribute(0, 3, shadowStride, offsetof(ShadowVertex, position));
-        shadowBuffer.Attribute(1, 2, shadowStride, offsetof(ShadowVertex, corner));
-        shadowBuffer.Attribute(2, 1, shadowStride, offsetof(ShadowVertex, alpha));
-        backgroundBuffer.Create();
-        backgroundBuffer.Attribute(0, 2, static_cast<GLsizei>(sizeof(UiVertex)), offsetof(UiVertex, position));
-        backgroundBuffer.Attribute(2, 4, static_cast<GLsizei>(sizeof(UiVertex)), offsetof(UiVertex, color));
+        shadowBuffer.Attribute(1, 4, shadowStride, offsetof(ShadowVertex, color));
+        shadowBuffer.Attribute(2, 2, shadowStride, offsetof(ShadowVertex, corner));
         uiBuffer.Create();
         const auto uiStride = static_cast<GLsizei>(sizeof(UiVertex));
         uiBuffer.Attribute(0, 2, uiStride, offsetof(UiVertex, position));
@@ -366,7 +325,6 @@ struct GlRenderer::Impl {
     ~Impl() {
         particleBuffer.Destroy();
         shadowBuffer.Destroy();
-        backgroundBuffer.Destroy();
         uiBuffer.Destroy();
     }
 
@@ -386,22 +344,26 @@ struct GlRenderer::Impl {
         glUniform1f(litAt.curve, curve);
         glUniform3fv(litAt.light, 1, glm::value_ptr(LightDirection()));
 
+        // The grain stays bound through the pass, whether a material uses it or not, so the
+        // GL sees one sampler state for every mesh (a software GL compiles a shader per state).
         glUniform1i(litAt.grainTexture, 0);
         glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, Grain());
 
         glDisable(GL_BLEND);
         glDepthMask(GL_TRUE);
         for (const MeshDraw& draw : scene.Opaque()) DrawMesh(draw, stats);
         if (scene.ShadowCount() > 0) {
-            // On the ground, under what stands on it: tested against the depth, never writing it.
+            // On the ground, under what stands on it: tested against the depth, never writing it;
+            // blended the way particles are, with the same program.
             glDisable(GL_CULL_FACE);
             glEnable(GL_BLEND);
-            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
             glDepthMask(GL_FALSE);
-            shadow.Use();
-            glUniformMatrix4fv(shadowAt.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
-            glUniform3fv(shadowAt.camera, 1, glm::value_ptr(eye));
-            glUniform1f(shadowAt.curve, curve);
+            particle.Use();
+            glUniformMatrix4fv(particleAt.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+            glUniform3fv(particleAt.camera, 1, glm::value_ptr(eye));
+            glUniform1f(particleAt.curve, curve);
             shadowBuffer.Fill(scene.ShadowVertices(), scene.ShadowIndices());
             glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(scene.ShadowIndices().size()), GL_UNSIGNED_INT, nullptr);
             stats.shadows = scene.ShadowCount();
@@ -449,10 +411,7 @@ struct GlRenderer::Impl {
         glUniform4f(litAt.emission, draw.emission.r, draw.emission.g, draw.emission.b, draw.emission.a);
         glUniform1f(litAt.rim, draw.rim);
         glUniform1f(litAt.grain, draw.grain);
-        if (draw.grain > 0.0f) {
-            glUniform1f(litAt.grainScale, draw.grainScale);
-            glBindTexture(GL_TEXTURE_2D, Grain());
-        }
+        if (draw.grain > 0.0f) glUniform1f(litAt.grainScale, draw.grainScale);
         glBindVertexArray(copy.vertexArray);
         glDrawElements(GL_TRIANGLES, copy.indexCount, GL_UNSIGNED_INT, nullptr);
         ++stats.meshDraws;
@@ -471,23 +430,31 @@ struct GlRenderer::Impl {
         return grain->Id();
     }
 
-    // The camera's background gradient over the whole screen; the clear has drawn a flat one.
-    void DrawBackground(const Camera& camera) {
+    // The camera's background gradient over the whole screen, as a plain interface quad
+    // whose corner colours blend between the rows, drawn the way the interface is onto a
+    // clear screen (so an opaque gradient comes out exactly, a see-through one shows in captures).
+    void DrawBackground(const Camera& camera, int width, int height) {
         if (!camera.BackgroundTopColor()) return;
         const glm::vec4 bottom = camera.BackgroundAt(0.0f).ToVec4(), top = camera.BackgroundAt(1.0f).ToVec4();
+        const auto w = static_cast<float>(width), h = static_cast<float>(height);
         backgroundVertices.assign(4, UiVertex{});
-        backgroundVertices[0].position = {-1, -1};
-        backgroundVertices[1].position = {-1, 1};
-        backgroundVertices[2].position = {1, 1};
-        backgroundVertices[3].position = {1, -1};
+        backgroundVertices[0].position = {0, 0};
+        backgroundVertices[1].position = {0, h};
+        backgroundVertices[2].position = {w, h};
+        backgroundVertices[3].position = {w, 0};
         backgroundVertices[0].color = backgroundVertices[3].color = bottom;
         backgroundVertices[1].color = backgroundVertices[2].color = top;
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_CULL_FACE);
-        glDisable(GL_BLEND);
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
-        background.Use();
-        backgroundBuffer.Fill(backgroundVertices, backgroundIndices);
+        ui.Use();
+        glUniform2f(uiAt.screenSize, w, h);
+        glUniform1i(uiAt.texture, 0);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, white.Id());
+        uiBuffer.Fill(backgroundVertices, backgroundIndices);
         glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_INT, nullptr);
         glDepthMask(GL_TRUE);
         glBindVertexArray(0);
@@ -543,13 +510,14 @@ void GlRenderer::Draw(World& world) {
     glViewport(0, 0, width, height);
     glDisable(GL_SCISSOR_TEST);
     const Camera* camera = Camera::Main(world);
-    const Color background = camera ? camera->BackgroundColor() : Color::Black();
+    // Under a gradient the screen starts clear, for the gradient to be laid over it.
+    const Color background = !camera ? Color::Black() : camera->BackgroundTopColor() ? Color::Clear() : camera->BackgroundColor();
     glClearColor(background.r, background.g, background.b, background.a);
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
     if (camera) {
-        _impl->DrawBackground(*camera);
+        _impl->DrawBackground(*camera, width, height);
         _impl->DrawWorld(world, *camera, _stats);
     }
     _impl->DrawInterface(world, width, height, _stats);

@@ -59,11 +59,12 @@ void SceneDrawList::Build(const World& world, const Camera& camera) {
         if (patch.alpha <= 0.0f) continue;
         const auto base = static_cast<std::uint32_t>(_shadowVertices.size());
         const glm::vec3 w = patch.halfWidth, d = patch.halfDepth;
+        const glm::vec4 tint(kShadowTint, patch.alpha);
         // Seen from above, clockwise whichever way the object's axes turn (the shader draws both faces).
-        _shadowVertices.push_back({patch.centre - w - d, {-1.0f, -1.0f}, patch.alpha});
-        _shadowVertices.push_back({patch.centre - w + d, {-1.0f, 1.0f}, patch.alpha});
-        _shadowVertices.push_back({patch.centre + w + d, {1.0f, 1.0f}, patch.alpha});
-        _shadowVertices.push_back({patch.centre + w - d, {1.0f, -1.0f}, patch.alpha});
+        _shadowVertices.push_back({patch.centre - w - d, tint, {-1.0f, -1.0f}});
+        _shadowVertices.push_back({patch.centre - w + d, tint, {-1.0f, 1.0f}});
+        _shadowVertices.push_back({patch.centre + w + d, tint, {1.0f, 1.0f}});
+        _shadowVertices.push_back({patch.centre + w - d, tint, {1.0f, -1.0f}});
         for (std::uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) _shadowIndices.push_back(base + i);
     }
 

@@ -8,7 +8,8 @@
 // Particles keep their colour until the last part of their life, then fade
 // out (ParticleFade). Every contact shadow that shows is a flat square on the
 // ground around its ellipse (ContactShadow::Shape), its corners at (+-1, +-1)
-// of the ellipse's own measure, so the shader darkens inside the unit circle.
+// of the ellipse's own measure, so the shader darkens inside the unit circle;
+// the tint is kShadowTint with the shadow's darkness as its alpha.
 #pragma once
 
 #include <cstdint>
@@ -44,8 +45,8 @@ struct ParticleVertex {
 
 struct ShadowVertex {
     glm::vec3 position{0.0f};  // world space
+    glm::vec4 color{0.0f};     // the shadow's tint, its alpha the darkness at its middle
     glm::vec2 corner{0.0f};    // -1..1 across the ellipse's width and depth
-    float alpha = 0.0f;        // the shadow's darkness at its middle
 };
 
 class SceneDrawList {
@@ -65,6 +66,8 @@ public:
 
     // Opacity factor of a particle at a fraction (0..1) of its life: 1, then down to 0 over the last 30%.
     static float ParticleFade(float lifeFraction);
+    // The colour of every contact shadow, a blue-black (its alpha is each shadow's own).
+    static constexpr glm::vec3 kShadowTint{0.02f, 0.03f, 0.05f};
 
 private:
     std::vector<MeshDraw> _opaque;

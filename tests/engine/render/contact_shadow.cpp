@@ -107,7 +107,7 @@ TEST_F(ContactShadowTest, RisingWidensAndFadesTheShadowUntilItIsGone) {
         list.Build(world, *camera);
         EXPECT_EQ(list.ShadowCount(), c.alpha > 0.0f ? 1 : 0) << "at height " << c.y;
         if (list.ShadowCount() == 1) {
-            EXPECT_NEAR(list.ShadowVertices()[0].alpha, c.alpha, 1e-5f);
+            EXPECT_NEAR(list.ShadowVertices()[0].color.w, c.alpha, 1e-5f);
         }
     }
 }
