@@ -54,11 +54,12 @@ def brightness(x, y):
 top, bottom = brightness(5, shot.height - 10), brightness(5, 10)
 assert 12 <= top - bottom <= 90, f"the background is {shot.pixel(5, 10)} at the bottom, {shot.pixel(5, shot.height - 10)} at the top"
 
-# The scissor lies on its shadow: the board between its rings and its blades is darker than
-# the board beside it, at the same rows.
+# The scissor lies on its shadow: the board just left and right of its closed blades is darker
+# than the board further off, at the same rows.
 def mean(x0, x1, y0, y1):
     return sum(brightness(x, y) for y in range(y0, y1) for x in range(x0, x1)) / ((x1 - x0) * (y1 - y0))
-under, beside = mean(256, 286, 350, 364), mean(190, 230, 350, 364)
+under = (mean(258, 264, 354, 376) + mean(276, 282, 354, 376)) / 2
+beside = mean(190, 230, 354, 376)
 assert under < 0.85 * beside, f"no shadow under the scissor: {under:.0f} there against {beside:.0f} beside it"
 print(f"start screen: background {bottom} to {top}, board {under:.0f} under the scissor, {beside:.0f} beside it")
 PY
