@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/core/log.hpp"
+
 namespace engine {
 
 void SilentBackend::Start(VoiceId id, const AudioClipPtr& clip, float volume, bool loop) {
@@ -13,6 +15,8 @@ void SilentBackend::Start(VoiceId id, const AudioClipPtr& clip, float volume, bo
     voice.volume = volume;
     voice.loop = loop;
     voice.startTime = _clock;
+    // A headless run's trace says what a player would have heard start (a muted voice is not heard).
+    if (Log::Tracing() && volume > 0.0f) Log::Trace("sound " + voice.clip);
     _voices.push_back(std::move(voice));
 }
 

@@ -130,6 +130,7 @@ void EventSystem::Release(glm::vec2 position) {
         return;
     }
     if (!handler) return;
+    handler->OnUiPointerLift();
     const bool over = PressTargetAt(position) == handler;
     handler->OnUiPointerUp({position, _pressPosition, {0.0f, 0.0f}, false}, over);
 }

@@ -34,6 +34,9 @@ public:
     virtual void OnUiPointerDown(const PointerEvent&) {}
     // The pointer moved while this handler holds the press.
     virtual void OnUiDrag(const PointerEvent&) {}
+    // The press is about to end: a handler that changed its own shape under the finger (a button
+    // shrunk while held) puts it back now, so the release is judged against the control as laid out.
+    virtual void OnUiPointerLift() {}
     // The press ended; releasedOverThis when the release point would have pressed this handler too.
     virtual void OnUiPointerUp(const PointerEvent&, bool /*releasedOverThis*/) {}
     // The press was handed to another handler (a drag began over a button inside a scroll view).

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/random.hpp"
+#include "engine/ui/button.hpp"
 #include "engine/platform/preferences.hpp"
 
 namespace {
@@ -43,7 +44,10 @@ private:
 
 void SoundManager::Awake() {
     PersistentSingleton<SoundManager>::Awake();
-    if (_instance.Get() == this) return;
+    if (_instance.Get() == this) {
+        engine::Button::Clicked.Listen(*this, [this](engine::Button&) { PlayButtonSound(); });
+        return;
+    }
     // Muted as well as stopped: a source that wakes after us still starts, silently.
     std::vector<engine::AudioSource*> sources;
     Object()->GetComponentsInChildren<engine::AudioSource>(sources, true);
@@ -156,6 +160,9 @@ void SoundManager::PlayCoinSound(bool isSpecialSound, bool autoScaleVolume, floa
 }
 void SoundManager::PlayDizzySound(bool isSpecialSound, bool autoScaleVolume, float maxVolumeScale) {
     PlaySound(_dizzySound, isSpecialSound, autoScaleVolume, maxVolumeScale);
+}
+void SoundManager::PlayButtonSound(bool isSpecialSound, bool autoScaleVolume, float maxVolumeScale) {
+    PlaySound(_button, isSpecialSound, autoScaleVolume, maxVolumeScale);
 }
 void SoundManager::PlayWearSound(bool isSpecialSound, bool autoScaleVolume, float maxVolumeScale) {
     PlaySound(_wearSound, isSpecialSound, autoScaleVolume, maxVolumeScale);

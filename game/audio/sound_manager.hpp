@@ -43,7 +43,8 @@ public:
     engine::Ref<engine::AudioSource> _specialSfxSource;
 
     // The base step; a copy brought by a reload then silences its own sources at once,
-    // so not one frame of its music is heard before it goes.
+    // so not one frame of its music is heard before it goes. The instance clicks for
+    // every button of its world that a press clicks.
     void Awake() override;
     // Applies the stored settings before the first frame: music, sound, haptics, notifications.
     void Start() override;
@@ -88,6 +89,8 @@ public:
     void PlayHitSound(bool isSpecialSound = false, bool autoScaleVolume = true, float maxVolumeScale = 0.3f);
     void PlayCoinSound(bool isSpecialSound = false, bool autoScaleVolume = true, float maxVolumeScale = 1.0f);
     void PlayDizzySound(bool isSpecialSound = false, bool autoScaleVolume = true, float maxVolumeScale = 1.0f);
+    // The click of a button pressed and released on it.
+    void PlayButtonSound(bool isSpecialSound = false, bool autoScaleVolume = true, float maxVolumeScale = 1.0f);
     // The sound of putting on an item.
     void PlayWearSound(bool isSpecialSound = false, bool autoScaleVolume = true, float maxVolumeScale = 1.0f);
     // Plays one copy of sound unless sound is off, it has no clip or its limit is reached
@@ -177,7 +180,7 @@ private:
     // "Max number allowed of same sounds playing together"
     std::int32_t _maxSimultaneousSounds = 7;
     SoundPtr _backgroundMusic;
-    SoundPtr _button;                 // no operation plays it
+    SoundPtr _button;                 // a button's click
     SoundPtr _coin;
     SoundPtr _gameOver;               // level failed
     SoundPtr _win;                    // level complete
