@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <filesystem>
+#include <memory>
 #include <unordered_map>
 
 #include <epoxy/gl.h>
@@ -218,7 +219,7 @@ const void* IndexOffset(int firstIndex) {
 // The pictures the interface asks for: sprite files, read once each, and the glyph atlas.
 class InterfacePictures : public UiResources {
 public:
-    InterfacePictures() : _atlasTexture(_atlas.Size(), _atlas.Size(), Texture::Format::R8) {}
+    InterfacePictures() : _atlasTexture(std::make_unique<Texture>(_atlas.Size(), _atlas.Size(), Texture::Format::R8)) {}
 
     Picture Sprite(const std::string& name) override {
         auto it = _sprites.find(name);
@@ -231,18 +232,22 @@ public:
         const int size = std::min(pixelSize, GlyphAtlas::kMaxPixelSize);
         const AtlasGlyph* glyph = _atlas.Find(font, codepoint, size);
         if (!glyph) return std::nullopt;
-        return GlyphPicture{_atlasTexture.Id(), glyph->size, glyph->offset, glyph->uvMin, glyph->uvMax, size};
+        return GlyphPicture{_atlasTexture->Id(), glyph->size, glyph->offset, glyph->uvMin, glyph->uvMax, size};
     }
 
-    // Before a frame's interface: an atlas that ran out of room last frame starts again.
+    // Before a frame's interface: an atlas made for another pixel density (the window went to
+    // another screen) is made again with its texture, and one that ran out of room starts again.
     void BeginFrame() {
+        // The remade atlas marks all its rows dirty, so the new texture gets its empty picture too.
+        if (_atlas.SetDensity(Screen::DpiScale()))
+            _atlasTexture = std::make_unique<Texture>(_atlas.Size(), _atlas.Size(), Texture::Format::R8);
         if (_atlas.Full()) _atlas.Clear();
     }
     // After it: the glyphs added go up to the texture.
     void UploadGlyphs() {
         int first = 0, last = 0;
         if (_atlas.TakeDirtyRows(first, last))
-            _atlasTexture.UpdateRows(first, last - first, _atlas.Pixels().data() + static_cast<std::size_t>(first) * _atlas.Size());
+            _atlasTexture->UpdateRows(first, last - first, _atlas.Pixels().data() + static_cast<std::size_t>(first) * _atlas.Size());
     }
 
 private:
@@ -263,7 +268,7 @@ private:
     }
 
     GlyphAtlas _atlas;
-    Texture _atlasTexture;
+    std::unique_ptr<Texture> _atlasTexture;
     std::unordered_map<std::string, std::unique_ptr<Texture>> _sprites;
 };
 

@@ -1,6 +1,7 @@
 #include "engine/render/glyph_atlas.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <functional>
 
@@ -20,6 +21,22 @@ std::size_t GlyphAtlas::KeyHash::operator()(const Key& k) const {
 }
 
 GlyphAtlas::GlyphAtlas(int size) : _size(std::max(size, 8)), _pixels(static_cast<std::size_t>(_size) * _size, 0) {}
+
+int GlyphAtlas::SizeFor(float density) {
+    if (!(density > 0.0f)) density = 1.0f;
+    const int scale = static_cast<int>(std::ceil(std::min(density, 8.0f) - 1e-3f));
+    return std::clamp(kBaseSize * scale, kBaseSize, kMaxSize);
+}
+
+bool GlyphAtlas::SetDensity(float density) {
+    if (!(density > 0.0f)) density = 1.0f;
+    if (density == _density) return false;
+    _density = density;
+    _size = SizeFor(density);
+    _pixels.assign(static_cast<std::size_t>(_size) * _size, 0);
+    Clear();
+    return true;
+}
 
 const AtlasGlyph* GlyphAtlas::Find(const Font& font, char32_t codepoint, int pixelSize) {
     pixelSize = std::clamp(pixelSize, 1, kMaxPixelSize);

@@ -10,6 +10,13 @@
 // When a glyph no longer fits, the atlas says so (Find gives nothing and Full()
 // turns true) rather than clearing at once, because the glyphs already placed
 // this frame still point into it; the renderer clears it before the next frame.
+//
+// The atlas is made for the window's pixel density (drawable pixels per window
+// unit: 2 on most HiDPI screens). The interface asks for glyphs at their size
+// in drawable pixels, so text twice as dense needs four times the room: the
+// side grows with the density. A window moved to a screen of another density
+// makes the atlas again (SetDensity), instead of keeping the old size's glyphs
+// until it fills up.
 #pragma once
 
 #include <cstdint>
@@ -32,8 +39,19 @@ struct AtlasGlyph {
 
 class GlyphAtlas {
 public:
+    static constexpr int kBaseSize = 1024;  // side at density 1, pixels
+    static constexpr int kMaxSize = 4096;   // largest side, pixels (what every GL 3.3 driver takes)
+
     // An empty square atlas of `size` pixels a side.
-    explicit GlyphAtlas(int size = 1024);
+    explicit GlyphAtlas(int size = kBaseSize);
+
+    // The side an atlas for that pixel density takes: kBaseSize times the density rounded up, at most kMaxSize.
+    static int SizeFor(float density);
+    // Makes the atlas again, empty, at SizeFor(density), when density differs from the one it was
+    // made for (1 at first); true when it did. Non-positive densities count as 1.
+    bool SetDensity(float density);
+    // Drawable pixels per window unit the atlas was made for.
+    float Density() const { return _density; }
 
     // The glyph's place, rasterised from the font on first use at `pixelSize`
     // (em size in pixels, 1..kMaxPixelSize); null when it has no ink (a space)
@@ -79,6 +97,7 @@ private:
     void MarkDirty(int first, int last);
 
     int _size;
+    float _density = 1.0f;
     std::vector<std::uint8_t> _pixels;
     std::vector<Shelf> _shelves;
     std::unordered_map<Key, AtlasGlyph, KeyHash> _glyphs;

@@ -111,4 +111,39 @@ TEST(GlyphAtlas, HugeSizesAreRasterisedAtTheLargestSize) {
     EXPECT_EQ(huge, largest);
 }
 
+
+// ---- Pixel density: the atlas made for the window's screen, and text at its size in window units
+
+TEST(GlyphAtlasDensity, TheSideGrowsWithTheDensityAndStaysInBounds) {
+    struct Case {
+        float density;
+        int side;
+    };
+    for (const Case c : {Case{1.0f, 1024}, Case{0.0f, 1024}, Case{-2.0f, 1024}, Case{1.25f, 2048}, Case{2.0f, 2048},
+                         Case{3.0f, 3072}, Case{4.0f, 4096}, Case{8.0f, 4096}})
+        EXPECT_EQ(GlyphAtlas::SizeFor(c.density), c.side) << "density " << c.density;
+}
+
+TEST(GlyphAtlasDensity, AnotherDensityMakesTheAtlasAgainAndTheSameKeepsIt) {
+    GlyphAtlas atlas;
+    EXPECT_EQ(atlas.Density(), 1.0f);
+    EXPECT_FALSE(atlas.SetDensity(1.0f));
+    ASSERT_NE(atlas.Insert(&kFont, U'A', 20, {8, 10}, {0, -10}, Solid({8, 10})), nullptr);
+
+    EXPECT_TRUE(atlas.SetDensity(2.0f));  // the window went to a HiDPI screen
+    EXPECT_EQ(atlas.Size(), 2048);
+    EXPECT_EQ(atlas.Pixels().size(), 2048u * 2048u);
+    EXPECT_EQ(atlas.Count(), 0u) << "glyphs of the old density are gone";
+    int first = 0, last = 0;
+    ASSERT_TRUE(atlas.TakeDirtyRows(first, last));
+    EXPECT_EQ(first, 0);
+    EXPECT_EQ(last, 2048) << "the new texture gets the whole empty picture";
+
+    ASSERT_NE(atlas.Insert(&kFont, U'A', 40, {16, 20}, {0, -20}, Solid({16, 20})), nullptr);
+    EXPECT_FALSE(atlas.SetDensity(2.0f));
+    EXPECT_EQ(atlas.Count(), 1u) << "the same density keeps what it holds";
+    EXPECT_TRUE(atlas.SetDensity(1.0f));
+    EXPECT_EQ(atlas.Size(), 1024);
+}
+
 }  // namespace

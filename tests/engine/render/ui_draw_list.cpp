@@ -6,6 +6,8 @@
 
 #include <map>
 
+#include "engine/render/glyph_atlas.hpp"
+#include "engine/ui/canvas.hpp"
 #include "engine/ui/canvas_group.hpp"
 #include "engine/ui/font.hpp"
 #include "engine/ui/image.hpp"
@@ -275,6 +277,86 @@ TEST(UiDrawListCorners, RoundedCornersFollowTheShorterSideUpToALimit) {
     EXPECT_FLOAT_EQ(UiDrawList::CornerRadius({80, 60}, "circle"), 30.0f);
     EXPECT_FLOAT_EQ(UiDrawList::CornerRadius({80, 60}, "SliderKnob"), 30.0f);
     EXPECT_FLOAT_EQ(UiDrawList::CornerRadius({0, 60}, "Rounded"), 0.0f);
+}
+
+
+// ---- Pixel density
+
+// The glyphs from a real atlas made for the screen's density, as the renderer has them.
+class AtlasPictures : public UiResources {
+public:
+    Picture Sprite(const std::string&) override { return {}; }
+    std::optional<GlyphPicture> Glyph(const Font& font, char32_t codepoint, int pixelSize) override {
+        const AtlasGlyph* glyph = atlas.Find(font, codepoint, pixelSize);
+        if (!glyph) return std::nullopt;
+        bitmaps.push_back(glyph->size);
+        return GlyphPicture{kAtlasTexture, glyph->size, glyph->offset, glyph->uvMin, glyph->uvMax, pixelSize};
+    }
+    GlyphAtlas atlas;
+    std::vector<glm::ivec2> bitmaps;
+};
+
+// A label drawn in a 540 x 960 window whose screen has `density` drawable pixels per window unit.
+struct DrawnText {
+    int atlasSide = 0;
+    std::vector<glm::ivec2> bitmaps;    // glyph bitmaps, drawable pixels
+    std::vector<glm::vec2> quadSizes;   // glyph quads on the screen, window units
+    std::vector<PlacedGlyph> layout;    // the label's layout, canvas units
+};
+
+DrawnText DrawInWindow(float density) {
+    testing_support::ScopedScreen screen{static_cast<int>(540 * density), static_cast<int>(960 * density), density};
+    RegisterUiComponents();
+    World world;
+    testing_support::SetUpTestWorld(world);
+    SceneObject* canvasObject = CreateUiObject(world, "Canvas");
+    canvasObject->AddComponent<Canvas>()->UpdateLayout();
+    SceneObject* text = CreateUiObject(world, "Text", &canvasObject->GetTransform());
+    static_cast<RectTransform&>(text->GetTransform()).sizeDelta = {900, 200};
+    static_cast<RectTransform&>(text->GetTransform()).ForceUpdate();
+    auto* label = text->AddComponent<TextLabel>();
+    label->fontSize = 60;
+    label->SetText("Crisp");
+
+    AtlasPictures pictures;
+    pictures.atlas.SetDensity(Screen::DpiScale());
+    UiDrawList list;
+    list.Build(world, pictures);
+    DrawnText drawn;
+    drawn.atlasSide = pictures.atlas.Size();
+    drawn.bitmaps = pictures.bitmaps;
+    drawn.layout = label->Layout().glyphs;
+    for (int i = 0; i < list.QuadCount(); ++i) {
+        const UiVertex* quad = &list.Vertices()[static_cast<std::size_t>(i) * 4];
+        drawn.quadSizes.push_back(glm::vec2(quad[2].position - quad[0].position) / density);
+    }
+    return drawn;
+}
+
+TEST(UiDrawListDensity, TextIsRasterisedAtTheScreensDensityAndKeepsItsSizeInWindowUnits) {
+    const DrawnText single = DrawInWindow(1.0f);
+    const DrawnText dense = DrawInWindow(2.0f);
+    EXPECT_EQ(single.atlasSide, 1024);
+    EXPECT_EQ(dense.atlasSide, 2048);
+
+    ASSERT_EQ(single.layout.size(), 5u);
+    ASSERT_EQ(dense.layout.size(), single.layout.size());
+    for (std::size_t i = 0; i < single.layout.size(); ++i) {
+        EXPECT_EQ(dense.layout[i].size, single.layout[i].size) << "the layout does not know the screen";
+        EXPECT_EQ(dense.layout[i].origin, single.layout[i].origin) << i;
+    }
+    ASSERT_EQ(single.bitmaps.size(), 5u);
+    ASSERT_EQ(dense.bitmaps.size(), 5u);
+    ASSERT_EQ(dense.quadSizes.size(), 5u);
+    for (std::size_t i = 0; i < single.bitmaps.size(); ++i) {
+        // Twice the pixels each way (give or take the rounding of a glyph's edges)...
+        EXPECT_NEAR(dense.bitmaps[i].x, 2 * single.bitmaps[i].x, 2) << i;
+        EXPECT_NEAR(dense.bitmaps[i].y, 2 * single.bitmaps[i].y, 2) << i;
+        EXPECT_GT(dense.bitmaps[i].y, single.bitmaps[i].y + 10) << i;
+        // ...on the same size in window units.
+        EXPECT_NEAR(dense.quadSizes[i].x, single.quadSizes[i].x, 1.0f) << i;
+        EXPECT_NEAR(dense.quadSizes[i].y, single.quadSizes[i].y, 1.0f) << i;
+    }
 }
 
 }  // namespace
