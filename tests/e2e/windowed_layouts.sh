@@ -1,6 +1,6 @@
-# The screens laid out on a portrait (540 x 960), a square (800 x 800) and a landscape
-# (960 x 540) window, in real windows on Xvfb's software GL, the window resized the way
-# a player drags its corner. In every picture each caption and icon is a blob of its own
+# The screens laid out on a phone's portrait window (540 x 960), the same at twice its
+# pixels (1080 x 1920), a square (800 x 800) and a landscape (1280 x 720) window, in real
+# windows on Xvfb's software GL, the window resized the way a player drags its corner. In every picture each caption and icon is a blob of its own
 # (none lies on another) standing on the plain background: the level caption above the
 # board, "Tap to Start" below it. The settings panel fits the window with its switches
 # and captions inside it, and the win screen's confetti shows over its dark backdrop.
@@ -23,7 +23,7 @@ shoot() {
   expect_line "$out" "Screenshot written to $shot"
 }
 
-sizes=(540x960 800x800 960x540)
+sizes=(540x960 1080x1920 800x800 1280x720)
 pids=()
 for size in "${sizes[@]}"; do
   shoot "$size" start 0.8 & pids+=($!)
@@ -51,6 +51,25 @@ NEXT = (0x46, 0xb3, 0x7a)      # the win screen's button
 CONFETTI = [(0xff, 0x5d, 0x5d), (0xff, 0xd4, 0x5c), (0x5d, 0xc1, 0xff), (0x7b, 0xe0, 0x7b), (0xd0, 0x7b, 0xff)]
 
 
+def scale_of(shot):
+    return ((shot.width / 540) * (shot.height / 960)) ** 0.5
+
+
+def centred(box, shot, pixels=4):
+    """Centred across the window within so many pixels at 540 x 960 (a caption's ink is not
+    quite symmetric about its pen's line), more on a larger interface."""
+    return abs(box.centre()[0] - shot.width / 2) < pixels * scale_of(shot)
+
+
+def blobs_of(shot):
+    """The captions and icons, the gaps between the letters of one caption and the size of a
+    speck (a lit edge of the board) taken at the interface's scale: it grows with the window
+    (the geometric mean of width and height against 540 x 960, as the canvas matches both
+    halfway), and a word gap with it."""
+    k = scale_of(shot)
+    return ink_blobs(shot, round(32 * k), round(8 * k), round(40 * k * k))
+
+
 def picture(name, size):
     shot = read_png(f"{data}/{name}-{size}.png")
     w, h = (int(n) for n in size.split("x"))
@@ -74,7 +93,7 @@ for size in sizes:
     # (top middle), the banked coins (top right), "Tap to Start" (bottom).
     shot = picture("start", size)
     ground = shot.pixel(shot.width - 3, 3)  # the dimmed background, in the corner below the board
-    blobs = ink_blobs(shot)
+    blobs = blobs_of(shot)
     run_button = colour_box(shot, RUN_BLUE)
     assert run_button is not None, f"start {size}: no RUN button"
     run_captions = [b for b in blobs if b.inside(run_button)]
@@ -107,7 +126,7 @@ for size in sizes:
         f"start {size}: the RUN button at {run_button}, not under the gear {gear}"
     assert coins.x0 > shot.width * 0.75 and coins.y0 > shot.height * 0.8, f"start {size}: coins at {coins}"
     for caption, name in ((level, "level"), (start, "start prompt")):
-        assert abs(caption.centre()[0] - shot.width / 2) < 4, f"start {size}: the {name} is off centre: {caption}"
+        assert centred(caption, shot), f"start {size}: the {name} is off centre: {caption}"
     assert level.y0 > shot.height * 0.8 and start.y1 < shot.height * 0.2, f"start {size}: {level}, {start}"
     expect_on_plain(f"start {size}", shot, blobs + mail, ground)
 
@@ -115,15 +134,15 @@ for size in sizes:
     # on the first level also its lesson, the blinking caption (middle, under the level caption)
     # and the hand on the scissor, lower down.
     shot = picture("play", size)
-    blobs = ink_blobs(shot)
+    blobs = blobs_of(shot)
     expect_blobs(f"play {size}", blobs, 4)
     blobs.sort(key=lambda b: -b.y0)
     blobs, (lesson, hand) = blobs[:2], blobs[2:]
-    assert abs(lesson.centre()[0] - shot.width / 2) < 4 and lesson.y1 < min(b.y0 for b in blobs), \
+    assert centred(lesson, shot) and lesson.y1 < min(b.y0 for b in blobs), \
         f"play {size}: the lesson's caption at {lesson}"
     assert hand.y1 < lesson.y0 and hand.x1 - hand.x0 < lesson.x1 - lesson.x0, f"play {size}: the hand at {hand}"
     level, restart = sorted(blobs, key=lambda b: b.x0)
-    assert abs(level.centre()[0] - shot.width / 2) < 4 and level.y0 > shot.height * 0.8, f"play {size}: {level}"
+    assert centred(level, shot) and level.y0 > shot.height * 0.8, f"play {size}: {level}"
     assert restart.x0 > shot.width * 0.75 and restart.y0 > shot.height * 0.8, f"play {size}: restart at {restart}"
     expect_on_plain(f"play {size}", shot, blobs, shot.pixel(shot.width - 3, 3))
 
@@ -133,7 +152,7 @@ for size in sizes:
     card = colour_box(shot, CARD)
     assert card is not None, f"settings {size}: no card"
     assert card.inside(Box(4, 4, shot.width - 5, shot.height - 5)), f"settings {size}: the card {card} runs off"
-    blobs = ink_blobs(shot)
+    blobs = blobs_of(shot)
     inside = [b for b in blobs if b.inside(card)]
     outside = [b for b in blobs if not b.inside(card)]
     expect_blobs(f"settings {size}, in the card", inside, 7)
@@ -144,7 +163,7 @@ for size in sizes:
     shot = picture("win", size)
     button = colour_box(shot, NEXT, 2)
     assert button is not None, f"win {size}: no NEXT button"
-    blobs = ink_blobs(shot)
+    blobs = blobs_of(shot)
     captions = [b for b in blobs if not b.inside(button)]
     on_button = [b for b in blobs if b.inside(button)]
     assert len(on_button) == 1, f"win {size}: {on_button} on the button {button}"
@@ -160,8 +179,8 @@ for size in sizes:
     assert shop_card.inside(Box(0, 0, shot.width - 1, shot.height - 1)), f"shop {size}: the card {shop_card} runs off"
     tab = colour_box(shot, TAB_FOCUS, 2)
     assert tab is not None and tab.inside(shop_card), f"shop {size}: the tab shown {tab} is not in the card {shop_card}"
-    above = [b for b in ink_blobs(shot) if b.y0 > shop_card.y1]
-    assert any(abs(b.centre()[0] - shot.width / 2) < 6 for b in above), f"shop {size}: no title over the card: {above}"
+    above = [b for b in blobs_of(shot) if b.y0 > shop_card.y1]
+    assert any(centred(b, shot, 6) for b in above), f"shop {size}: no title over the card: {above}"
     assert any(b.x1 < shot.width / 4 and b.y0 > shot.height * 0.8 for b in above), \
         f"shop {size}: no BACK caption at the top left: {above}"
     print(f"{report}, settings card {card}, {bright} pixels of confetti, wardrobe card {shop_card}")

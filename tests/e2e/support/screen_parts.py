@@ -36,9 +36,10 @@ def is_ink(rgb):
     return min(rgb) >= 225
 
 
-def ink_blobs(shot, gap_x=32, gap_y=8):
+def ink_blobs(shot, gap_x=32, gap_y=8, speck=40):
     """The white captions and icons: ink pixels joined when they touch, then joined into one
-    blob when closer than gap_x across or gap_y up and down (the letters of one caption line)."""
+    blob when closer than gap_x across or gap_y up and down (the letters of one caption line);
+    boxes of fewer than speck pixels are left out."""
     ink = set()
     for y in range(shot.height):
         row = shot._rows[shot.height - 1 - y]
@@ -73,7 +74,7 @@ def ink_blobs(shot, gap_x=32, gap_y=8):
             if merging:
                 break
     # Specks (a stray white pixel of a lit edge) are not parts of the interface.
-    return sorted((b for b in boxes if (b.x1 - b.x0 + 1) * (b.y1 - b.y0 + 1) >= 40), key=lambda b: (-b.y1, b.x0))
+    return sorted((b for b in boxes if (b.x1 - b.x0 + 1) * (b.y1 - b.y0 + 1) >= speck), key=lambda b: (-b.y1, b.x0))
 
 
 def on_plain(shot, box, ground, margin=3, tolerance=14):
