@@ -31,6 +31,22 @@ int main(int argc, char** argv) {
         ->check(CLI::ExistingFile);
     auto* shot = cli.add_option("--screenshot", config.screenshot, "Write the frame at --at seconds to this PNG");
     cli.add_option("--at", config.screenshotAt, "Game time of the screenshot, in seconds")->needs(shot);
+    auto* record = cli.add_option("--record", config.record,
+                                  "Write the frames from --from to --to seconds to this animated PNG (APNG)");
+    cli.add_option("--from", config.recordFrom, "Game time of the recording's first frame, in seconds")
+        ->check(CLI::Range(0.0, 36000.0))
+        ->needs(record);
+    auto* to = cli.add_option("--to", config.recordTo, "Game time of its last frame, in seconds, at most 60 after --from")
+                   ->check(CLI::Range(0.0, 36000.0))
+                   ->needs(record);
+    record->needs(to);
+    cli.add_option("--fps", config.recordFps, "Frames of the recording a second (1 to 60, default 12)")
+        ->check(CLI::Range(1, 60))
+        ->needs(record);
+    cli.add_option("--record-shrink", config.recordShrink,
+                   "Each side of the recording's frames divided by this (1 to 8, default 1)")
+        ->check(CLI::Range(1, 8))
+        ->needs(record);
     int autoplay = 0;
     cli.add_option("--autoplay", autoplay, "A bot plays the next N levels from the save, as a player would")
         ->check(CLI::PositiveNumber)
@@ -51,6 +67,11 @@ int main(int argc, char** argv) {
         return engine::kExitUsage;
     }
     config.seed = seed;
+    if (!config.record.empty() && !(config.recordTo >= config.recordFrom && config.recordTo - config.recordFrom <= 60.0)) {
+        std::fprintf(stderr, "--to %g: expected a time from --from (%g) to 60 seconds after it\n", config.recordTo,
+                     config.recordFrom);
+        return engine::kExitUsage;
+    }
     if (!clock.empty() || cli.count("--clock")) {
         config.clockStart = engine::Clock::ParseUtc(clock);
         if (!config.clockStart) {

@@ -260,6 +260,8 @@ int RunApp(const AppConfig& config, const GameSetup& setup) {
     if (window && !script) Log::SetTracing(false);  // trace lines are for headless and scripted runs
     if (!window && !config.screenshot.empty())
         Log::Info("A screenshot needs a window: " + config.screenshot + " is not written");
+    if (!window && !config.record.empty())
+        Log::Info("A recording needs a window: " + config.record + " is not written");
 
     World world;
     // The seed decides the game's own stream; worlds that tools make beside it have theirs.

@@ -23,6 +23,11 @@ struct AppConfig {
     bool endsByItself = false;         // something besides a script ends the run (a bot playing a set of levels)
     std::string screenshot;            // PNG to write at `screenshotAt` game seconds
     double screenshotAt = -1.0;
+    std::string record;                // animated PNG of the frames from `recordFrom` to `recordTo` game seconds
+    double recordFrom = 0.0;
+    double recordTo = 0.0;
+    int recordFps = 12;                // frames of the recording a second
+    int recordShrink = 1;              // each side of its frames divided by this
     float frameTime = 1.0f / 60.0f;    // fixed frame time of headless and scripted runs
 };
 

@@ -1,6 +1,7 @@
 #include "engine/app/window.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <thread>
 
 #include <epoxy/gl.h>
@@ -47,7 +48,12 @@ Window::Window(const AppConfig& config)
     : _scripted(!config.script.empty()),
       _fixedFrameTime(config.frameTime),
       _screenshot(config.screenshot),
-      _screenshotAt(std::max(0.0, config.screenshotAt)) {}
+      _screenshotAt(std::max(0.0, config.screenshotAt)),
+      _record(config.record),
+      _recordFrom(std::max(0.0, config.recordFrom)),
+      _recordTo(config.recordTo),
+      _recordShrink(std::max(1, config.recordShrink)),
+      _recording(config.recordFps) {}
 
 std::unique_ptr<Window> Window::Open(const AppConfig& config, std::string& whyNot) {
     // A click that brings the window to the front also plays, as a tap on a phone does.
@@ -84,6 +90,9 @@ std::unique_ptr<Window> Window::Open(const AppConfig& config, std::string& whyNo
 Window::~Window() {
     if (_renderer && !_screenshot.empty() && !_screenshotDone)
         Log::Warning("The run ended before " + std::to_string(_screenshotAt) + " s of game time: " + _screenshot +
+                     " is not written");
+    if (_renderer && !_record.empty() && !_recordDone)
+        Log::Warning("The run ended before " + std::to_string(_recordTo) + " s of game time: " + _record +
                      " is not written");
     Capture::SetWindowOpen(false);
     _renderer.reset();  // its GPU objects go while their context is still current
@@ -139,6 +148,28 @@ void Window::WriteScreenshots(const World& world) {
     }
     for (const Capture::Shot& shot : Capture::TakeRequests())
         if (Capture::WriteBackBufferPng(shot)) Log::Info("Screenshot written to " + shot.path);
+    RecordFrame(world);
+}
+
+void Window::RecordFrame(const World& world) {
+    if (_record.empty() || _recordDone) return;
+    const double now = world.Time().time + 1e-6;
+    const double step = 1.0 / _recording.Fps();
+    const int last = static_cast<int>(std::floor((_recordTo - _recordFrom) / step + 1e-6));  // the last frame's index
+    if (now < _recordFrom + _recordNext * step) return;
+    std::optional<ImagePixels> picture = Capture::BackBufferPicture({.path = _record, .shrink = _recordShrink});
+    // Every frame due by now shows this picture: a game frame longer than a recorded one holds it.
+    for (; _recordNext <= last && _recordFrom + _recordNext * step <= now; ++_recordNext) {
+        if (!picture || !_recording.AddFrame(*picture, _record)) {
+            _recordDone = true;  // its line said why; a recording with a hole in it is no recording
+            return;
+        }
+    }
+    if (_recordNext <= last) return;
+    _recordDone = true;
+    if (_recording.Write(_record))
+        Log::Info("Recording written to " + _record + " (" + std::to_string(_recording.FrameCount()) + " frames, " +
+                  std::to_string(_recording.Fps()) + " a second)");
 }
 
 void Window::Pace(const World& world) {

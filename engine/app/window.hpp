@@ -9,7 +9,8 @@
 //      run, so a scripted run looks the same every time;
 //   4. the screenshots due: --screenshot at --at game seconds, and those game
 //      code asked for (Capture::SaveFramePng, whole frames or parts of them, with
-//      the frame's alpha when asked), read before the frame is shown;
+//      the frame's alpha when asked), and the frames of --record due, read before
+//      the frame is shown (the recording is written once its last frame is in);
 //   5. the swap to the screen (vsync when the display has it); after the first
 //      one, the trace line "# first frame presented", then the sound device opens
 //      and takes over the voices already playing;
@@ -31,6 +32,7 @@
 #include "engine/app/app.hpp"
 #include "engine/app/frame_pacer.hpp"
 #include "engine/app/gl_surface.hpp"
+#include "engine/render/capture.hpp"
 
 struct SDL_Window;
 union SDL_Event;
@@ -94,6 +96,15 @@ private:
     std::string _screenshot;
     double _screenshotAt = 0.0;
     bool _screenshotDone = false;
+
+    // --record: the frames due from recordFrom to recordTo, one each 1 / fps game seconds.
+    void RecordFrame(const World& world);
+    std::string _record;
+    double _recordFrom = 0.0, _recordTo = 0.0;
+    int _recordShrink = 1;
+    Capture::Animation _recording{12};
+    int _recordNext = 0;         // the frame due next, counted from recordFrom
+    bool _recordDone = false;
 
     bool _quitRequested = false;
     bool _paused = false;

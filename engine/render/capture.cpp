@@ -1,6 +1,7 @@
 #include "engine/render/capture.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include <epoxy/gl.h>
@@ -63,7 +64,148 @@ ImagePixels Grown(const ImagePixels& picture, int grow) {
     return grown;
 }
 
+// The PNG's own checksum (CRC-32, polynomial 0xedb88320) over a chunk's type and data.
+std::uint32_t Crc32(const std::byte* data, std::size_t size, std::uint32_t crc = 0xffffffffu) {
+    static const std::array<std::uint32_t, 256> table = [] {
+        std::array<std::uint32_t, 256> t{};
+        for (std::uint32_t n = 0; n < 256; ++n) {
+            std::uint32_t c = n;
+            for (int k = 0; k < 8; ++k) c = (c & 1u) ? 0xedb88320u ^ (c >> 1) : c >> 1;
+            t[n] = c;
+        }
+        return t;
+    }();
+    for (std::size_t i = 0; i < size; ++i) crc = table[(crc ^ std::to_integer<std::uint32_t>(data[i])) & 0xffu] ^ (crc >> 8);
+    return crc;
+}
+
+void PutU32(std::vector<std::byte>& out, std::uint32_t value) {
+    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<std::byte>((value >> shift) & 0xffu));
+}
+void PutU16(std::vector<std::byte>& out, std::uint16_t value) {
+    out.push_back(static_cast<std::byte>(value >> 8));
+    out.push_back(static_cast<std::byte>(value & 0xffu));
+}
+std::uint32_t GetU32(const std::byte* in) {
+    return (std::to_integer<std::uint32_t>(in[0]) << 24) | (std::to_integer<std::uint32_t>(in[1]) << 16) |
+           (std::to_integer<std::uint32_t>(in[2]) << 8) | std::to_integer<std::uint32_t>(in[3]);
+}
+
+// A chunk: length, type, data, checksum of type and data.
+void PutChunk(std::vector<std::byte>& out, const char (&type)[5], const std::vector<std::byte>& data) {
+    PutU32(out, static_cast<std::uint32_t>(data.size()));
+    const std::size_t typeAt = out.size();
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::byte>(type[i]));
+    out.insert(out.end(), data.begin(), data.end());
+    PutU32(out, Crc32(out.data() + typeAt, out.size() - typeAt) ^ 0xffffffffu);
+}
+
+constexpr std::array<unsigned char, 8> kPngSignature{0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+
+// stb's PNG of a picture, its chunks read back: the IHDR data and the IDATs' data joined.
+bool EncodedChunks(const ImagePixels& picture, std::vector<std::byte>& header, std::vector<std::byte>& data) {
+    std::vector<std::byte> png;
+    auto append = [](void* context, void* bytes, int size) {
+        auto* out = static_cast<std::vector<std::byte>*>(context);
+        const auto* in = static_cast<const std::byte*>(bytes);
+        out->insert(out->end(), in, in + size);
+    };
+    if (!stbi_write_png_to_func(append, &png, picture.width, picture.height, picture.channels, picture.pixels.data(),
+                                picture.width * picture.channels))
+        return false;
+    for (std::size_t at = kPngSignature.size(); at + 12 <= png.size();) {
+        const std::uint32_t length = GetU32(&png[at]);
+        if (at + 12 + length > png.size()) return false;
+        const std::string type(reinterpret_cast<const char*>(&png[at + 4]), 4);
+        const std::byte* body = &png[at + 8];
+        if (type == "IHDR") header.assign(body, body + length);
+        if (type == "IDAT") data.insert(data.end(), body, body + length);
+        at += 12 + length;
+    }
+    return header.size() == 13 && !data.empty();
+}
+
 }  // namespace
+
+Animation::Animation(int fps) : _fps(std::clamp(fps, 1, 60)) {}
+
+bool Animation::AddFrame(const ImagePixels& picture, const std::string& path) {
+    const std::size_t needed = static_cast<std::size_t>(std::max(picture.width, 0)) *
+                               static_cast<std::size_t>(std::max(picture.height, 0)) *
+                               static_cast<std::size_t>(std::max(picture.channels, 0));
+    if (picture.width <= 0 || picture.height <= 0 || picture.channels < 3 || picture.channels > 4 ||
+        picture.pixels.size() < needed) {
+        Log::Error("Could not record " + path + ": no picture for frame " + std::to_string(FrameCount() + 1));
+        return false;
+    }
+    if (!_frames.empty() && (picture.width != _width || picture.height != _height || picture.channels != _channels)) {
+        Log::Error("Could not record " + path + ": frame " + std::to_string(FrameCount() + 1) + " is " +
+                   Size(picture.width, picture.height) + " pixels, the first was " + Size(_width, _height));
+        return false;
+    }
+    std::vector<std::byte> header, data;
+    if (!EncodedChunks(picture, header, data)) {
+        Log::Error("Could not record " + path + ": frame " + std::to_string(FrameCount() + 1) + " could not be encoded");
+        return false;
+    }
+    if (_frames.empty()) {
+        _header = std::move(header);
+        _width = picture.width;
+        _height = picture.height;
+        _channels = picture.channels;
+    }
+    _frames.push_back(std::move(data));
+    return true;
+}
+
+std::vector<std::byte> Animation::Encode() const {
+    std::vector<std::byte> out;
+    if (_frames.empty()) return out;
+    for (unsigned char c : kPngSignature) out.push_back(static_cast<std::byte>(c));
+    PutChunk(out, "IHDR", _header);
+    std::vector<std::byte> control;
+    PutU32(control, static_cast<std::uint32_t>(_frames.size()));  // frames
+    PutU32(control, 0);                                            // plays: 0 loops without end
+    PutChunk(out, "acTL", control);
+    // fcTL and fdAT share one sequence of numbers, in file order.
+    std::uint32_t sequence = 0;
+    for (std::size_t i = 0; i < _frames.size(); ++i) {
+        std::vector<std::byte> frame;
+        PutU32(frame, sequence++);
+        PutU32(frame, static_cast<std::uint32_t>(_width));
+        PutU32(frame, static_cast<std::uint32_t>(_height));
+        PutU32(frame, 0);  // x offset
+        PutU32(frame, 0);  // y offset
+        PutU16(frame, 1);  // delay: 1 / fps seconds
+        PutU16(frame, static_cast<std::uint16_t>(_fps));
+        frame.push_back(std::byte{0});  // dispose: none (each frame covers the whole picture)
+        frame.push_back(std::byte{0});  // blend: source (it replaces what was there)
+        PutChunk(out, "fcTL", frame);
+        if (i == 0) {
+            PutChunk(out, "IDAT", _frames[i]);
+            continue;
+        }
+        std::vector<std::byte> data;
+        data.reserve(_frames[i].size() + 4);
+        PutU32(data, sequence++);
+        data.insert(data.end(), _frames[i].begin(), _frames[i].end());
+        PutChunk(out, "fdAT", data);
+    }
+    PutChunk(out, "IEND", {});
+    return out;
+}
+
+bool Animation::Write(const std::string& path) const {
+    if (_frames.empty()) {
+        Log::Error("Could not write " + path + ": no frame was recorded");
+        return false;
+    }
+    if (WriteResult result = WriteFileAtomic(path, Encode()); !result) {
+        Log::Error("Could not save the recording: " + result.error);
+        return false;
+    }
+    return true;
+}
 
 bool SaveFramePng(const std::string& path) { return SaveFramePng(Shot{.path = path}); }
 
@@ -97,6 +239,12 @@ std::vector<Shot> TakeRequests() {
 }
 
 bool WriteBackBufferPng(const Shot& shot) {
+    std::optional<ImagePixels> picture = BackBufferPicture(shot);
+    if (!picture) return false;
+    return WritePng(shot.path, picture->width, picture->height, picture->channels, picture->pixels);
+}
+
+std::optional<ImagePixels> BackBufferPicture(const Shot& shot) {
     ImagePixels frame{Screen::Width(), Screen::Height(), 4, {}};
     frame.pixels.resize(static_cast<std::size_t>(std::max(frame.width, 0)) * static_cast<std::size_t>(std::max(frame.height, 0)) * 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
@@ -104,12 +252,11 @@ bool WriteBackBufferPng(const Shot& shot) {
     glReadPixels(0, 0, frame.width, frame.height, GL_RGBA, GL_UNSIGNED_BYTE, frame.pixels.data());
     if (const GLenum error = glGetError(); error != GL_NO_ERROR) {
         Log::Error("Could not read the frame for " + shot.path + " (GL error " + std::to_string(error) + ")");
-        return false;
+        return std::nullopt;
     }
     std::optional<ImagePixels> picture = ShotPixels(frame, shot);
-    if (!picture) return false;
-    FlipRows(picture->pixels, picture->width, picture->height, picture->channels);
-    return WritePng(shot.path, picture->width, picture->height, picture->channels, picture->pixels);
+    if (picture) FlipRows(picture->pixels, picture->width, picture->height, picture->channels);
+    return picture;
 }
 
 std::optional<ImagePixels> ShotPixels(const ImagePixels& frame, const Shot& shot) {

@@ -47,6 +47,8 @@ std::vector<Shot> TakeRequests();
 // Reads the current GL back buffer (Screen::Width() x Screen::Height() pixels) and
 // writes the shot of it to a PNG now; false after one error line. Needs the window's GL context.
 bool WriteBackBufferPng(const Shot& shot);
+// The shot's picture of the GL back buffer, rows from the top down; nothing after one error line.
+std::optional<ImagePixels> BackBufferPicture(const Shot& shot);
 
 // ---- Pixels
 // The shot's picture out of a frame read as RGBA (rows from the bottom up): the part kept,
@@ -62,5 +64,33 @@ void FlipRows(std::vector<std::uint8_t>& pixels, int width, int height, int chan
 // Writes 8-bit pixels (rows from the top, `channels` 1..4 per pixel) to a PNG
 // file; false after one error line naming the file.
 bool WritePng(const std::string& path, int width, int height, int channels, const std::vector<std::uint8_t>& pixels);
+
+// ---- Animated captures
+// Frames of one size, each shown for 1 / fps seconds, looping without end, kept as an
+// animated PNG: the first frame is the file's ordinary picture (IDAT), so a viewer that
+// knows no animation shows it; the animation control (acTL) and each frame's control
+// (fcTL) and data (fdAT after the first) are the APNG chunks around stb's PNG data.
+class Animation {
+public:
+    // fps: frames a second, 1..60 (clamped).
+    explicit Animation(int fps);
+
+    // Adds a picture (rows from the top down, 3 or 4 channels); false after one error line
+    // naming `path` when its size or channels differ from the first frame's.
+    bool AddFrame(const ImagePixels& picture, const std::string& path);
+    int FrameCount() const { return static_cast<int>(_frames.size()); }
+    int Fps() const { return _fps; }
+
+    // The whole file; empty without frames.
+    std::vector<std::byte> Encode() const;
+    // Encode, saved the crash-safe way; false after one error line naming the file.
+    bool Write(const std::string& path) const;
+
+private:
+    int _fps;
+    std::vector<std::byte> _header;                // the first frame's IHDR chunk data (13 bytes)
+    int _width = 0, _height = 0, _channels = 0;
+    std::vector<std::vector<std::byte>> _frames;   // each frame's compressed image data (its IDATs joined)
+};
 
 }  // namespace engine::Capture
