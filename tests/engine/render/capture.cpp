@@ -4,6 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+
 #include "engine/core/log.hpp"
 #include "engine/render/texture.hpp"
 #include "tests/engine/platform/temp_folder.hpp"
@@ -191,6 +196,162 @@ TEST(Capture, WithoutAWindowACaptureIsRefusedInOneLine) {
     EXPECT_EQ(log.Lines().size(), 1u);
     EXPECT_TRUE(log.Contains(LogLevel::Warning, "A screenshot needs a window: /tmp/shot.png is not written"));
     EXPECT_TRUE(Capture::TakeRequests().empty());
+}
+
+// ---- Animated PNG, read back chunk by chunk
+
+struct Chunk {
+    std::string type;
+    std::vector<std::uint8_t> data;
+    bool crcRight = false;
+};
+
+std::uint32_t U32(const std::uint8_t* at) {
+    return (std::uint32_t{at[0]} << 24) | (std::uint32_t{at[1]} << 16) | (std::uint32_t{at[2]} << 8) | at[3];
+}
+std::uint16_t U16(const std::uint8_t* at) { return static_cast<std::uint16_t>((at[0] << 8) | at[1]); }
+
+// The checksum bit by bit, as the PNG book writes it down.
+std::uint32_t BitwiseCrc(const std::uint8_t* data, std::size_t size) {
+    std::uint32_t crc = 0xffffffffu;
+    for (std::size_t i = 0; i < size; ++i) {
+        crc ^= data[i];
+        for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+// The chunks after the signature; fails the test on a wrong signature or a chunk cut short.
+std::vector<Chunk> ChunksOf(const std::vector<std::uint8_t>& file) {
+    static const std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    std::vector<Chunk> chunks;
+    EXPECT_TRUE(file.size() >= 8 && std::memcmp(file.data(), kSignature, 8) == 0) << "no PNG signature";
+    for (std::size_t at = 8; at + 12 <= file.size();) {
+        const std::uint32_t length = U32(&file[at]);
+        if (at + 12 + length > file.size()) {
+            ADD_FAILURE() << "a chunk runs past the end";
+            break;
+        }
+        Chunk chunk;
+        chunk.type.assign(reinterpret_cast<const char*>(&file[at + 4]), 4);
+        chunk.data.assign(file.begin() + static_cast<std::ptrdiff_t>(at + 8),
+                          file.begin() + static_cast<std::ptrdiff_t>(at + 8 + length));
+        chunk.crcRight = BitwiseCrc(&file[at + 4], length + 4) == U32(&file[at + 8 + length]);
+        chunks.push_back(std::move(chunk));
+        at += 12 + length;
+    }
+    return chunks;
+}
+
+// A plain PNG of one frame: the animation's header and the frame's image data (its checksums
+// left at 0, which the reader does not look at).
+std::vector<std::uint8_t> PlainPng(const Chunk& header, const std::vector<std::uint8_t>& imageData) {
+    std::vector<std::uint8_t> png{0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    auto put = [&png](const char* type, const std::vector<std::uint8_t>& data) {
+        const std::uint32_t n = static_cast<std::uint32_t>(data.size());
+        for (int shift = 24; shift >= 0; shift -= 8) png.push_back(static_cast<std::uint8_t>(n >> shift));
+        png.insert(png.end(), type, type + 4);
+        png.insert(png.end(), data.begin(), data.end());
+        png.insert(png.end(), 4, 0);
+    };
+    put("IHDR", header.data);
+    put("IDAT", imageData);
+    put("IEND", {});
+    return png;
+}
+
+// 4 x 2 RGB pixels of one colour, rows from the top.
+ImagePixels Plain(std::uint8_t r, std::uint8_t g, std::uint8_t b, int width = 4, int height = 2) {
+    ImagePixels picture{width, height, 3, {}};
+    for (int i = 0; i < width * height; ++i) picture.pixels.insert(picture.pixels.end(), {r, g, b});
+    return picture;
+}
+
+TEST(CaptureAnimation, FramesReadBackWithTheirCountSizeDelaysAndPixels) {
+    platform_test::TempFolder folder;
+    const std::string path = (folder / "cut.apng").string();
+    Capture::Animation animation(12);
+    const std::uint8_t colours[3][3] = {{255, 0, 0}, {0, 255, 0}, {20, 40, 250}};
+    for (const auto& c : colours) ASSERT_TRUE(animation.AddFrame(Plain(c[0], c[1], c[2]), path));
+    ASSERT_TRUE(animation.Write(path));
+
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<std::uint8_t> file{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::vector<Chunk> chunks = ChunksOf(file);
+    std::vector<std::string> types;
+    for (const Chunk& chunk : chunks) {
+        types.push_back(chunk.type);
+        EXPECT_TRUE(chunk.crcRight) << chunk.type;
+    }
+    EXPECT_EQ(types, (std::vector<std::string>{"IHDR", "acTL", "fcTL", "IDAT", "fcTL", "fdAT", "fcTL", "fdAT", "IEND"}));
+    ASSERT_EQ(chunks.size(), 9u);
+    EXPECT_EQ(U32(&chunks[0].data[0]), 4u);
+    EXPECT_EQ(U32(&chunks[0].data[4]), 2u);
+    ASSERT_EQ(chunks[1].data.size(), 8u);
+    EXPECT_EQ(U32(&chunks[1].data[0]), 3u) << "frames";
+    EXPECT_EQ(U32(&chunks[1].data[4]), 0u) << "loops without end";
+
+    // Frame controls and frame data share one running sequence number.
+    std::uint32_t sequence = 0;
+    std::vector<std::vector<std::uint8_t>> imageData;
+    for (const Chunk& chunk : chunks) {
+        if (chunk.type == "fcTL") {
+            ASSERT_EQ(chunk.data.size(), 26u);
+            EXPECT_EQ(U32(&chunk.data[0]), sequence++);
+            EXPECT_EQ(U32(&chunk.data[4]), 4u) << "width";
+            EXPECT_EQ(U32(&chunk.data[8]), 2u) << "height";
+            EXPECT_EQ(U32(&chunk.data[12]), 0u);
+            EXPECT_EQ(U32(&chunk.data[16]), 0u);
+            EXPECT_EQ(U16(&chunk.data[20]), 1) << "delay 1/12 s";
+            EXPECT_EQ(U16(&chunk.data[22]), 12);
+        } else if (chunk.type == "fdAT") {
+            EXPECT_EQ(U32(&chunk.data[0]), sequence++);
+            imageData.emplace_back(chunk.data.begin() + 4, chunk.data.end());
+        } else if (chunk.type == "IDAT") {
+            imageData.push_back(chunk.data);
+        }
+    }
+    ASSERT_EQ(imageData.size(), 3u);
+    for (std::size_t i = 0; i < imageData.size(); ++i) {
+        const std::filesystem::path framePath = folder / ("frame" + std::to_string(i) + ".png");
+        const std::vector<std::uint8_t> png = PlainPng(chunks[0], imageData[i]);
+        std::ofstream(framePath, std::ios::binary).write(reinterpret_cast<const char*>(png.data()),
+                                                          static_cast<std::streamsize>(png.size()));
+        std::string error;
+        std::optional<ImagePixels> read = LoadImageFile(framePath, error);
+        ASSERT_TRUE(read) << error;
+        ASSERT_EQ(read->pixels.size(), 4u * 2u * 4u);
+        for (int p = 0; p < 8; ++p)
+            EXPECT_EQ((std::vector<std::uint8_t>(read->pixels.begin() + p * 4, read->pixels.begin() + p * 4 + 3)),
+                      (std::vector<std::uint8_t>{colours[i][0], colours[i][1], colours[i][2]}))
+                << "frame " << i << " pixel " << p;
+    }
+
+    // The file as a plain PNG is its first frame.
+    std::string error;
+    std::optional<ImagePixels> still = LoadImageFile(path, error);
+    ASSERT_TRUE(still) << error;
+    EXPECT_EQ(still->pixels[0], 255);
+    EXPECT_EQ(still->pixels[1], 0);
+}
+
+TEST(CaptureAnimation, AFrameOfAnotherSizeOrNoFrameAtAllIsRefusedWithOneLine) {
+    platform_test::TempFolder folder;
+    const std::string path = (folder / "cut.apng").string();
+    Capture::Animation animation(10);
+    LogCapture log;
+    EXPECT_FALSE(animation.Write(path)) << "nothing recorded";
+    ASSERT_TRUE(animation.AddFrame(Plain(1, 2, 3), path));
+    EXPECT_FALSE(animation.AddFrame(Plain(1, 2, 3, 5, 2), path));
+    EXPECT_FALSE(animation.AddFrame(ImagePixels{4, 2, 3, {}}, path)) << "no pixels";
+    EXPECT_EQ(animation.FrameCount(), 1);
+    const auto errors = log.Texts(LogLevel::Error);
+    ASSERT_EQ(errors.size(), 3u);
+    for (const std::string& line : errors) EXPECT_NE(line.find(path), std::string::npos) << line;
+    EXPECT_NE(errors[1].find("5 x 2"), std::string::npos) << errors[1];
+    EXPECT_FALSE(std::filesystem::exists(path));
+    EXPECT_EQ(Capture::Animation(0).Fps(), 1);
+    EXPECT_EQ(Capture::Animation(500).Fps(), 60);
 }
 
 }  // namespace
