@@ -30,7 +30,9 @@ int GlyphAtlas::SizeFor(float density) {
 
 bool GlyphAtlas::SetDensity(float density) {
     if (!(density > 0.0f)) density = 1.0f;
-    if (density == _density) return false;
+    // A fractional scale makes the drawable's width over the window's wobble a little as the
+    // window is resized; that is the same screen, and its glyphs are still the right ones.
+    if (std::abs(density - _density) <= kDensitySlack * _density) return false;
     _density = density;
     _size = SizeFor(density);
     _pixels.assign(static_cast<std::size_t>(_size) * _size, 0);

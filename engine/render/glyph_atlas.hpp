@@ -41,6 +41,7 @@ class GlyphAtlas {
 public:
     static constexpr int kBaseSize = 1024;  // side at density 1, pixels
     static constexpr int kMaxSize = 4096;   // largest side, pixels (what every GL 3.3 driver takes)
+    static constexpr float kDensitySlack = 0.02f;  // densities this close (a fraction) are one screen's
 
     // An empty square atlas of `size` pixels a side.
     explicit GlyphAtlas(int size = kBaseSize);
@@ -48,7 +49,8 @@ public:
     // The side an atlas for that pixel density takes: kBaseSize times the density rounded up, at most kMaxSize.
     static int SizeFor(float density);
     // Makes the atlas again, empty, at SizeFor(density), when density differs from the one it was
-    // made for (1 at first); true when it did. Non-positive densities count as 1.
+    // made for (1 at first) by more than kDensitySlack of it; true when it did. Non-positive
+    // densities count as 1.
     bool SetDensity(float density);
     // Drawable pixels per window unit the atlas was made for.
     float Density() const { return _density; }

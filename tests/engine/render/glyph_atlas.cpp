@@ -141,7 +141,11 @@ TEST(GlyphAtlasDensity, AnotherDensityMakesTheAtlasAgainAndTheSameKeepsIt) {
 
     ASSERT_NE(atlas.Insert(&kFont, U'A', 40, {16, 20}, {0, -20}, Solid({16, 20})), nullptr);
     EXPECT_FALSE(atlas.SetDensity(2.0f));
+    EXPECT_FALSE(atlas.SetDensity(1.99f)) << "a resize's rounding of a fractional scale";
     EXPECT_EQ(atlas.Count(), 1u) << "the same density keeps what it holds";
+    EXPECT_TRUE(atlas.SetDensity(1.5f));
+    EXPECT_EQ(atlas.Size(), 2048);
+    EXPECT_EQ(atlas.Count(), 0u);
     EXPECT_TRUE(atlas.SetDensity(1.0f));
     EXPECT_EQ(atlas.Size(), 1024);
 }
