@@ -3,6 +3,7 @@
 #include "engine/data/component_registry.hpp"
 #include "game/meta/shop_item_ui.hpp"
 #include "game/meta/shop_manager.hpp"
+#include "game/meta/shop_layout.hpp"
 #include "game/meta/shop_screen.hpp"
 
 namespace game {
@@ -12,6 +13,7 @@ void RegisterMetaComponents() {
     registry.Register<ShopManager>("ShopManager");
     registry.Register<ShopItemUI>("ShopItemUI");
     registry.Register<ShopScreen>("ShopScreen");
+    registry.Register<ShopLayout>("ShopLayout");
 }
 
 }  // namespace game

@@ -12,10 +12,12 @@
 #include <array>
 #include <chrono>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/app/game_world.hpp"
+#include "engine/app/world_pointer.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/world.hpp"
 #include "engine/data/resources.hpp"
@@ -438,3 +440,37 @@ TEST_F(ShopScene, AChosenCellIsScrolledToTheMiddleOfItsRow) {
 }
 
 }  // namespace
+
+// The wardrobe in a landscape window: its card stands in the bottom right corner under the
+// title, and the dressed model beside it in the part left free, not behind it. Turned upright
+// while it shows, the card goes back across the bottom and the model stands above it.
+TEST_F(ShopScene, InALandscapeWindowTheModelStandsBesideTheCard) {
+    std::optional<testing_support::ScopedScreen> landscape(std::in_place, 1280, 720);
+    Open(1);
+    OpenShop();
+    Frames(2);
+    auto cardRect = [this] { return world.Find("Canvas/Loadout/ShopPanel/Card")->GetComponent<engine::RectTransform>()->ScreenRect(); };
+    auto modelAt = [this] {
+        return engine::WorldPointer::ScreenPointOf(world, *world.Find("ShopPreview/Stage/Model")).value_or(glm::vec2(-1.0f));
+    };
+    const engine::UiRect title = world.Find("Canvas/Loadout/ShopPanel/Title")->GetComponent<engine::RectTransform>()->ScreenRect();
+    engine::UiRect card = cardRect();
+    glm::vec2 model = modelAt();
+    EXPECT_GE(card.min.x, 0.0f);
+    EXPECT_LE(card.Max().x, 1280.0f);
+    EXPECT_GE(card.min.y, 0.0f);
+    EXPECT_LT(card.Max().y, title.min.y) << "the card reaches the title";
+    EXPECT_GT(model.x, 0.0f);
+    EXPECT_LT(model.x, card.min.x - 100.0f) << "the model stands behind the card";
+    EXPECT_NEAR(model.x, card.min.x / 2.0f, 40.0f) << "in the middle of the part left free";
+
+    landscape.reset();  // 540 x 960 again
+    Frames(2);
+    card = cardRect();
+    model = modelAt();
+    EXPECT_NEAR(card.min.x, 0.0f, 1.0f);
+    EXPECT_NEAR(card.Max().x, 540.0f, 1.0f);
+    EXPECT_NEAR(card.min.y, 0.0f, 1.0f);
+    EXPECT_NEAR(model.x, 270.0f, 2.0f);
+    EXPECT_GT(model.y, card.Max().y) << "the model stands above the card";
+}
