@@ -5,6 +5,7 @@
 #include "engine/core/world.hpp"
 #include "engine/data/resources.hpp"
 #include "engine/platform/clock.hpp"
+#include "engine/platform/preferences.hpp"
 #include "engine/platform/publisher.hpp"
 #include "game/audio/sound_manager.hpp"
 #include "game/data/data_manager.hpp"
@@ -45,6 +46,17 @@ void LevelLoader::ShowBackground(int level) {
     if (const auto& background = _backgrounds[static_cast<std::size_t>(index)]) background->SetActive(true);
 }
 
+int LevelLoader::DrawTemplate(int randomMin, int randomMax, int last, const std::function<int(int, int)>& draw) {
+    const int count = randomMax - randomMin;
+    if (count <= 1) return randomMin;
+    // Whatever a draw returns is brought into its range.
+    const auto within = [](int value, int size) { return ((value % size) + size) % size; };
+    const int first = randomMin + within(draw(randomMin, randomMax) - randomMin, count);
+    if (first != last) return first;
+    const int step = 1 + within(draw(0, count - 1), count - 1);
+    return randomMin + within(first - randomMin + step, count);
+}
+
 void LevelLoader::OpenCurrentLevel() {
     DataManager* data = DataManager::Instance();
     data->LoadData();
@@ -57,7 +69,13 @@ void LevelLoader::OpenCurrentLevel() {
         engine::Publisher::LevelStarted(currentLevel + 1);
         if (currentLevel > levelCount) {
             engine::Random::InitState(engine::Clock::LocalMilliseconds());
-            currentLevel = engine::Random::Range(randomMin, randomMax);
+            // The first level past the designed ones follows the last designed template.
+            engine::Preferences& preferences = engine::Preferences::Shared();
+            const int last = preferences.GetInt(kLastDrawnKey, currentLevel == levelCount + 1 ? levelCount : -1);
+            currentLevel = DrawTemplate(randomMin, randomMax, last,
+                                        [](int min, int max) { return engine::Random::Range(min, max); });
+            preferences.SetInt(kLastDrawnKey, currentLevel);
+            preferences.Save();
         }
         sound->LastLevel = currentLevel;
         index = currentLevel;

@@ -3,6 +3,7 @@
 // instantiates it. No level opens before the publisher SDK is ready.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "engine/core/component.hpp"
@@ -29,6 +30,15 @@ public:
     void LoseButton();
     // Reports the level as completed, advances and saves the level, reloads the main scene.
     void WinButton();
+
+    // The template a level past the designed ones plays: `draw(min, max)` gives an integer
+    // in [min, max) as the shared random generator does. The first draw is from the random
+    // range; when it gives `last` (the template played just before) a second draw steps
+    // past it by 1 to count - 1 places, wrapping within the range, so no template comes
+    // twice in a row whatever the draws return (a range of one template can only repeat it).
+    static int DrawTemplate(int randomMin, int randomMax, int last, const std::function<int(int, int)>& draw);
+    // The preference that keeps the template last drawn, across restarts of the game.
+    static constexpr const char* kLastDrawnKey = "LAST_RANDOM_LEVEL";
 
     // The level object this loader instantiated (empty before a level opens).
     engine::SceneObject* OpenedLevel() const { return _opened.Get(); }

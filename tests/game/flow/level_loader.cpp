@@ -6,6 +6,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <utility>
+#include <vector>
 
 #include "engine/app/game_world.hpp"
 #include "engine/core/log.hpp"
@@ -13,6 +15,7 @@
 #include "engine/data/resources.hpp"
 #include "engine/data/scene_file.hpp"
 #include "engine/platform/data_folder.hpp"
+#include "engine/platform/preferences.hpp"
 #include "engine/platform/publisher.hpp"
 #include "game/audio/sound_manager.hpp"
 #include "game/data/data_manager.hpp"
@@ -159,6 +162,91 @@ TEST_F(LevelLoaderTest, TestModeNeverOpensALevel) {
     Frames(2);
     EXPECT_EQ(OpenedTemplate(), "");
     EXPECT_TRUE(Events().empty());
+}
+
+// The template drawn is kept in the preferences, so the next draw, in this run or after a
+// restart of the game, never gives it again; the first level past the designed ones never
+// gives the last designed template.
+TEST_F(LevelLoaderTest, TheLastDrawnTemplateIsNeverDrawnNext) {
+    engine::Preferences& preferences = engine::Preferences::Shared();
+    SavePlayerLevel(11);
+    LoadMain();
+    for (int last : {-2, 5, 6, 7, 8, 9, 6, 9}) {
+        if (last == -2) preferences.DeleteKey(LevelLoader::kLastDrawnKey);
+        else preferences.SetInt(LevelLoader::kLastDrawnKey, last);
+        SoundManager::Instance()->LastLevel = -1;  // the level was won (or the game restarted)
+        world.ReloadMainScene();
+        Frames(2);
+        const std::string opened = OpenedTemplate();
+        const int index = std::stoi(opened.substr(5));
+        EXPECT_NE(index, last == -2 ? 9 : last) << opened;
+        EXPECT_GE(index, 5) << opened;
+        EXPECT_LT(index, 10) << opened;
+        EXPECT_EQ(preferences.GetInt(LevelLoader::kLastDrawnKey, -1), index);
+    }
+    engine::Preferences reread(engine::DataFolder::Path());
+    reread.Load();
+    EXPECT_EQ(reread.GetInt(LevelLoader::kLastDrawnKey, -1), SoundManager::Instance()->LastLevel) << "saved";
+}
+
+// One draw past the designed levels: the range, the template played before it, what the
+// generator returns (in order; a second value is asked for only on a repeat) and the
+// template given.
+struct DrawCase {
+    int randomMin, randomMax, last;
+    std::vector<int> returns;
+    int given;
+};
+
+class LevelLoaderDraws : public ::testing::TestWithParam<DrawCase> {};
+
+TEST_P(LevelLoaderDraws, NoTemplateComesTwiceInARow) {
+    const DrawCase& c = GetParam();
+    std::size_t asked = 0;
+    std::vector<std::pair<int, int>> ranges;
+    const int given = LevelLoader::DrawTemplate(c.randomMin, c.randomMax, c.last, [&](int min, int max) {
+        ranges.emplace_back(min, max);
+        return asked < c.returns.size() ? c.returns[asked++] : 0;
+    });
+    EXPECT_EQ(given, c.given);
+    EXPECT_EQ(asked, c.returns.size()) << "draws asked for";
+    if (c.randomMax - c.randomMin > 1) {
+        ASSERT_FALSE(ranges.empty());
+        EXPECT_EQ(ranges.front(), std::make_pair(c.randomMin, c.randomMax)) << "the first draw is from the random range";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, LevelLoaderDraws,
+    ::testing::Values(DrawCase{5, 20, 19, {12}, 12},       // no repeat: the draw stands
+                      DrawCase{5, 20, 19, {19, 0}, 5},     // the last designed template: stepped past, wrapping
+                      DrawCase{5, 20, 7, {7, 0}, 8},       // a repeat is stepped past by one ...
+                      DrawCase{5, 20, 7, {7, 13}, 6},      // ... or by up to count - 1, back to the one before
+                      DrawCase{5, 20, 7, {7, 14}, 8},      // a second draw out of its range is brought in
+                      DrawCase{5, 20, -1, {5}, 5},         // nothing drawn before
+                      DrawCase{5, 20, 3, {3}, 18},         // a first draw out of range is brought in (3 -> 18)
+                      DrawCase{5, 20, 18, {3, 2}, 6},      // ... and stepped past when that repeats
+                      DrawCase{5, 20, 12, {-1008, 0}, 13}, // far below the range, and a repeat
+                      DrawCase{5, 10, 9, {9, 3}, 8},       // the old range of five
+                      DrawCase{15, 30, 29, {29, 0}, 15},   // the range of the last fifteen of thirty
+                      DrawCase{5, 7, 5, {5, 0}, 6},        // two templates take turns
+                      DrawCase{5, 7, 6, {6, 99}, 5},
+                      DrawCase{5, 6, 5, {}, 5},            // a range of one can only repeat
+                      DrawCase{5, 5, 5, {}, 5}));          // an empty range gives its start
+
+// Whatever the generator returns, the same value every time included, a run of draws
+// never repeats a template.
+TEST(LevelLoaderDrawRun, AGeneratorStuckOnOneValueStillNeverRepeats) {
+    for (int stuck : {5, 9, 19, 0, -7}) {
+        int last = 19;
+        for (int i = 0; i < 40; ++i) {
+            const int given = LevelLoader::DrawTemplate(5, 20, last, [&](int, int) { return stuck; });
+            ASSERT_NE(given, last) << "stuck on " << stuck << ", draw " << i;
+            ASSERT_GE(given, 5);
+            ASSERT_LT(given, 20);
+            last = given;
+        }
+    }
 }
 
 TEST_F(LevelLoaderTest, AMissingTemplateFallsBackToTheFirstWithOneError) {
