@@ -59,7 +59,7 @@ void TraceMemory(int levelsWon) {
 
 Autopilot::Autopilot(int levels) : _levelsToPlay(levels) {
     // The solver plays each level in worlds of its own, which see nothing of the game's;
-    // every template the level cycle can open is solved before play, so no level start waits.
+    // the first ten templates are solved before play, the others when their level first starts.
     for (int index = 0; index <= 9; ++index) _plan.Taps(index);
 }
 

@@ -57,6 +57,18 @@ int LevelLoader::DrawTemplate(int randomMin, int randomMax, int last, const std:
     return randomMin + within(first - randomMin + step, count);
 }
 
+int LevelLoader::TemplateBefore(int level) const {
+    const engine::Preferences& preferences = engine::Preferences::Shared();
+    if (preferences.HasKey(kLastDrawnForKey)) {
+        const int drawnFor = preferences.GetInt(kLastDrawnForKey, 0);
+        // Drawn for this level already, in an earlier run that did not win it.
+        if (drawnFor == level) return preferences.GetInt(kBeforeDrawnKey, -1);
+        if (drawnFor == level - 1) return preferences.GetInt(kLastDrawnKey, -1);
+    }
+    // The level before played its designed template (index level - 2), if it had one.
+    return level - 2 <= levelCount ? level - 2 : -1;
+}
+
 void LevelLoader::OpenCurrentLevel() {
     DataManager* data = DataManager::Instance();
     data->LoadData();
@@ -69,12 +81,13 @@ void LevelLoader::OpenCurrentLevel() {
         engine::Publisher::LevelStarted(currentLevel + 1);
         if (currentLevel > levelCount) {
             engine::Random::InitState(engine::Clock::LocalMilliseconds());
-            // The first level past the designed ones follows the last designed template.
-            engine::Preferences& preferences = engine::Preferences::Shared();
-            const int last = preferences.GetInt(kLastDrawnKey, currentLevel == levelCount + 1 ? levelCount : -1);
-            currentLevel = DrawTemplate(randomMin, randomMax, last,
+            const int before = TemplateBefore(data->Level);
+            currentLevel = DrawTemplate(randomMin, randomMax, before,
                                         [](int min, int max) { return engine::Random::Range(min, max); });
+            engine::Preferences& preferences = engine::Preferences::Shared();
             preferences.SetInt(kLastDrawnKey, currentLevel);
+            preferences.SetInt(kLastDrawnForKey, data->Level);
+            preferences.SetInt(kBeforeDrawnKey, before);
             preferences.Save();
         }
         sound->LastLevel = currentLevel;

@@ -37,8 +37,15 @@ public:
     // past it by 1 to count - 1 places, wrapping within the range, so no template comes
     // twice in a row whatever the draws return (a range of one template can only repeat it).
     static int DrawTemplate(int randomMin, int randomMax, int last, const std::function<int(int, int)>& draw);
-    // The preference that keeps the template last drawn, across restarts of the game.
+    // The preferences that keep the last draw across restarts of the game: the template
+    // drawn, the player's level it was drawn for, and the template of the level before that
+    // one (a level drawn again after a restart must not repeat it either).
     static constexpr const char* kLastDrawnKey = "LAST_RANDOM_LEVEL";
+    static constexpr const char* kLastDrawnForKey = "LAST_RANDOM_LEVEL_FOR";
+    static constexpr const char* kBeforeDrawnKey = "LAST_RANDOM_LEVEL_BEFORE";
+    // The template the player's level before `level` played, as far as the preferences and
+    // the designed order tell; -1 when they do not.
+    int TemplateBefore(int level) const;
 
     // The level object this loader instantiated (empty before a level opens).
     engine::SceneObject* OpenedLevel() const { return _opened.Get(); }

@@ -1,5 +1,5 @@
-# The bot plays twelve levels from a new player's save, two of them from the
-# random range after level 10, and leaves level 13 in the save; a second run on
+# The bot plays twelve levels from a new player's save, in the designed order,
+# and leaves level 13 in the save; a second run on
 # another new save with the same seed plays every level the same, to the frame.
 # A level that cannot be loaded fails the run.
 source "$(dirname "$0")/support/lib.bash"
@@ -9,7 +9,9 @@ for level in 1 2 3 4 5 6 7 8 9 10 11 12; do
   grep -Eq "^level $level  Level[0-9]+  taps [0-9]+  [0-9.]+ s$" "$out" || { cat "$out"; fail "no line for level $level"; }
 done
 expect_line "$out" "level 1  Level0  taps 1  $(grep -Eo '^level 1  Level0  taps 1  [0-9.]+' "$out" | awk '{print $6}') s"
-grep -Eq "^level 11  Level[5-9]  " "$out" || fail "level 11 is not from the random range"
+for level in 11 12; do
+  grep -Eq "^level $level  Level$((level - 1))  " "$out" || fail "level $level is not Level$((level - 1))"
+done
 expect_line "$out" "autoplay: 12 of 12 levels won in $(grep -Eo 'won in [0-9.]+' "$out" | awk '{print $3}') game seconds"
 "$BUILD/bobbin-author" save "$DATA/GD/RV.dat" | grep -qx "Level 13" || fail "the save does not hold level 13"
 again="$DATA/again"

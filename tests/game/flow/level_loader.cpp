@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <utility>
@@ -15,6 +16,7 @@
 #include "engine/data/resources.hpp"
 #include "engine/data/scene_file.hpp"
 #include "engine/platform/data_folder.hpp"
+#include "engine/platform/clock.hpp"
 #include "engine/platform/preferences.hpp"
 #include "engine/platform/publisher.hpp"
 #include "game/audio/sound_manager.hpp"
@@ -164,30 +166,59 @@ TEST_F(LevelLoaderTest, TestModeNeverOpensALevel) {
     EXPECT_TRUE(Events().empty());
 }
 
-// The template drawn is kept in the preferences, so the next draw, in this run or after a
-// restart of the game, never gives it again; the first level past the designed ones never
-// gives the last designed template.
-TEST_F(LevelLoaderTest, TheLastDrawnTemplateIsNeverDrawnNext) {
+// The template drawn is kept in the preferences with the level it was drawn for, so the
+// next level, in this run or after a restart of the game, never plays it again; a level
+// drawn again after a restart avoids the template of the level before it; and the first
+// level past the designed ones never plays the last designed template.
+struct KeptCase {
+    int level;           // the player's level opened
+    int drawnFor;        // what the preferences hold (-1: nothing)
+    int drawn, before;
+    int avoided;         // the template the level before played
+};
+
+class LevelLoaderKept : public LevelLoaderTest, public ::testing::WithParamInterface<KeptCase> {};
+
+TEST_P(LevelLoaderKept, TheTemplateOfTheLevelBeforeIsNeverDrawn) {
+    const KeptCase& c = GetParam();
     engine::Preferences& preferences = engine::Preferences::Shared();
-    SavePlayerLevel(11);
+    SavePlayerLevel(c.level);
     LoadMain();
-    for (int last : {-2, 5, 6, 7, 8, 9, 6, 9}) {
-        if (last == -2) preferences.DeleteKey(LevelLoader::kLastDrawnKey);
-        else preferences.SetInt(LevelLoader::kLastDrawnKey, last);
-        SoundManager::Instance()->LastLevel = -1;  // the level was won (or the game restarted)
+    // Each set clock draws once; over twenty of them the draws hit the avoided template
+    // unless it is stepped past.
+    for (int ms = 0; ms < 1000; ms += 50) {
+        SCOPED_TRACE("clock milliseconds " + std::to_string(ms));
+        preferences.DeleteAll();
+        if (c.drawnFor >= 0) {
+            preferences.SetInt(LevelLoader::kLastDrawnForKey, c.drawnFor);
+            preferences.SetInt(LevelLoader::kLastDrawnKey, c.drawn);
+            preferences.SetInt(LevelLoader::kBeforeDrawnKey, c.before);
+        }
+        testing_support::ScopedFixedClock clock(*engine::Clock::ParseUtc("2026-12-24T10:00:00Z") + std::chrono::milliseconds(ms),
+                                                [] { return 0.0; });
+        SoundManager::Instance()->LastLevel = -1;  // a restart
         world.ReloadMainScene();
         Frames(2);
         const std::string opened = OpenedTemplate();
+        ASSERT_GT(opened.size(), 5u);
         const int index = std::stoi(opened.substr(5));
-        EXPECT_NE(index, last == -2 ? 9 : last) << opened;
+        EXPECT_NE(index, c.avoided) << opened;
         EXPECT_GE(index, 5) << opened;
         EXPECT_LT(index, 10) << opened;
-        EXPECT_EQ(preferences.GetInt(LevelLoader::kLastDrawnKey, -1), index);
+        engine::Preferences reread(engine::DataFolder::Path());
+        ASSERT_TRUE(reread.Load());
+        EXPECT_EQ(reread.GetInt(LevelLoader::kLastDrawnKey, -1), index) << "saved";
+        EXPECT_EQ(reread.GetInt(LevelLoader::kLastDrawnForKey, -1), c.level);
+        EXPECT_EQ(reread.GetInt(LevelLoader::kBeforeDrawnKey, -1), c.avoided);
     }
-    engine::Preferences reread(engine::DataFolder::Path());
-    reread.Load();
-    EXPECT_EQ(reread.GetInt(LevelLoader::kLastDrawnKey, -1), SoundManager::Instance()->LastLevel) << "saved";
 }
+
+INSTANTIATE_TEST_SUITE_P(Table, LevelLoaderKept,
+                         ::testing::Values(KeptCase{11, -1, 0, 0, 9},   // the first past Level9
+                                           KeptCase{12, 11, 7, 9, 7},   // the next one
+                                           KeptCase{12, 12, 6, 8, 8},   // level 12 again after a restart
+                                           KeptCase{15, 11, 7, 9, -1},  // an old draw tells nothing
+                                           KeptCase{14, 13, 5, 6, 5}));
 
 // One draw past the designed levels: the range, the template played before it, what the
 // generator returns (in order; a second value is asked for only on a repeat) and the
