@@ -4,10 +4,12 @@
 //
 //   bobbin --headless --seed 4 --autoplay 12     the bot plays the first twelve levels
 //   bobbin-solve Level0 ... Level9                the solver searches ten levels
+//   bobbin-solve Level0 ... LevelN                 ... every shipped level, on one core
 //
 // The programs are the ones built beside this benchmark.
 #include <benchmark/benchmark.h>
 
+#include <sched.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -20,6 +22,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/data/resources.hpp"
+
 extern char** environ;
 
 namespace {
@@ -29,6 +33,32 @@ std::filesystem::path BuiltProgram(const std::string& name) {
     const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
     return ec ? std::filesystem::path(name) : self.parent_path() / name;
 }
+
+// While alive, this process and the children it starts run on one core: the first one it
+// may run on now (the one `taskset -c 3` gives it, say). The old set is back afterwards.
+class OneCore {
+public:
+    OneCore() {
+        CPU_ZERO(&_before);
+        if (sched_getaffinity(0, sizeof _before, &_before) != 0) return;
+        for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+            if (CPU_ISSET(cpu, &_before)) {
+                cpu_set_t one;
+                CPU_ZERO(&one);
+                CPU_SET(cpu, &one);
+                _pinned = sched_setaffinity(0, sizeof one, &one) == 0;
+                return;
+            }
+    }
+    ~OneCore() {
+        if (_pinned) sched_setaffinity(0, sizeof _before, &_before);
+    }
+    bool Pinned() const { return _pinned; }
+
+private:
+    cpu_set_t _before;
+    bool _pinned = false;
+};
 
 // Runs the program with its output thrown away; its exit status, or -1 when it could not run.
 int RunQuietly(const std::filesystem::path& program, const std::vector<std::string>& arguments) {
@@ -88,5 +118,26 @@ void BM_SolveLevel0ToLevel9(benchmark::State& state) {
     TimeRuns(state, "bobbin-solve", levels);
 }
 BENCHMARK(BM_SolveLevel0ToLevel9)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Every shipped level, Level0 up to the highest there is, on one core: the child the
+// benchmark starts inherits a single core, so the solver's one thread never moves.
+void BM_SolveEveryShippedLevel(benchmark::State& state) {
+    std::vector<std::string> levels;
+    const std::filesystem::path resources = engine::Resources::AssetsRoot() / "resources";
+    while (std::filesystem::exists(resources / ("Level" + std::to_string(levels.size()) + ".json")))
+        levels.push_back("Level" + std::to_string(levels.size()));
+    if (levels.empty()) {
+        state.SkipWithError(("no levels in " + resources.string()).c_str());
+        return;
+    }
+    const OneCore core;
+    if (!core.Pinned()) {
+        state.SkipWithError("could not keep the solver on one core");
+        return;
+    }
+    TimeRuns(state, "bobbin-solve", levels);
+    state.counters["levels"] = static_cast<double>(levels.size());
+}
+BENCHMARK(BM_SolveEveryShippedLevel)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
