@@ -2,9 +2,11 @@
 // real headless game simulates per second of wall time on one core.
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "engine/data/resources.hpp"
 #include "game/game_setup.hpp"
 #include "game/puzzle/level_solver.hpp"
 
@@ -30,15 +32,21 @@ void BM_SolveHardestLevel(benchmark::State& state) {
 }
 BENCHMARK(BM_SolveHardestLevel)->Unit(benchmark::kMillisecond);
 
-// The ten generated levels, Level20 to Level29, one after another as bobbin-solve proves them:
-// their whole proof is meant to take under 0.8 s on one core.
+// The shipped levels that came from the level generator (those with a .origin file beside
+// them), one after another as bobbin-solve proves them: ten of them, whose whole proof is
+// meant to take under 0.8 s on one core.
 void BM_SolveGeneratedLevels(benchmark::State& state) {
     game::RegisterGameComponents();
     game::ReadGameLayerNames();
+    const std::filesystem::path resources = engine::Resources::AssetsRoot() / "resources";
     std::vector<nlohmann::json> documents;
-    for (int level = 20; level <= 29; ++level) {
+    std::vector<std::string> names;
+    for (int level = 0; std::filesystem::exists(resources / ("Level" + std::to_string(level) + ".json")); ++level) {
+        const std::string name = "Level" + std::to_string(level);
+        if (!std::filesystem::exists(resources / (name + ".origin"))) continue;
         std::string error;
-        documents.push_back(ReadLevelDocument("Level" + std::to_string(level), &error));
+        documents.push_back(ReadLevelDocument(name, &error));
+        names.push_back(name);
         if (documents.back().is_null()) {
             state.SkipWithError(error.c_str());
             return;
@@ -47,7 +55,7 @@ void BM_SolveGeneratedLevels(benchmark::State& state) {
     double simulated = 0.0;
     for (auto _ : state) {
         for (std::size_t i = 0; i < documents.size(); ++i) {
-            LevelSolution solution = SolveLevel(documents[i], "Level" + std::to_string(20 + i));
+            LevelSolution solution = SolveLevel(documents[i], names[i]);
             benchmark::DoNotOptimize(solution.fewestTaps);
             simulated += solution.simulatedSeconds;
         }

@@ -194,8 +194,8 @@ TEST_F(SeededPlayTest, TheBotsSolvingBeforehandChangesNeitherTheLevelNorTheBoard
         int level;
         std::int32_t seed;
     };
-    // Levels played in order, and one from the random range after level 20.
-    for (const Case& c : {Case{1, 4}, Case{7, 9}, Case{22, 4}}) {
+    // Levels played in order, and one from the random range after level 30.
+    for (const Case& c : {Case{1, 4}, Case{7, 9}, Case{32, 4}}) {
         SCOPED_TRACE("level " + std::to_string(c.level) + ", seed " + std::to_string(c.seed));
         const Board plain = Play(c.level, c.seed, false);
         const Board afterSolving = Play(c.level, c.seed, true);
