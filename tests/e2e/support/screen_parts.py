@@ -43,6 +43,8 @@ def ink_blobs(shot, gap_x=32, gap_y=8, speck=40):
     ink = set()
     for y in range(shot.height):
         row = shot._rows[shot.height - 1 - y]
+        if max(row) < 225:  # no ink in the row (most rows): skip it at C speed
+            continue
         c = shot.channels
         for x in range(shot.width):
             if row[x * c] >= 225 and row[x * c + 1] >= 225 and row[x * c + 2] >= 225:
