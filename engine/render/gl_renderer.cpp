@@ -358,9 +358,9 @@ struct GlRenderer::Impl {
         glDisable(GL_BLEND);
         glDepthMask(GL_TRUE);
         for (const MeshDraw& draw : scene.Opaque()) DrawMesh(draw, stats);
-        if (scene.ShadowCount() > 0) {
-            // On the ground, under what stands on it: tested against the depth, never writing it;
-            // blended the way particles are, with the same program.
+        // Flat patches drawn with the particles' program, from both sides, blended over what is
+        // drawn and tested against its depth without writing any.
+        const auto drawPatches = [&](auto& buffer, const auto& vertices, const auto& indices) {
             glDisable(GL_CULL_FACE);
             glEnable(GL_BLEND);
             glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -369,8 +369,12 @@ struct GlRenderer::Impl {
             glUniformMatrix4fv(particleAt.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
             glUniform3fv(particleAt.camera, 1, glm::value_ptr(eye));
             glUniform1f(particleAt.curve, curve);
-            shadowBuffer.Fill(scene.ShadowVertices(), scene.ShadowIndices());
-            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(scene.ShadowIndices().size()), GL_UNSIGNED_INT, nullptr);
+            buffer.Fill(vertices, indices);
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices.size()), GL_UNSIGNED_INT, nullptr);
+        };
+        if (scene.ShadowCount() > 0) {
+            // On the ground, under what stands on it.
+            drawPatches(shadowBuffer, scene.ShadowVertices(), scene.ShadowIndices());
             stats.shadows = scene.ShadowCount();
             glEnable(GL_CULL_FACE);
             glDisable(GL_BLEND);
@@ -387,16 +391,7 @@ struct GlRenderer::Impl {
 
         if (scene.ParticleCount() > 0) {
             // Confetti is seen from both sides as it tumbles, and must not hide what is behind its corners.
-            glDisable(GL_CULL_FACE);
-            glEnable(GL_BLEND);
-            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-            glDepthMask(GL_FALSE);
-            particle.Use();
-            glUniformMatrix4fv(particleAt.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
-            glUniform3fv(particleAt.camera, 1, glm::value_ptr(eye));
-            glUniform1f(particleAt.curve, curve);
-            particleBuffer.Fill(scene.ParticleVertices(), scene.ParticleIndices());
-            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(scene.ParticleIndices().size()), GL_UNSIGNED_INT, nullptr);
+            drawPatches(particleBuffer, scene.ParticleVertices(), scene.ParticleIndices());
             stats.particles = scene.ParticleCount();
         }
         glDepthMask(GL_TRUE);
