@@ -27,7 +27,8 @@ int main(int argc, char** argv) {
     std::string clock;
     cli.add_option("--clock", clock, "Start the game's wall clock at this UTC time, e.g. 2026-12-24T10:00:00Z");
     cli.add_option("--scene", config.scene, "Play another scene file as the main scene")->check(CLI::ExistingFile);
-    cli.add_option("--script", config.script, "Run a play script (wait, frames, tap, tapxy, drag, key, reload, quit)")
+    cli.add_option("--script", config.script,
+                   "Run a play script (wait, frames, tap, tapxy, drag, key, type, clock, reload, quit)")
         ->check(CLI::ExistingFile);
     auto* shot = cli.add_option("--screenshot", config.screenshot, "Write the frame at --at seconds to this PNG");
     cli.add_option("--at", config.screenshotAt, "Game time of the screenshot, in seconds")->needs(shot);
