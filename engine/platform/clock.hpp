@@ -31,4 +31,22 @@ std::optional<std::chrono::system_clock::time_point> ParseUtc(std::string_view t
 // The same form back, whole seconds.
 std::string FormatUtc(std::chrono::system_clock::time_point moment);
 
+// A UTC moment's calendar date and time of day, to the whole second: what the texts the
+// game reads and writes are made of, in whatever order and separators they use.
+struct UtcFields {
+    int year = 1970;
+    int month = 1;   // 1..12
+    int day = 1;     // 1..31
+    int hour = 0;    // 0..23
+    int minute = 0;  // 0..59
+    int second = 0;  // 0..59
+};
+UtcFields SplitUtc(std::chrono::system_clock::time_point moment);
+// The moment of those fields; nothing when they name no real date (a year below 0 included)
+// or no real time of day.
+std::optional<std::chrono::system_clock::time_point> JoinUtc(const UtcFields& fields);
+// The decimal digits of text[from, from + count) as a number; -1 when any is not a digit
+// (the text must hold them).
+int ReadDigits(std::string_view text, std::size_t from, std::size_t count);
+
 }  // namespace engine::Clock

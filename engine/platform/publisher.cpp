@@ -4,7 +4,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <ctime>
 #include <filesystem>
 #include <system_error>
 
@@ -15,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/log.hpp"
+#include "engine/platform/clock.hpp"
 #include "engine/platform/data_folder.hpp"
 
 namespace engine {
@@ -113,7 +113,7 @@ std::string AppendLine(const std::filesystem::path& path, const std::string& lin
 
 void Send(std::string_view name, std::int64_t level, std::string_view custom) {
     PublisherEvent event{std::string(name), level, std::string(custom),
-                         FormatUtcTime(std::chrono::system_clock::now())};
+                         Clock::FormatUtc(std::chrono::system_clock::now())};
     std::string summary = event.name + " " + std::to_string(level);
 
     // Keys in the order a reader expects them; texts that are not UTF-8 get replacement
@@ -178,15 +178,6 @@ void Publisher::Reset() {
     g_listeners.clear();
     g_events.clear();
     g_appendFailing = false;
-}
-
-std::string FormatUtcTime(std::chrono::system_clock::time_point time) {
-    std::time_t seconds = std::chrono::system_clock::to_time_t(time);
-    std::tm utc{};
-    ::gmtime_r(&seconds, &utc);
-    char text[32];
-    std::size_t length = std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &utc);
-    return std::string(text, length);
 }
 
 namespace testing {

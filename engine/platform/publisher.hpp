@@ -59,8 +59,6 @@ public:
     static void Reset();
 };
 
-// A time as UTC ISO 8601 to the second, e.g. "2025-01-31T18:04:05Z".
-std::string FormatUtcTime(std::chrono::system_clock::time_point time);
 
 namespace testing {
 

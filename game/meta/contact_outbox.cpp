@@ -1,12 +1,12 @@
 #include "game/meta/contact_outbox.hpp"
 
 #include <cstdio>
-#include <ctime>
 #include <optional>
 #include <system_error>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/platform/clock.hpp"
 #include "engine/platform/data_folder.hpp"
 
 namespace ContactOutbox {
@@ -15,15 +15,13 @@ std::filesystem::path Path() { return engine::DataFolder::Path() / kFileName; }
 
 std::string UtcText(std::chrono::system_clock::time_point moment) {
     using namespace std::chrono;
-    const auto since = duration_cast<milliseconds>(moment.time_since_epoch()).count();
-    long long seconds = since / 1000, millis = since % 1000;
-    if (millis < 0) millis += 1000, seconds -= 1;  // before 1970: the millisecond part stays positive
-    const std::time_t whole = static_cast<std::time_t>(seconds);
-    std::tm utc{};
-    gmtime_r(&whole, &utc);
+    const system_clock::time_point inMillis{duration_cast<milliseconds>(moment.time_since_epoch())};
+    const system_clock::time_point whole = floor<seconds>(inMillis);  // before 1970 the milliseconds stay positive
+    const long long millis = duration_cast<milliseconds>(inMillis - whole).count();
+    const engine::Clock::UtcFields f = engine::Clock::SplitUtc(whole);
     char text[96];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03lldZ", utc.tm_year + 1900, utc.tm_mon + 1,
-                  utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec, millis);
+    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03lldZ", f.year, f.month, f.day, f.hour,
+                  f.minute, f.second, millis);
     return text;
 }
 

@@ -5,27 +5,13 @@
 
 #include "engine/core/log.hpp"
 #include "engine/core/transform.hpp"
-#include "engine/ui/image.hpp"
 #include "engine/platform/clock.hpp"
+#include "engine/ui/image.hpp"
 #include "game/data/data_manager.hpp"
 #include "game/data/save_load_manager.hpp"
 #include "game/flow/game_manager.hpp"
 
 namespace Halvane::Scripts::Managers {
-
-namespace {
-
-// The digits of text[from, from + count) as a number; -1 when any is not a digit.
-int Digits(std::string_view text, std::size_t from, std::size_t count) {
-    int value = 0;
-    for (std::size_t i = from; i < from + count; ++i) {
-        if (text[i] < '0' || text[i] > '9') return -1;
-        value = value * 10 + (text[i] - '0');
-    }
-    return value;
-}
-
-}  // namespace
 
 void DailyManager::Awake() { PersistentSingleton<DailyManager>::Awake(); }
 
@@ -108,30 +94,20 @@ void DailyManager::SetParticle(engine::SceneObject* particle, bool active) {
 }
 
 std::string DailyManager::FormatLogin(std::chrono::system_clock::time_point moment) {
-    using namespace std::chrono;
-    const sys_seconds whole = floor<seconds>(moment);
-    const sys_days date_part = floor<days>(whole);
-    const year_month_day date{date_part};
-    const hh_mm_ss<seconds> time{whole - date_part};
+    const engine::Clock::UtcFields f = engine::Clock::SplitUtc(moment);
     char text[40];
-    std::snprintf(text, sizeof text, "%02u.%02u.%04d %02d:%02d:%02d", static_cast<unsigned>(date.day()),
-                  static_cast<unsigned>(date.month()), static_cast<int>(date.year()),
-                  static_cast<int>(time.hours().count()), static_cast<int>(time.minutes().count()),
-                  static_cast<int>(time.seconds().count()));
+    std::snprintf(text, sizeof text, "%02d.%02d.%04d %02d:%02d:%02d", f.day, f.month, f.year, f.hour, f.minute,
+                  f.second);
     return text;
 }
 
 std::optional<std::chrono::system_clock::time_point> DailyManager::ParseLogin(std::string_view text) {
-    using namespace std::chrono;
+    using engine::Clock::ReadDigits;
     // dd.MM.yyyy HH:mm:ss
     if (text.size() != 19 || text[2] != '.' || text[5] != '.' || text[10] != ' ' || text[13] != ':' || text[16] != ':')
         return std::nullopt;
-    const int d = Digits(text, 0, 2), mo = Digits(text, 3, 2), y = Digits(text, 6, 4);
-    const int h = Digits(text, 11, 2), mi = Digits(text, 14, 2), s = Digits(text, 17, 2);
-    if (y < 0 || mo < 0 || d < 0 || h < 0 || h > 23 || mi < 0 || mi > 59 || s < 0 || s > 59) return std::nullopt;
-    const year_month_day date{year{y}, month{static_cast<unsigned>(mo)}, day{static_cast<unsigned>(d)}};
-    if (!date.ok()) return std::nullopt;
-    return system_clock::time_point(sys_days(date)) + hours(h) + minutes(mi) + seconds(s);
+    return engine::Clock::JoinUtc({ReadDigits(text, 6, 4), ReadDigits(text, 3, 2), ReadDigits(text, 0, 2),
+                                   ReadDigits(text, 11, 2), ReadDigits(text, 14, 2), ReadDigits(text, 17, 2)});
 }
 
 }  // namespace Halvane::Scripts::Managers

@@ -51,6 +51,12 @@ TEST(Clock, SetAndMovedItGoesOnFromThere) {
     EXPECT_LT(std::abs(duration<double>(engine::Clock::Now() - system_clock::now()).count()), 2.0);
 }
 
+TEST(Clock, WritesUtcToTheSecond) {
+    auto time = std::chrono::system_clock::from_time_t(1738346645) + std::chrono::milliseconds(999);
+    EXPECT_EQ(engine::Clock::FormatUtc(time), "2025-01-31T18:04:05Z");
+    EXPECT_EQ(engine::Clock::FormatUtc(std::chrono::system_clock::from_time_t(0)), "1970-01-01T00:00:00Z");
+}
+
 TEST(Clock, ReadsUtcTimesOfExactlyOneForm) {
     using namespace std::chrono;
     EXPECT_EQ(engine::Clock::ParseUtc("2027-01-01T00:00:00Z"), system_clock::time_point(seconds(1798761600)));

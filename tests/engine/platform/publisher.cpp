@@ -256,8 +256,3 @@ TEST_F(PublisherTest, OnlyTheMostRecentEventsAreKept) {
     EXPECT_EQ(AnalyticsLines().size(), static_cast<std::size_t>(count)) << "the file keeps every one";
 }
 
-TEST(PublisherTime, FormatsUtcToTheSecond) {
-    auto time = std::chrono::system_clock::from_time_t(1738346645) + std::chrono::milliseconds(999);
-    EXPECT_EQ(FormatUtcTime(time), "2025-01-31T18:04:05Z");
-    EXPECT_EQ(FormatUtcTime(std::chrono::system_clock::from_time_t(0)), "1970-01-01T00:00:00Z");
-}
