@@ -21,6 +21,7 @@
 #include "engine/ui/button.hpp"
 #include "game/data/save_load_manager.hpp"
 #include "game/game_setup.hpp"
+#include "tests/support/game_scene.hpp"
 #include "tests/support/recorder.hpp"
 #include "tests/support/scoped_state.hpp"
 #include "tests/support/taps.hpp"
@@ -34,11 +35,7 @@ constexpr float kFrame = 1.0f / 60.0f;
 class ButtonClicksTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        game::RegisterGameComponents();
-        ASSERT_TRUE(game::ReadGameLayerNames());
-        engine::Preferences::Shared().DeleteAll();
-        engine::SetUpGameWorld(world);
-        world.SetSceneLoader([](engine::World& w, const std::string& p) { return engine::LoadSceneFile(w, p); });
+        ASSERT_TRUE(testing_support::SetUpGameSceneWorld(world));
         engine::Log::SetTracing(true);  // the sounds heard are trace lines
     }
     void TearDown() override { engine::Log::SetTracing(false); }

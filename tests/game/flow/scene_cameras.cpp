@@ -19,6 +19,7 @@
 #include "game/data/game_data.hpp"
 #include "game/data/save_load_manager.hpp"
 #include "game/game_setup.hpp"
+#include "tests/support/game_scene.hpp"
 #include "tests/support/param_names.hpp"
 #include "tests/support/recorder.hpp"
 #include "tests/support/scoped_state.hpp"
@@ -35,11 +36,7 @@ struct ScreenCase {
 class SceneCameraTest : public ::testing::TestWithParam<ScreenCase> {
 protected:
     void SetUp() override {
-        game::RegisterGameComponents();
-        ASSERT_TRUE(game::ReadGameLayerNames());
-        engine::Preferences::Shared().DeleteAll();
-        engine::SetUpGameWorld(world);
-        world.SetSceneLoader([](engine::World& w, const std::string& p) { return engine::LoadSceneFile(w, p); });
+        ASSERT_TRUE(testing_support::SetUpGameSceneWorld(world));
         ASSERT_TRUE(SaveLoadManager::Save(GameData{}, "RV.dat", "/GD"));
     }
     void Open(const char* scene) {

@@ -42,6 +42,7 @@
 #include "game/flow/loadout_state.hpp"
 #include "game/flow/win_state.hpp"
 #include "game/game_setup.hpp"
+#include "tests/support/game_scene.hpp"
 #include "tests/support/recorder.hpp"
 #include "tests/support/scoped_state.hpp"
 #include "tests/support/taps.hpp"
@@ -62,23 +63,12 @@ std::vector<std::string> LoopsHeardIn(engine::World& world) {
 class ScreensTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        game::RegisterGameComponents();
-        ASSERT_TRUE(game::ReadGameLayerNames());
-        engine::Preferences::Shared().DeleteAll();
-        engine::SetUpGameWorld(world);  // the game's own systems, the publisher's tick among them
-        world.SetSceneLoader([](engine::World& w, const std::string& p) { return engine::LoadSceneFile(w, p); });
+        ASSERT_TRUE(testing_support::SetUpGameSceneWorld(world));
     }
     // A start of the main scene with the player on `level`; the calendar that a player's first
     // start of the day brings up is closed, as a player closes it, unless `closeCalendar` is off.
     void Start(int level = 1, bool closeCalendar = true) {
-        GameData data;
-        data.Level = level;
-        ASSERT_TRUE(SaveLoadManager::Save(data, "RV.dat", "/GD"));
-        ASSERT_TRUE(world.LoadMainScene((engine::Resources::AssetsRoot() / "scenes" / "Main.json").string()));
-        Frames(2);
-        if (closeCalendar) {
-            ASSERT_TRUE(testing_support::CloseDailyCalendar(world));
-        }
+        ASSERT_TRUE(testing_support::StartMainScene(world, level, closeCalendar));
     }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) world.Step(1.0f / 60.0f);

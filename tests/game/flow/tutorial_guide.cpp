@@ -20,32 +20,21 @@
 #include "game/flow/tutorial_guide.hpp"
 #include "game/game_setup.hpp"
 #include "game/puzzle/scissor.hpp"
+#include "tests/support/game_scene.hpp"
 #include "tests/support/recorder.hpp"
 #include "tests/support/scoped_state.hpp"
 #include "tests/support/taps.hpp"
-
-using Halvane::Scripts::Managers::GameData;
-using Halvane::Scripts::Managers::SaveLoadManager;
 
 namespace {
 
 class TutorialGuideTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        game::RegisterGameComponents();
-        ASSERT_TRUE(game::ReadGameLayerNames());
-        engine::Preferences::Shared().DeleteAll();
-        engine::SetUpGameWorld(world);
-        world.SetSceneLoader([](engine::World& w, const std::string& p) { return engine::LoadSceneFile(w, p); });
+        ASSERT_TRUE(testing_support::SetUpGameSceneWorld(world));
     }
     // The start screen of a level, then Tap to Start.
     void Play(int level) {
-        GameData record;
-        record.Level = level;
-        ASSERT_TRUE(SaveLoadManager::Save(record, "RV.dat", "/GD"));
-        ASSERT_TRUE(world.LoadMainScene((engine::Resources::AssetsRoot() / "scenes" / "Main.json").string()));
-        Frames(2);
-        ASSERT_TRUE(testing_support::CloseDailyCalendar(world));  // the day's first start
+        ASSERT_TRUE(testing_support::StartMainScene(world, level));  // the day's first start closes the calendar
         ASSERT_TRUE(testing_support::TapOn(world, "StartButton"));
         Frames(2);
         ASSERT_TRUE(GameManager::Instance->IsGameInProgress());

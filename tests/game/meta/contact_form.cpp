@@ -22,6 +22,7 @@
 #include "game/game_setup.hpp"
 #include "game/meta/contact_form.hpp"
 #include "game/meta/contact_outbox.hpp"
+#include "tests/support/game_scene.hpp"
 #include "tests/support/recorder.hpp"
 #include "tests/support/scoped_state.hpp"
 #include "tests/support/taps.hpp"
@@ -53,11 +54,7 @@ class ContactFormTest : public ::testing::Test {
 protected:
     void SetUp() override {
         g_clockSeconds = 0.0;
-        game::RegisterGameComponents();
-        ASSERT_TRUE(game::ReadGameLayerNames());
-        engine::Preferences::Shared().DeleteAll();
-        engine::SetUpGameWorld(world);
-        world.SetSceneLoader([](engine::World& w, const std::string& p) { return engine::LoadSceneFile(w, p); });
+        ASSERT_TRUE(testing_support::SetUpGameSceneWorld(world));
         ASSERT_TRUE(world.LoadMainScene((engine::Resources::AssetsRoot() / "scenes" / "Main.json").string()));
         Frames(2);
         ASSERT_TRUE(testing_support::CloseDailyCalendar(world));  // the day's first start

@@ -25,6 +25,7 @@
 #include "game/game_setup.hpp"
 #include "game/meta/rank_table.hpp"
 #include "game/meta/rank_up.hpp"
+#include "tests/support/game_scene.hpp"
 #include "tests/support/recorder.hpp"
 #include "tests/support/scoped_state.hpp"
 
@@ -113,11 +114,7 @@ INSTANTIATE_TEST_SUITE_P(
 class RankUpTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        game::RegisterGameComponents();
-        ASSERT_TRUE(game::ReadGameLayerNames());
-        engine::Preferences::Shared().DeleteAll();
-        engine::SetUpGameWorld(world);
-        world.SetSceneLoader([](engine::World& w, const std::string& p) { return engine::LoadSceneFile(w, p); });
+        ASSERT_TRUE(testing_support::SetUpGameSceneWorld(world));
     }
     bool Start(int level, const std::string& scene) {
         GameData record;

@@ -38,6 +38,7 @@
 #include "game/meta/shop_manager.hpp"
 #include "game/runner/worn_set.hpp"
 #include "game/wardrobe/cloth_manager.hpp"
+#include "tests/support/game_scene.hpp"
 #include "tests/support/param_names.hpp"
 #include "tests/support/recorder.hpp"
 #include "tests/support/scoped_state.hpp"
@@ -155,12 +156,8 @@ TEST_F(ShopContainer, ATabWithoutItemsListsItsContainersItemsEveryOneOpenOrdered
 class ShopScene : public ::testing::Test {
 protected:
     void SetUp() override {
-        game::RegisterGameComponents();
-        ASSERT_TRUE(game::ReadGameLayerNames());
-        engine::Preferences::Shared().DeleteAll();
         g_clockSeconds = 0.0;
-        engine::SetUpGameWorld(world);
-        world.SetSceneLoader([](engine::World& w, const std::string& p) { return engine::LoadSceneFile(w, p); });
+        ASSERT_TRUE(testing_support::SetUpGameSceneWorld(world));
     }
     // The start screen of a player on `level` whose calendar has counted `dayCount` days and
     // who has started the game earlier today, so the calendar stays shut.

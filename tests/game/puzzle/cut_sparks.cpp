@@ -17,6 +17,7 @@
 #include "game/game_setup.hpp"
 #include "game/puzzle/piece_color.hpp"
 #include "game/puzzle/rope.hpp"
+#include "tests/support/game_scene.hpp"
 #include "tests/support/recorder.hpp"
 #include "tests/support/scoped_state.hpp"
 #include "tests/support/taps.hpp"
@@ -28,17 +29,8 @@ namespace {
 class CutSparksTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        game::RegisterGameComponents();
-        ASSERT_TRUE(game::ReadGameLayerNames());
-        engine::Preferences::Shared().DeleteAll();
-        engine::SetUpGameWorld(world);
-        world.SetSceneLoader([](engine::World& w, const std::string& p) { return engine::LoadSceneFile(w, p); });
-        GameData data;
-        data.Level = 4;
-        ASSERT_TRUE(SaveLoadManager::Save(data, "RV.dat", "/GD"));
-        ASSERT_TRUE(world.LoadMainScene((engine::Resources::AssetsRoot() / "scenes" / "Main.json").string()));
-        Frames(2);
-        ASSERT_TRUE(testing_support::CloseDailyCalendar(world));
+        ASSERT_TRUE(testing_support::SetUpGameSceneWorld(world));
+        ASSERT_TRUE(testing_support::StartMainScene(world, 4));
         ASSERT_TRUE(testing_support::TapOn(world, "StartButton"));
         Frames(60);
     }

@@ -18,31 +18,20 @@
 #include "game/game_setup.hpp"
 #include "game/puzzle/rope.hpp"
 #include "game/puzzle/scissor.hpp"
+#include "tests/support/game_scene.hpp"
 #include "tests/support/recorder.hpp"
 #include "tests/support/scoped_state.hpp"
 #include "tests/support/taps.hpp"
-
-using Halvane::Scripts::Managers::GameData;
-using Halvane::Scripts::Managers::SaveLoadManager;
 
 namespace {
 
 class ScissorBladesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        game::RegisterGameComponents();
-        ASSERT_TRUE(game::ReadGameLayerNames());
-        engine::Preferences::Shared().DeleteAll();
-        engine::SetUpGameWorld(world);
-        world.SetSceneLoader([](engine::World& w, const std::string& p) { return engine::LoadSceneFile(w, p); });
+        ASSERT_TRUE(testing_support::SetUpGameSceneWorld(world));
         // The third level (Level2): red, blue and green ropes from the front, the red,
         // green and blue scissors below them; the nearest rope is the red one.
-        GameData record;
-        record.Level = 3;
-        ASSERT_TRUE(SaveLoadManager::Save(record, "RV.dat", "/GD"));
-        ASSERT_TRUE(world.LoadMainScene((engine::Resources::AssetsRoot() / "scenes" / "Main.json").string()));
-        Frames(2);
-        ASSERT_TRUE(testing_support::CloseDailyCalendar(world));
+        ASSERT_TRUE(testing_support::StartMainScene(world, 3));
         ASSERT_TRUE(testing_support::TapOn(world, "StartButton"));
         Frames(40);  // the pieces pop in
         ASSERT_TRUE(GameManager::Instance->IsGameInProgress());

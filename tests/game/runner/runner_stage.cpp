@@ -36,6 +36,7 @@
 #include "game/runner/worn_set.hpp"
 #include "game/wardrobe/cloth_manager.hpp"
 #include "game/wardrobe/player_cloth_manager.hpp"
+#include "tests/support/game_scene.hpp"
 #include "tests/support/recorder.hpp"
 #include "tests/support/scoped_state.hpp"
 #include "tests/support/taps.hpp"
@@ -50,11 +51,7 @@ constexpr float kFrame = 1.0f / 60.0f;
 class RunnerStageTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        game::RegisterGameComponents();
-        ASSERT_TRUE(game::ReadGameLayerNames());
-        engine::Preferences::Shared().DeleteAll();
-        engine::SetUpGameWorld(world);
-        world.SetSceneLoader([](engine::World& w, const std::string& p) { return engine::LoadSceneFile(w, p); });
+        ASSERT_TRUE(testing_support::SetUpGameSceneWorld(world));
         engine::Log::SetTracing(true);  // what the run meets is told in trace lines
     }
     void TearDown() override { engine::Log::SetTracing(false); }
