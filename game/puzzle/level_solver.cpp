@@ -3,6 +3,7 @@
 #include <cmath>
 #include <deque>
 #include <filesystem>
+#include <memory>
 #include <unordered_map>
 
 #include "engine/audio/audio_backend.hpp"
@@ -22,6 +23,8 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr float kPopIn = 0.5f;  // the pieces' pop-in waits up to 0.3 s, then grows for 0.1 s
+// Sessions a search keeps standing in states it has still to expand (each a level's world).
+constexpr std::size_t kStandingSessions = 32;
 
 // Silences the game's own lines ("Hit! Turn Back", "Win") while thousands of replays run.
 class QuietLog {
@@ -210,6 +213,7 @@ private:
 
 struct Node {
     std::vector<int> prefix;
+    std::string key;            // which ropes are cut and which scissors are gone or stuck
     bool won = false;
     std::vector<int> tappable;  // scissors a player could tap in this state
     bool truncated = false;     // some next state was dropped by the state bound
@@ -317,18 +321,28 @@ LevelSolution SolveLevel(const nlohmann::json& document, const std::string& file
     std::unordered_map<std::string, int> seen;
     std::vector<std::string> names;
     std::deque<int> queue;
+    // Sessions standing in a state not yet expanded, by state: the one that found the state
+    // goes on from it, so its taps are not played again from the start. A bounded few are kept.
+    std::unordered_map<int, std::unique_ptr<Session>> standing;
+    auto retire = [&solution](std::unique_ptr<Session>& session) {
+        if (!session) return;
+        solution.simulatedSeconds += session->Seconds();
+        solution.restCapHit |= session->restCapHit;
+        session.reset();
+    };
 
     {
-        Session start(document, file, options);
-        solution.simulatedSeconds += start.Seconds();
-        if (!start.ok) {
-            solution.error = start.error;
+        auto start = std::make_unique<Session>(document, file, options);
+        if (!start->ok) {
+            solution.error = start->error;
+            solution.simulatedSeconds += start->Seconds();
             return solution;
         }
-        names = start.names;
-        nodes.push_back({{}, start.Won(), start.TappableIndices(), false, {}});
-        seen.emplace(start.Key(), 0);
+        names = start->names;
+        nodes.push_back({{}, start->Key(), start->Won(), start->TappableIndices(), false, {}});
+        seen.emplace(start->Key(), 0);
         solution.firstTaps = static_cast<int>(nodes[0].tappable.size());
+        standing.emplace(0, std::move(start));
     }
     solution.ok = true;
     queue.push_back(0);
@@ -338,36 +352,66 @@ LevelSolution SolveLevel(const nlohmann::json& document, const std::string& file
         const int current = queue.front();
         queue.pop_front();
         if (nodes[current].won) continue;
+        std::unique_ptr<Session> session;
+        if (auto kept = standing.find(current); kept != standing.end()) {
+            session = std::move(kept->second);
+            standing.erase(kept);
+        }
+        bool spent = false;  // the session has tapped since it stood in this state
         const std::vector<int> candidates = nodes[current].tappable;
-        for (int index : candidates) {
-            std::vector<int> prefix = nodes[current].prefix;
-            prefix.push_back(index);
-            Session replay(document, file, options);
-            TapOutcome outcome = TapOutcome::Ignored;
-            for (int tap : prefix) outcome = replay.Tap(tap);
-            solution.simulatedSeconds += replay.Seconds();
-            solution.restCapHit |= replay.restCapHit;
+        for (std::size_t c = 0; c < candidates.size(); ++c) {
+            const int index = candidates[c];
+            if (!session) {
+                session = std::make_unique<Session>(document, file, options);
+                for (int tap : nodes[current].prefix) session->Tap(tap);
+                spent = false;
+            }
+            const bool capBefore = session->restCapHit;
+            TapOutcome outcome = session->Tap(index);
+            if (outcome == TapOutcome::Ignored && spent) {
+                // Not tappable after the taps before it in this session: ask a fresh one.
+                retire(session);
+                --c;
+                continue;
+            }
+            spent = true;
             if (current == 0 && (outcome == TapOutcome::TurnedBack || outcome == TapOutcome::Stuck))
                 ++solution.wrongFirstTaps;
-            const std::string key = replay.Key();
+            const bool settled = session->restCapHit == capBefore;
+            const std::string key = session->Key();
+            if (key == nodes[current].key) {
+                // Turned back: the board is in this state again, and the next tap is tried from it.
+                if (!settled) retire(session);
+                continue;
+            }
             auto found = seen.find(key);
             int target = 0;
             if (found != seen.end()) {
                 target = found->second;
+                retire(session);
             } else {
                 if (static_cast<int>(nodes.size()) >= options.maxStates) {
                     solution.complete = false;
                     nodes[current].truncated = true;
+                    retire(session);
                     continue;
                 }
                 target = static_cast<int>(nodes.size());
                 seen.emplace(key, target);
-                nodes.push_back({prefix, replay.Won(), replay.TappableIndices(), false, {}});
+                std::vector<int> prefix = nodes[current].prefix;
+                prefix.push_back(index);
+                nodes.push_back({std::move(prefix), key, session->Won(), session->TappableIndices(), false, {}});
                 queue.push_back(target);
+                if (settled && !nodes[target].won && standing.size() < kStandingSessions)
+                    standing.emplace(target, std::move(session));
+                else
+                    retire(session);
             }
-            if (target != current) nodes[current].next.push_back(target);
+            nodes[current].next.push_back(target);
         }
+        retire(session);
     }
+    for (auto& [state, kept] : standing) retire(kept);
     solution.states = static_cast<int>(nodes.size());
 
     // A state can be won when it is won or leads to one that can; the rest are dead ends.

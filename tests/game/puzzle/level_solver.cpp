@@ -172,6 +172,76 @@ TEST_F(LevelSolverTest, ThePlateWorksTheRamThatHandsTheRopeToTheScissorOnIt) {
     EXPECT_EQ(pressed.cutCount, 2) << "the grey rope, then the blue one the ram brought";
 }
 
+// What the search finds, found the slow way: every order of taps played from the start of a
+// fresh game, one order per replay, extending only orders whose every tap cut or stuck (a tap
+// that turns back changes nothing to build on). Returns the fewest taps that win (-1 if none
+// up to `deepest`) and counts the first taps that turn back or get stuck.
+struct FromTheStart {
+    int fewestTaps = -1;
+    int wrongFirstTaps = 0;
+};
+FromTheStart SearchFromTheStart(const nlohmann::json& level, const std::vector<std::string>& scissors, int deepest) {
+    FromTheStart found;
+    std::vector<std::vector<std::string>> orders = {{}};
+    for (int depth = 1; depth <= deepest && !orders.empty(); ++depth) {
+        std::vector<std::vector<std::string>> longer;
+        for (const std::vector<std::string>& order : orders)
+            for (const std::string& name : scissors) {
+                std::vector<std::string> taps = order;
+                taps.push_back(name);
+                LevelReplay replay = ReplayTaps(level, "from the start", taps);
+                EXPECT_TRUE(replay.ok) << replay.error;
+                const TapOutcome last = replay.outcomes.back();
+                if (depth == 1 && (last == TapOutcome::TurnedBack || last == TapOutcome::Stuck)) ++found.wrongFirstTaps;
+                if (replay.won && found.fewestTaps < 0) found.fewestTaps = depth;
+                if (last == TapOutcome::Cut || last == TapOutcome::Stuck) longer.push_back(taps);
+            }
+        if (found.fewestTaps > 0) break;
+        orders = std::move(longer);
+    }
+    return found;
+}
+
+// The search plays on from the board it stands on (after a tap that turns back, and in the
+// state a tap has just reached) instead of replaying from the start: it must find what
+// replaying every order from the start finds, on a still board and on a moving one.
+TEST_F(LevelSolverTest, PlayingOnFindsWhatReplayingFromTheStartFinds) {
+    nlohmann::json sliding = RopeAt("Green", 0, 5);
+    sliding["components"] = {{{"type", "AutoLooper"}, {"ToMoveX", 1.2}, {"Duration", 2}, {"Ease", "Linear"}}};
+    struct Case {
+        std::string name;
+        nlohmann::json level;
+        std::vector<std::string> scissors;
+    };
+    std::string error;
+    const std::vector<Case> cases = {
+        // Two of three first taps turn back on the red rope in front of their ropes.
+        {"blocked", Level({RopeAt("Red", 0, 1), RopeAt("Blue", -0.8f, 3), RopeAt("Green", 0.8f, 3),
+                           ScissorAt("Scissor_Red", "Red", 0, -3, 4), ScissorAt("Scissor_Blue", "Blue", -0.8f, -3, 6),
+                           ScissorAt("Scissor_Green", "Green", 0.8f, -3, 6)}),
+         {"Scissor_Red", "Scissor_Blue", "Scissor_Green"}},
+        // The same behind a rope sliding to and fro, so when a tap comes counts.
+        {"sliding", Level({RopeAt("Red", 0, 1), RopeAt("Blue", -0.8f, 3), sliding,
+                           ScissorAt("Scissor_Red", "Red", 0, -3, 4), ScissorAt("Scissor_Blue", "Blue", -0.8f, -3, 6),
+                           ScissorAt("Scissor_Green", "Green", 0.8f, -3, 9)}),
+         {"Scissor_Red", "Scissor_Blue", "Scissor_Green"}},
+        {"Level4", ReadLevelDocument("Level4", &error), {"Scissor_Red", "Scissor_Blue", "Scissor_Yellow"}},
+        {"Level6", ReadLevelDocument("Level6", &error),
+         {"Scissor_Green", "Scissor_Red", "Scissor_Yellow", "Scissor_Blue"}},
+    };
+    for (const Case& c : cases) {
+        ASSERT_FALSE(c.level.is_null()) << c.name << ": " << error;
+        LevelSolution s = SolveLevel(c.level, c.name);
+        ASSERT_TRUE(s.ok) << c.name << ": " << s.error;
+        ASSERT_TRUE(s.winnable) << c.name;
+        const FromTheStart slow = SearchFromTheStart(c.level, c.scissors, s.fewestTaps);
+        EXPECT_EQ(s.fewestTaps, slow.fewestTaps) << c.name;
+        EXPECT_EQ(s.wrongFirstTaps, slow.wrongFirstTaps) << c.name;
+        EXPECT_EQ(s.firstTaps, static_cast<int>(c.scissors.size())) << c.name;
+        EXPECT_TRUE(ReplayTaps(c.level, c.name, s.fewestOrder).won) << c.name << ": its fewest order, from the start";
+    }
+}
+
 TEST_F(LevelSolverTest, AMissingTemplateIsReportedNotSolved) {
     LevelSolution s = SolveLevel("NoSuchLevel");
     EXPECT_FALSE(s.ok);
