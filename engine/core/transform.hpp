@@ -84,6 +84,10 @@ protected:
     virtual void OnJoinedScene() {}
     // Runs once when the live object is destroyed, before its memory is let go.
     virtual void OnLeftScene() {}
+    // Runs when the object becomes active in the hierarchy (true) or stops being so (false):
+    // itself or an ancestor set active or inactive, a move under another parent, a template
+    // made live. May repeat a state the transform already knows.
+    virtual void OnActiveInHierarchy(bool /*active*/) {}
     bool _rectangle = false;
 
 private:

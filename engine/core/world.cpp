@@ -275,6 +275,7 @@ void World::PromoteTemplates(const std::vector<SceneObject*>& roots) {
 
 void World::CollectActivatable(SceneObject& object, std::vector<Ref<Component>>& out) {
     if (!object.ActiveInHierarchy()) return;
+    object._transform->OnActiveInHierarchy(true);
     for (std::size_t i = 1; i < object._components.size(); ++i)
         if (!object._components[i]->_destroyed) out.emplace_back(object._components[i].get());
     for (Transform* child : object.GetTransform().Children()) CollectActivatable(*child->Object(), out);
@@ -365,6 +366,7 @@ void World::DisableComponent(Component& component) {
 void World::DeactivateHierarchy(SceneObject& root) {
     BatchLease affected(*this);
     Walk(root, [&](SceneObject& o) {
+        o._transform->OnActiveInHierarchy(false);
         for (std::size_t i = 1; i < o._components.size(); ++i) affected.list.emplace_back(o._components[i].get());
     });
     for (const Ref<Component>& ref : affected.list) {

@@ -94,7 +94,7 @@ bool RectTransform::Contains(glm::vec2 screenPoint) {
 }
 
 namespace {
-// A world's live rectangles, and how many element layouts it has run.
+// A world's rectangles active in the hierarchy, and how many element layouts it has run.
 struct WorldRectangles {
     std::vector<RectTransform*> rects;
     std::uint64_t pass = 0;
@@ -113,17 +113,32 @@ UiRect ScreenRectangle() {
 }  // namespace
 
 void RectTransform::OnJoinedScene() {
+    if (Object()->ActiveInHierarchy()) List();
+}
+
+void RectTransform::OnLeftScene() { Unlist(); }
+
+void RectTransform::OnActiveInHierarchy(bool active) {
+    if (active) List();
+    else Unlist();
+}
+
+void RectTransform::List() {
+    if (_listSlot != kUnlisted) return;
     std::vector<RectTransform*>& rects = RectanglesOf(GetWorld()).rects;
     _listSlot = rects.size();
     rects.push_back(this);
 }
 
-void RectTransform::OnLeftScene() {
+void RectTransform::Unlist() {
+    if (_listSlot == kUnlisted) return;
     std::vector<RectTransform*>& rects = RectanglesOf(GetWorld()).rects;
-    if (_listSlot >= rects.size() || rects[_listSlot] != this) return;
-    rects[_listSlot] = rects.back();
-    rects[_listSlot]->_listSlot = _listSlot;
-    rects.pop_back();
+    if (_listSlot < rects.size() && rects[_listSlot] == this) {
+        rects[_listSlot] = rects.back();
+        rects[_listSlot]->_listSlot = _listSlot;
+        rects.pop_back();
+    }
+    _listSlot = kUnlisted;
 }
 
 void RectTransform::ForceUpdate() {

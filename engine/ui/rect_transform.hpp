@@ -29,10 +29,12 @@
 // changed since its last layout: its fields (through the setters or written
 // directly), its place in the transform (a move, a re-parent), its parent's
 // rectangle, the screen's size or the canvas driving it. Each world keeps its
-// live rectangles in a list; at the start of each frame (before pointer events
-// are routed) and after LateUpdate (before drawing) the elements of that list
-// that changed are laid out, parents first. The queries below bring their own
-// element up to date, and ForceUpdate a whole branch.
+// rectangles active in the hierarchy in a list; at the start of each frame
+// (before pointer events are routed) and after LateUpdate (before drawing) the
+// elements of that list that changed are laid out, parents first. Hidden
+// screens cost nothing a frame: an element is listed when it becomes active and
+// laid out at the next pass. The queries below bring their own element up to
+// date whether it is active or not, and ForceUpdate a whole branch.
 #pragma once
 
 #include <array>
@@ -80,7 +82,9 @@ public:
     // Lays out this element, its ancestors first and its whole branch after (each element
     // only when something it is laid out from changed).
     void ForceUpdate();
-    // Lays out every rectangle of a world, active or not, that changed since its last layout.
+    // Lays out every rectangle of a world active in the hierarchy that changed since its last
+    // layout. An inactive one is left as it is until it becomes active (the next pass lays it
+    // out) or a query above asks for it.
     static void UpdateAll(const World& world);
     // Makes every rectangle of a branch lay itself out again at the next chance (a canvas
     // came or went above them).
@@ -119,6 +123,10 @@ private:
 
     void OnJoinedScene() override;
     void OnLeftScene() override;
+    void OnActiveInHierarchy(bool active) override;
+    // Joins or leaves the world's list of rectangles active in the hierarchy (each at most once).
+    void List();
+    void Unlist();
     LayoutInputs CurrentInputs(glm::ivec2 screen) const;
     // True when the last layout no longer holds on a screen of this size (pixels).
     bool NeedsLayout(glm::ivec2 screen) const;
@@ -141,7 +149,8 @@ private:
     Ref<Canvas> _canvas;           // the canvas on this object at the last layout
     bool _rootCanvas = false;      // ... and whether it was a root canvas then
     std::uint64_t _pass = 0;       // the world's layout pass that last saw this element
-    std::size_t _listSlot = 0;     // place in the world's list of live rectangles
+    static constexpr std::size_t kUnlisted = static_cast<std::size_t>(-1);
+    std::size_t _listSlot = kUnlisted;  // place in the world's list of active rectangles
 };
 
 // Creates a live, active object with a RectTransform, under `parent` when given.

@@ -324,6 +324,68 @@ TEST_F(RectTransformTest, AnElementMovedThroughItsTransformKeepsItsPlaceAtTheNex
     EXPECT_EQ(rect.Position(), glm::vec3(100, 200, 0));
 }
 
+// A hidden screen is left alone frame after frame, whatever is written into it; each way of
+// bringing it back lays it out by the next frame, where it would have been had it stayed up.
+struct ShowCase {
+    const char* what;
+    friend void PrintTo(const ShowCase& c, std::ostream* os) { *os << c.what; }
+    std::function<void(engine::SceneObject& panel, engine::SceneObject& holder, engine::RectTransform& canvas)> hide, show;
+};
+
+class HiddenScreen : public ui_testing::UiTest, public ::testing::WithParamInterface<ShowCase> {};
+
+TEST_P(HiddenScreen, CostsNoLayoutWhileHiddenAndIsLaidOutOnceShown) {
+    const ShowCase& c = GetParam();
+    Canvas* canvas = MakeCanvas();
+    RectTransform& holder = Element("Holder", RectOf(canvas), {400, 400});
+    RectTransform& panel = Element("Panel", holder, {200, 200});
+    RectTransform& button = Element("Button", panel, {50, 50});
+    Frame();
+    c.hide(*panel.Object(), *holder.Object(), RectOf(canvas));
+    Frame();
+    const std::uint64_t hidden = RectTransform::LayoutCount(world);
+    button.anchoredPosition = {30, 40};
+    panel.sizeDelta = {300, 300};
+    Frame();
+    Frame();
+    EXPECT_EQ(RectTransform::LayoutCount(world), hidden) << c.what << ": a hidden element was laid out";
+    Screen::SetSize(1080, 1920);  // what is up is laid out again, the hidden panel when it shows
+    Frame();
+
+    c.show(*panel.Object(), *holder.Object(), RectOf(canvas));
+    Frame();
+    EXPECT_GT(RectTransform::LayoutCount(world), hidden) << c.what;
+    // 1080 x 1920 pixels: one canvas unit is one pixel, the canvas's centre at (540, 960).
+    ExpectRect(panel.ScreenRect(), {{540 - 150, 960 - 150}, {300, 300}}, c.what);
+    ExpectRect(button.ScreenRect(), {{540 + 30 - 25, 960 + 40 - 25}, {50, 50}}, c.what);
+    EXPECT_NEAR(button.Position().x, 540 + 30, 1e-3f) << c.what << ": the transform follows the layout";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, HiddenScreen,
+    ::testing::Values(
+        ShowCase{"the panel switched off and on", [](SceneObject& p, SceneObject&, RectTransform&) { p.SetActive(false); },
+                 [](SceneObject& p, SceneObject&, RectTransform&) { p.SetActive(true); }},
+        ShowCase{"its parent switched off and on", [](SceneObject&, SceneObject& h, RectTransform&) { h.SetActive(false); },
+                 [](SceneObject&, SceneObject& h, RectTransform&) { h.SetActive(true); }},
+        ShowCase{"moved out from under a hidden parent",
+                 [](SceneObject&, SceneObject& h, RectTransform&) { h.SetActive(false); },
+                 [](SceneObject& p, SceneObject&, RectTransform& canvas) { p.GetTransform().SetParent(&canvas, false); }}),
+    testing_support::NamedByWhat());
+
+// The queries answer for a hidden element too: they lay it out themselves.
+TEST_F(RectTransformTest, AHiddenElementStillAnswersItsQueries) {
+    Canvas* canvas = MakeCanvas();
+    RectTransform& rect = Element("E", RectOf(canvas), {100, 100});
+    Frame();
+    rect.Object()->SetActive(false);
+    rect.SetSizeDelta({60, 60});
+    rect.anchoredPosition = {200, 0};
+    Frame();
+    ExpectRect(rect.Rect(), {{170, -30}, {60, 60}});
+    EXPECT_NEAR(rect.Position().x, 270 + 100, 1e-3f) << "540 x 960 pixels: half a canvas unit a pixel";
+}
+
 TEST_F(RectTransformTest, ADestroyedElementLeavesTheLayoutAlone) {
     Canvas* canvas = MakeCanvas();
     RectTransform& keep = Element("Keep", RectOf(canvas), {100, 100});
