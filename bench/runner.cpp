@@ -141,7 +141,10 @@ public:
         // From the start screen's RUN button: the wardrobe there stocks the stage's pickups.
         const std::string scene = (engine::Resources::AssetsRoot() / "scenes" / "Main.json").string();
         if (!world.LoadMainScene(scene)) return false;
-        Frames(2);
+        // A new player's first start brings up the daily calendar: looked at, closed with its cross.
+        Frames(36);
+        if (!Tap("CloseDaily")) return false;
+        Frames(36);
         if (!Tap("RunBtn")) return false;
         Frames(2);
         _runner = world.FindFirstObjectOfType<Runner>();
