@@ -2,8 +2,9 @@
 // as `bobbin --headless --seed 4 --autoplay 12` does, in this process. Only the game world's
 // frames are timed (the bot's solving and the set-up are not). Counters:
 //   us_per_frame          the mean frame over the whole run (menus, pop-ins, cuts, wins)
-//   busiest_us_per_frame  the mean frame while the level with the most live objects is on
-//                         the board (the level, its object count and its frames are counters too)
+//   busiest_us_per_frame  the mean frame while the level with the most live objects is played
+//                         (its state is "GameInProgress"; the level, its object count and its
+//                         frames are counters too)
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -24,6 +25,7 @@
 #include "engine/platform/preferences.hpp"
 #include "engine/platform/publisher.hpp"
 #include "game/flow/autopilot.hpp"
+#include "game/flow/game_manager.hpp"
 #include "game/flow/level_loader.hpp"
 #include "game/game_setup.hpp"
 
@@ -70,6 +72,13 @@ bool StartRun(World& world, const std::filesystem::path& data, std::string& erro
     return true;
 }
 
+// Whether the level on the board is being played (not its start screen, pop-in or win screen).
+bool Playing(World& world) {
+    ActiveWorld inUse(world);
+    const GameManager* manager = GameManager::Instance.Get();
+    return manager && manager->CurrentState && manager->CurrentState->GetName() == "GameInProgress";
+}
+
 // The template on the board ("Level3" for "Level3(Clone)"), found once per scene load.
 std::string LevelOnBoard(World& world) {
     const LevelLoader* loader = world.FindFirstObjectOfType<LevelLoader>();
@@ -109,7 +118,7 @@ void BM_PlayedFrameTwelveLevelAutoplay(benchmark::State& state) {
                 const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
                 runSeconds += seconds;
                 ++totalFrames;
-                if (!level.empty()) {
+                if (!level.empty() && Playing(world)) {
                     LevelFrames& frames = levels[level];
                     frames.seconds += seconds;
                     ++frames.frames;
