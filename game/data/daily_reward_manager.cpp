@@ -6,6 +6,7 @@
 
 #include "engine/core/log.hpp"
 #include "engine/core/random.hpp"
+#include "engine/platform/clock.hpp"
 #include "engine/platform/preferences.hpp"
 
 namespace Halvane::Scripts::Managers {
@@ -26,7 +27,8 @@ DailyRewardManager::Clock& ClockSlot() {
 
 DailyRewardManager::DateTime DailyRewardManager::Now() {
     if (const Clock& clock = ClockSlot()) return clock();
-    return std::chrono::time_point_cast<Ticks>(std::chrono::system_clock::now());
+    // The game's clock: the system's, or the one a seeded run or --clock set.
+    return std::chrono::time_point_cast<Ticks>(engine::Clock::Now());
 }
 
 void DailyRewardManager::SetClock(Clock clock) { ClockSlot() = std::move(clock); }

@@ -58,9 +58,9 @@ public:
     // Hours + minutes + seconds of the interval.
     Ticks RewardInterval() const;
 
-    // The current time, from the system clock unless a test set another.
+    // The current time, from the game's clock (engine::Clock) unless a test set another.
     static DateTime Now();
-    // Replaces the clock (an empty one goes back to the system clock).
+    // Replaces the clock (an empty one goes back to the game's clock).
     static void SetClock(Clock clock);
 
     // The stored text of a time, and back; none for a text that isn't a 64-bit decimal.

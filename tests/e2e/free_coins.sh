@@ -35,11 +35,10 @@ expect_line "$out" "# caption CoinsText $reward"
 if grep -q "^# state GameInProgress" "$out"; then cat "$out" >&2; fail "the tap started the game"; fi
 [ "$(stored_reward)" != 637134336000000000 ] || fail "the next wait was not stored"
 
-# After a restart: the coins are in the saved record, and the wait goes on.
-play "wait 0.5" "quit" || fail "restart: exit status $?"
-# (the wait goes on from the claim in the run before: on a busy machine a second or more of it has passed)
-expect_order "$out" "# free coins waiting" "# caption CoinsText $reward"
-grep -Eq '^# caption FreeCoinsTime (6:00:00|5:59:[0-5][0-9])$' "$out" || { cat "$out" >&2; fail "the wait did not go on"; }
+# After a restart an hour later: the coins are in the saved record, and the wait goes on
+# from the claim (made 0.53 s into the run before, on the fixed clock of seed 1).
+play "clock 2027-01-01T01:00:00Z" "wait 0.5" "quit" || fail "restart: exit status $?"
+expect_order "$out" "# free coins waiting" "# caption CoinsText $reward" "# caption FreeCoinsTime 5:00:01"
 
 # A damaged reward time: one warning, and a fresh wait replaces it.
 prefs_with_reward "soon"
