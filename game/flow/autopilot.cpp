@@ -106,7 +106,11 @@ void Autopilot::BeginFrame(engine::World& world) {
         case Step::WaitForStart: {
             LevelLoader* loader = Loader(world);
             if (state != "Loadout" || !loader) {
-                if (now - _waitingSince > kLevelTimeout) return Finish(world, true, "the start screen never came");
+                // Said with what the bot saw instead, so a run that hung can be told apart.
+                if (now - _waitingSince > kLevelTimeout)
+                    return Finish(world, true,
+                                  "the start screen never came (state \"" + state + "\", " +
+                                      (loader ? "a level loader" : "no level loader") + ")");
                 return;
             }
             // A popup over the start screen (the daily calendar on a new day) is closed first,
