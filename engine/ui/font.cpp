@@ -1,7 +1,11 @@
 #include "engine/ui/font.hpp"
 
-#include <fstream>
 #include <unordered_map>
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "engine/core/log.hpp"
 
@@ -24,7 +28,20 @@ constexpr float kFallbackDescent = 0.2f;
 }  // namespace
 
 struct Font::Impl {
-    std::vector<std::uint8_t> bytes;
+    Impl() = default;
+    Impl(const Impl&) = delete;
+    Impl& operator=(const Impl&) = delete;
+    ~Impl() {
+        if (mapped) ::munmap(mapped, mappedLength);
+    }
+    const std::uint8_t* Data() const { return mapped ? static_cast<const std::uint8_t*>(mapped) : bytes.data(); }
+    bool Empty() const { return mapped ? mappedLength == 0 : bytes.empty(); }
+
+    // The font file, mapped read-only: only the pages of the tables and glyphs that texts
+    // use are ever read in, where a copy would hold the whole file (two fonts, 1.5 MB).
+    void* mapped = nullptr;
+    std::size_t mappedLength = 0;
+    std::vector<std::uint8_t> bytes;  // a font given in memory
     stbtt_fontinfo info{};
     float emScale = 0.0f;  // font units to em units
     int ascent = 0, descent = 0, lineGap = 0;
@@ -56,27 +73,36 @@ Font& Font::Bold() {
 
 bool Font::LoadFile(const std::string& path) {
     _path = path;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
         _impl.reset();
         Log::Error("Can't open the font " + path + "; texts using it show no glyphs");
         return false;
     }
-    in.seekg(0, std::ios::end);
-    const std::streamoff length = in.tellg();
-    in.seekg(0, std::ios::beg);
-    std::vector<std::uint8_t> bytes(length > 0 ? static_cast<std::size_t>(length) : 0);
-    if (!bytes.empty()) in.read(reinterpret_cast<char*>(bytes.data()), length);
-    if (!in) bytes.clear();  // a read error: refused below with one line
-    return LoadMemory(std::move(bytes), path);
+    auto impl = std::make_unique<Impl>();
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && st.st_size > 0) {
+        void* at = ::mmap(nullptr, static_cast<std::size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+        if (at != MAP_FAILED) {
+            impl->mapped = at;
+            impl->mappedLength = static_cast<std::size_t>(st.st_size);
+        }
+    }
+    ::close(fd);
+    // An empty file or a failed map is refused below with one line.
+    return Adopt(std::move(impl), path);
 }
 
 bool Font::LoadMemory(std::vector<std::uint8_t> bytes, const std::string& name) {
-    _path = name;
     auto impl = std::make_unique<Impl>();
     impl->bytes = std::move(bytes);
-    const int offset = impl->bytes.empty() ? -1 : stbtt_GetFontOffsetForIndex(impl->bytes.data(), 0);
-    if (offset < 0 || !stbtt_InitFont(&impl->info, impl->bytes.data(), offset)) {
+    return Adopt(std::move(impl), name);
+}
+
+bool Font::Adopt(std::unique_ptr<Impl> impl, const std::string& name) {
+    _path = name;
+    const int offset = impl->Empty() ? -1 : stbtt_GetFontOffsetForIndex(impl->Data(), 0);
+    if (offset < 0 || !stbtt_InitFont(&impl->info, impl->Data(), offset)) {
         _impl.reset();
         Log::Error("Can't read the font " + name + " (not a TrueType font); texts using it show no glyphs");
         return false;

@@ -47,7 +47,7 @@ public:
     static constexpr const char* kRegularPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
     static constexpr const char* kBoldPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 
-    // Reads a .ttf file; false after one error line when it can't be used.
+    // Maps a .ttf file to read as texts need it; false after one error line when it can't be used.
     bool LoadFile(const std::string& path);
     // Reads a font from bytes in memory (copied); `name` is for the error line.
     bool LoadMemory(std::vector<std::uint8_t> bytes, const std::string& name);
@@ -76,6 +76,8 @@ public:
 
 private:
     struct Impl;
+    // Takes a font's bytes into use; false after one error line when they are not a font.
+    bool Adopt(std::unique_ptr<Impl> impl, const std::string& name);
     int GlyphIndex(char32_t codepoint) const;
     float Scale(float size) const;
 

@@ -4,6 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <unistd.h>
 
 #include "engine/core/log.hpp"
 
@@ -55,6 +60,42 @@ TEST(Font, BytesThatAreNoFontAreRefusedWithOneErrorLine) {
     EXPECT_EQ(font.Advance(U'A', 100), 0.0f);
     EXPECT_TRUE(font.Box(U'A', 100).Empty());
     EXPECT_EQ(font.RasterizeGlyph(U'A', 32).width, 0);
+}
+
+// Font files are mapped, not copied: each bad file gets its one line, and a mapped font
+// stays readable even when its file is removed from the folder (a package upgrade).
+TEST(Font, FontFilesAreMappedAndBadOnesRefusedWithOneErrorLine) {
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("bobbin-font-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "empty.ttf").close();
+    std::ofstream(folder / "junk.ttf") << "not a font at all";
+    std::filesystem::copy_file(Font::kRegularPath, folder / "copy.ttf", std::filesystem::copy_options::overwrite_existing);
+
+    struct Case {
+        std::string file;
+        std::string line;
+    };
+    const std::string missing = (folder / "missing.ttf").string();
+    for (const Case& c : {Case{missing, "Can't open the font " + missing + "; texts using it show no glyphs"},
+                          Case{(folder / "empty.ttf").string(), "Can't read the font " + (folder / "empty.ttf").string() +
+                                                                    " (not a TrueType font); texts using it show no glyphs"},
+                          Case{(folder / "junk.ttf").string(), "Can't read the font " + (folder / "junk.ttf").string() +
+                                                                   " (not a TrueType font); texts using it show no glyphs"}}) {
+        LogCapture log;
+        Font font;
+        EXPECT_FALSE(font.LoadFile(c.file)) << c.file;
+        EXPECT_FALSE(font.Loaded()) << c.file;
+        EXPECT_EQ(log.Texts(LogLevel::Error), std::vector<std::string>{c.line}) << c.file;
+    }
+
+    Font copy;
+    ASSERT_TRUE(copy.LoadFile((folder / "copy.ttf").string()));
+    std::filesystem::remove_all(folder);
+    EXPECT_NEAR(copy.Advance(U'A', kEm), 1401.0f, 1e-2f);
+    const GlyphBitmap a = copy.RasterizeGlyph(U'A', 32);
+    const GlyphBitmap same = Font::Regular().RasterizeGlyph(U'A', 32);
+    EXPECT_EQ(a.pixels, same.pixels) << "the mapped copy draws as the font does";
 }
 
 }  // namespace
