@@ -5,8 +5,9 @@
 //       swap, in a run that a one-frame play script drives), and in the same iteration bobbin_bare_window, which opens the window
 //       the same way, clears it and presents it once: the time is the game's, bareMs the
 //       baseline's, ratio the game's over the baseline's; peakMB and barePeakMB are the
-//       processes' peak resident memory (the kernel's ru_maxrss when they end), peakRatio
-//       the one over the other.
+//       processes' peak resident memory (the kernel's ru_maxrss when they end, taken by
+//       bobbin_rusage, which starts them from a small process of its own), peakRatio the
+//       one over the other.
 //   BM_StartUpHeadlessOneFrameCpu  bobbin --headless with a one-frame script: the time is
 //       the CPU the process used (user and system), wallMs its wall time, peakMB its peak
 //       resident memory.
@@ -18,7 +19,6 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -74,13 +74,16 @@ std::vector<char*> Pointers(std::vector<std::string>& words) {
 }
 
 // Runs program with its standard output read line by line (its errors into errors),
-// noting when a line starting with marker comes.
+// noting when a line starting with marker comes. It is started through bobbin_rusage,
+// whose report gives its peak memory and CPU; a run without the report did not run.
 Run RunWatched(const fs::path& program, std::vector<std::string> arguments, const std::string& marker,
                const std::string& display, const fs::path& errors = "/dev/null") {
     Run run;
     int out[2];
     if (pipe2(out, O_CLOEXEC) != 0) return run;
-    arguments.insert(arguments.begin(), program.string());
+    const fs::path report = fs::temp_directory_path() / ("bobbin-bench-usage-" + std::to_string(::getpid()));
+    fs::remove(report);
+    arguments.insert(arguments.begin(), {BuiltProgram("bobbin_rusage").string(), report.string(), program.string()});
     std::vector<std::string> environment = EnvironmentWith(display);
     std::vector<char*> argv = Pointers(arguments), envp = Pointers(environment);
     posix_spawn_file_actions_t actions;
@@ -106,13 +109,16 @@ Run RunWatched(const fs::path& program, std::vector<std::string> arguments, cons
     std::free(line);
     std::fclose(lines);
     int status = 0;
-    rusage usage{};
-    if (wait4(pid, &status, 0, &usage) != pid) return run;
+    if (waitpid(pid, &status, 0) != pid) return run;
     run.wallSeconds = std::chrono::duration<double>(Clock::now() - start).count();
+    long peakKilobytes = 0;
+    long long userMicros = 0, systemMicros = 0;
+    std::ifstream usage(report);
+    if (!(usage >> peakKilobytes >> userMicros >> systemMicros)) return run;
+    fs::remove(report);
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.cpuSeconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-                     static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
-    run.peakMegabytes = static_cast<double>(usage.ru_maxrss) / 1024.0;  // ru_maxrss is in kilobytes
+    run.cpuSeconds = static_cast<double>(userMicros + systemMicros) * 1e-6;
+    run.peakMegabytes = static_cast<double>(peakKilobytes) / 1024.0;
     return run;
 }
 
@@ -222,9 +228,12 @@ Run Presented(const fs::path& program, const std::vector<std::string>& arguments
 }
 
 bool Built(benchmark::State& state, const fs::path& program) {
-    if (fs::exists(program)) return true;
-    state.SkipWithError((program.string() + " is not built").c_str());
-    return false;
+    for (const fs::path& needed : {program, BuiltProgram("bobbin_rusage")})
+        if (!fs::exists(needed)) {
+            state.SkipWithError((needed.string() + " is not built").c_str());
+            return false;
+        }
+    return true;
 }
 
 void BM_StartUpWindowedFirstFrame(benchmark::State& state) {
