@@ -114,11 +114,18 @@ void Autopilot::BeginFrame(engine::World& world) {
                 return;
             }
             // A popup over the start screen (the daily calendar on a new day) is closed first,
-            // with its close button, and the bot looks again once it has faded.
-            if (PressObject(world, kPopupClose)) {
-                _nextAction = now + kPopupCloseTime;
-                return;
+            // with its close button, and the bot waits for it to be gone: pressed again while it
+            // fades, the press would land on the start screen once it has (frames of a third of
+            // a second on a busy machine). Only a popup that stays up is pressed again.
+            if (world.Find(kPopupClose)) {
+                if (_popupPressedAt >= 0.0 && now - _popupPressedAt < kPopupStayTime) return;
+                if (PressObject(world, kPopupClose)) {
+                    _popupPressedAt = now;
+                    _nextAction = now + kPopupCloseTime;
+                    return;
+                }
             }
+            _popupPressedAt = -1.0;
             // The last level's win has been saved and the next level is on the start screen.
             if (_levelsWon >= _levelsToPlay) return Finish(world, false);
             _levelNumber = Halvane::Scripts::Managers::DataManager::Instance()->Level;

@@ -36,10 +36,12 @@ public:
     // takes to start the scissor (the press and release frames, then the slide's first step).
     static constexpr float kLookTime = 0.3f;
     static constexpr float kPressTime = 0.1f;
-    // The close button of a popup that may cover the start screen (the daily calendar), and
-    // how long the bot waits after pressing it: the popup's fade, and a moment.
+    // The close button of a popup that may cover the start screen (the daily calendar), how
+    // long the bot waits after pressing it (the popup's fade, and a moment; longer while it
+    // is still up), and how long a popup may stay up before the bot presses its close again.
     static constexpr const char* kPopupClose = "CloseDaily";
     static constexpr float kPopupCloseTime = 0.8f;
+    static constexpr float kPopupStayTime = 3.0f;
     // How long a level may take before the bot gives up on it.
     static constexpr float kLevelTimeout = 60.0f;
     // After this many levels every kind of level has been played: memory should stay flat from here.
@@ -66,6 +68,7 @@ private:
     double _nextAction = 1.0;  // a player looks at the start screen for a moment
     double _levelStart = 0.0;
     double _waitingSince = 0.0;  // when the bot began waiting for the start screen
+    double _popupPressedAt = -1.0;  // when the bot pressed the close of the popup still up; -1 for none
     double _restSince = -1.0;  // when the board was last seen coming to rest; -1 while it moves
     double _totalSeconds = 0.0;
     int _levelNumber = 0;
