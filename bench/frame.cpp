@@ -12,8 +12,7 @@
 #include <map>
 #include <string>
 
-#include <unistd.h>
-
+#include "bench/own_folder.hpp"
 #include "engine/app/game_world.hpp"
 #include "engine/core/random.hpp"
 #include "engine/core/world.hpp"
@@ -91,8 +90,7 @@ std::string LevelOnBoard(World& world) {
 void BM_PlayedFrameTwelveLevelAutoplay(benchmark::State& state) {
     game::RegisterGameComponents();
     Layers::LoadNames(Resources::AssetsRoot() / "layers.json");
-    const std::filesystem::path data =
-        std::filesystem::temp_directory_path() / ("bobbin-bench-frame-" + std::to_string(::getpid()));
+    const std::filesystem::path data = bench::OwnPath("frame");
 
     std::map<std::string, LevelFrames> levels;
     double totalSeconds = 0.0;

@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/own_folder.hpp"
 #include "engine/data/resources.hpp"
 
 extern char** environ;
@@ -104,8 +105,7 @@ void TimeRuns(benchmark::State& state, const std::string& program, const std::ve
 
 void BM_AutoplayTwelveLevels(benchmark::State& state) {
     // A new save each run, so the bot plays the same first twelve levels every time.
-    const std::filesystem::path data =
-        std::filesystem::temp_directory_path() / ("bobbin-bench-" + std::to_string(::getpid()));
+    const std::filesystem::path data = bench::OwnPath("autoplay");
     TimeRuns(state, "bobbin", {"--headless", "--seed", "4", "--autoplay", "12", "--data-dir", data.string()},
              [&] { std::filesystem::remove_all(data); });
     std::filesystem::remove_all(data);

@@ -6,8 +6,6 @@
 // The window is opened hidden, so a run on a desktop does not flash windows.
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -18,6 +16,7 @@
 #include <nlohmann/json.hpp>
 #include <SDL.h>
 
+#include "bench/own_folder.hpp"
 #include "engine/app/game_world.hpp"
 #include "engine/app/window.hpp"
 #include "engine/app/world_pointer.hpp"
@@ -102,20 +101,9 @@ private:
     GlRenderer& _renderer;
 };
 
-// The puzzle scene of the windowed tests with Level9 in it, written once to a
-// temporary file; empty, with the reason in `error`, when the scene is missing.
-// A folder of this benchmark program's own for the scene and the data folder, removed when
-// the program ends, so runs leave nothing behind in the temporary folder.
-struct RenderFolder {
-    std::filesystem::path path =
-        std::filesystem::temp_directory_path() / ("bobbin-bench-render-" + std::to_string(::getpid()));
-    RenderFolder() { std::filesystem::create_directories(path); }
-    ~RenderFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path, ignored);
-    }
-};
-
+// The puzzle scene of the windowed tests with Level9 in it, written once into a folder of
+// the program's own (with the data folder) until it ends; empty, with the reason in
+// `error`, when the scene is missing.
 std::string BusiestSceneFile(std::string& error) {
     static std::string file;
     if (!file.empty()) return file;
@@ -128,8 +116,8 @@ std::string BusiestSceneFile(std::string& error) {
     }
     for (nlohmann::json& object : scene["objects"])
         if (object.contains("template")) object["template"] = "Level9";
-    static const RenderFolder folder;
-    const std::filesystem::path& dir = folder.path;
+    static const bench::OwnFolder folder("render");
+    const std::filesystem::path& dir = folder.Path();
     DataFolder::SetOverride(dir / "data");  // nothing the game saves lands in the player's folder
     std::ofstream(dir / "busiest_scene.json") << scene.dump(1);
     file = (dir / "busiest_scene.json").string();

@@ -15,11 +15,10 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 #include <benchmark/benchmark.h>
 
 #include "bench/allocation_counter.hpp"
+#include "bench/own_folder.hpp"
 #include "engine/app/game_world.hpp"
 #include "engine/app/world_pointer.hpp"
 #include "engine/core/random.hpp"
@@ -222,7 +221,7 @@ void BM_RunnerFrame(benchmark::State& state) {
         state.SkipWithError("cannot read the layer names");
         return;
     }
-    RunnerPlay play(std::filesystem::temp_directory_path() / ("bobbin-bench-runner-" + std::to_string(::getpid())));
+    RunnerPlay play(bench::OwnPath("runner"));
     if (!play.Open()) {
         state.SkipWithError("the runner stage did not start");
         return;

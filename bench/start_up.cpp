@@ -33,6 +33,8 @@
 #include <system_error>
 #include <vector>
 
+#include "bench/own_folder.hpp"
+
 extern char** environ;
 
 namespace {
@@ -81,7 +83,7 @@ Run RunWatched(const fs::path& program, std::vector<std::string> arguments, cons
     Run run;
     int out[2];
     if (pipe2(out, O_CLOEXEC) != 0) return run;
-    const fs::path report = fs::temp_directory_path() / ("bobbin-bench-usage-" + std::to_string(::getpid()));
+    const fs::path report = bench::OwnPath("usage");
     fs::remove(report);
     arguments.insert(arguments.begin(), {BuiltProgram("bobbin_rusage").string(), report.string(), program.string()});
     std::vector<std::string> environment = EnvironmentWith(display);
@@ -182,24 +184,17 @@ private:
     std::string _why;
 };
 
-// A folder of this benchmark's own, for scripts and fresh data folders; removed when the
-// benchmark program ends, so runs leave nothing behind in the temporary folder.
-struct OwnFolder {
-    fs::path path = fs::temp_directory_path() / ("bobbin-bench-start-" + std::to_string(::getpid()));
-    OwnFolder() {
-        fs::create_directories(path);
-        std::ofstream(path / "one_frame.play") << "frames 1\n";
-        std::ofstream(path / "one_frame_then_quit.play") << "frames 1\nquit\n";
-    }
-    ~OwnFolder() {
-        std::error_code ignored;
-        fs::remove_all(path, ignored);
+// A folder of this benchmark's own, for scripts and fresh data folders, until the program ends.
+struct StartFolder : bench::OwnFolder {
+    StartFolder() : OwnFolder("start") {
+        std::ofstream(Path() / "one_frame.play") << "frames 1\n";
+        std::ofstream(Path() / "one_frame_then_quit.play") << "frames 1\nquit\n";
     }
 };
 
 fs::path WorkFolder() {
-    static const OwnFolder folder;
-    return folder.path;
+    static const StartFolder folder;
+    return folder.Path();
 }
 
 // The game's arguments for a run on a fresh data folder (removed first).
