@@ -21,6 +21,7 @@
 #include "engine/data/json_writer.hpp"
 #include "engine/platform/file_io.hpp"
 #include "game/data/nrbf_codec.hpp"
+#include "game/data/save_load_manager.hpp"
 #include "game/game_setup.hpp"
 #include "game/puzzle/level_alignment.hpp"
 #include "game/puzzle/level_check.hpp"
@@ -29,7 +30,7 @@
 namespace {
 int PrintSave(const std::string& path) {
     std::string error;
-    auto bytes = engine::ReadFileBytes(path, &error);
+    auto bytes = engine::ReadFileBytes(path, {Halvane::Scripts::Managers::kMaxSaveFileBytes, true}, &error);
     if (!bytes) {
         engine::Log::Error(error);
         return 1;

@@ -3,6 +3,8 @@
 #include <chrono>
 #include <cmath>
 #include <csignal>
+#include <signal.h>
+#include <unistd.h>
 #include <filesystem>
 
 #include "engine/app/game_world.hpp"
@@ -30,8 +32,34 @@ namespace engine {
 
 namespace {
 
+// SIGTERM and SIGINT close the game as a phone closes an app: the frame loop sees the
+// signal at its next frame and quits, saving. Before the frames run nothing has been
+// played, so there is nothing to save and the run ends at once; so does a second signal,
+// for a player who does not want to wait.
 volatile std::sig_atomic_t g_quitSignal = 0;
-void OnQuitSignal(int) { g_quitSignal = 1; }
+volatile std::sig_atomic_t g_framesRunning = 0;
+
+void OnQuitSignal(int signal) {
+    if (!g_framesRunning || g_quitSignal != 0) _exit(128 + signal);
+    g_quitSignal = signal;
+}
+
+void CatchQuitSignals() {
+    struct sigaction action {};
+    action.sa_handler = OnQuitSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;  // the game's own waits are short; nothing needs interrupting
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+}
+
+// The frames run from here to the end of the scope, and a signal then asks the loop to quit.
+struct FramesRunningScope {
+    FramesRunningScope() { g_framesRunning = 1; }
+    ~FramesRunningScope() { g_framesRunning = 0; }
+    FramesRunningScope(const FramesRunningScope&) = delete;
+    FramesRunningScope& operator=(const FramesRunningScope&) = delete;
+};
 
 // The world whose frames advance the fixed wall clock of a seeded run: the game's own,
 // whatever other worlds are run meanwhile. Before and after it, the clock reads its start.
@@ -74,6 +102,9 @@ public:
 
     // Saves and ends the run, as closing the app on a phone does.
     void Quit() {
+        if (g_quitSignal != 0)
+            Log::Info(std::string(g_quitSignal == SIGINT ? "SIGINT" : "SIGTERM") +
+                      ": saving and ending, as closing the game does");
         _world.SendApplicationQuit();
         Preferences::Shared().Save();
     }
@@ -107,6 +138,7 @@ public:
                     if (!RunInput(command, script.file)) return kExitRefused;
                     break;
             }
+            if (g_quitSignal != 0) break;  // cut short: the command is not done
             Log::Trace("done " + command.text);
         }
         Quit();
@@ -215,8 +247,7 @@ bool OpenWindow(const AppConfig& config, bool scripted, std::unique_ptr<Window>&
 }  // namespace
 
 int RunApp(const AppConfig& config, const GameSetup& setup) {
-    std::signal(SIGINT, OnQuitSignal);
-    std::signal(SIGTERM, OnQuitSignal);
+    CatchQuitSignals();
 
     Log::SetTracing(true);
 
@@ -278,6 +309,7 @@ int RunApp(const AppConfig& config, const GameSetup& setup) {
     if (!world.LoadMainScene(scene)) return kExitRefused;
 
     Session session(config, world, window.get());
+    FramesRunningScope framesRunning;
     const int status = script ? session.RunScript(*script) : session.RunForever();
     return status == kExitOk ? SaveStatus() : status;
 }

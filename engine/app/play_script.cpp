@@ -1,10 +1,9 @@
 #include "engine/app/play_script.hpp"
 
 #include <cmath>
-#include <fstream>
-#include <sstream>
 
 #include "engine/platform/clock.hpp"
+#include "engine/platform/file_io.hpp"
 
 namespace engine {
 
@@ -193,14 +192,13 @@ std::optional<PlayScript> PlayScript::Parse(const std::string& text, const std::
 }
 
 std::optional<PlayScript> PlayScript::Load(const std::string& path, std::string& error) {
-    std::ifstream in(path);
-    if (!in) {
-        error = path + ": can't open the script";
+    std::string why;
+    std::optional<std::string> text = ReadFileText(path, kAssetLimits, &why);
+    if (!text) {
+        error = path + ": can't open the script (" + why + ")";
         return std::nullopt;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    return Parse(text.str(), path, error);
+    return Parse(*text, path, error);
 }
 
 }  // namespace engine

@@ -2,10 +2,11 @@
 
 #include <sys/stat.h>
 
-#include <fstream>
 #include <mutex>
-#include <sstream>
 #include <unordered_map>
+
+#include "engine/platform/file_io.hpp"
+#include "engine/platform/json_text.hpp"
 
 namespace engine {
 
@@ -23,12 +24,14 @@ struct FileStamp {
     bool operator==(const FileStamp&) const = default;
 };
 
-bool StampOf(const std::filesystem::path& file, FileStamp& stamp) {
+// The file's stamp, or why it cannot be read ("" when it is simply not there).
+std::optional<std::string> StampOf(const std::filesystem::path& file, FileStamp& stamp) {
     struct stat status {};
-    if (::stat(file.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return false;
+    if (::stat(file.c_str(), &status) != 0) return std::string();
+    if (!S_ISREG(status.st_mode)) return std::string(": it is not a regular file");
     stamp = {status.st_dev, status.st_ino, status.st_size, static_cast<long long>(status.st_mtim.tv_sec),
              status.st_mtim.tv_nsec};
-    return true;
+    return std::nullopt;
 }
 
 // One spelling for every path of a file, so "assets/x.json" and "/work/assets/./x.json" share.
@@ -63,21 +66,12 @@ DocumentLookup Failure(std::string error) {
 
 // Reads and parses the file; the error names it as the caller spelled it.
 DocumentLookup ReadDocument(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return Failure(file.string() + ": can't open the file");
-    std::stringstream text;
-    text << in.rdbuf();
-    auto document = std::make_shared<nlohmann::json>(nlohmann::json::parse(text.str(), nullptr, false));
-    if (!document->is_discarded()) return {std::move(document), ""};
-    // Parse again with exceptions for the position of the fault.
-    std::string where = "not valid JSON";
-    try {
-        nlohmann::json again = nlohmann::json::parse(text.str());
-        (void)again;
-    } catch (const nlohmann::json::parse_error& e) {
-        where = "not valid JSON at byte " + std::to_string(e.byte);
-    }
-    return Failure(file.string() + ": (file): " + where);
+    std::string why;
+    std::optional<std::string> text = ReadFileText(file, kAssetLimits, &why);
+    if (!text) return Failure(why);
+    std::optional<nlohmann::json> parsed = ParseJson(*text, &why);
+    if (!parsed) return Failure(file.string() + ": (file): " + why);
+    return {std::make_shared<nlohmann::json>(std::move(*parsed)), ""};
 }
 
 }  // namespace
@@ -86,7 +80,7 @@ namespace DocumentCache {
 
 DocumentLookup Get(const std::filesystem::path& file) {
     FileStamp stamp;
-    if (!StampOf(file, stamp)) return Failure(file.string() + ": can't open the file");
+    if (std::optional<std::string> why = StampOf(file, stamp)) return Failure(file.string() + ": can't open the file" + *why);
     const std::string key = KeyOf(file);
     Cache& cache = Shared();
     {

@@ -1,22 +1,29 @@
 #include "engine/data/layer_names.hpp"
 
-#include <fstream>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/core/layers.hpp"
 #include "engine/core/log.hpp"
+#include "engine/platform/file_io.hpp"
+#include "engine/platform/json_text.hpp"
 
 namespace engine::Layers {
 
 bool LoadNames(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    if (!in) {
-        Log::Error(file.string() + ": can't open the layer names");
+    std::string why;
+    const std::optional<std::string> text = ReadFileText(file, kAssetLimits, &why);
+    if (!text) {
+        Log::Error(file.string() + ": can't open the layer names (" + why + ")");
         return false;
     }
-    nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object() || !doc.contains("layers") || !doc["layers"].is_object()) {
+    const std::optional<nlohmann::json> parsed = ParseJson(*text, &why);
+    if (!parsed) {
+        Log::Error(file.string() + ": " + why);
+        return false;
+    }
+    const nlohmann::json& doc = *parsed;
+    if (!doc.is_object() || !doc.contains("layers") || !doc["layers"].is_object()) {
         Log::Error(file.string() + ": expected {\"layers\": {name: number}}");
         return false;
     }

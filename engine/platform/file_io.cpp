@@ -107,8 +107,15 @@ WriteResult WriteReplacing(const std::filesystem::path& path, std::span<const st
     std::filesystem::create_directories(folder, ec);
     if (ec) return Failure(path, "creating the folder " + folder.string(), ec.message());
 
-    std::filesystem::path temp = TempPathFor(folder, path.filename());
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    // A file left by an earlier process that had the same id (ids come round again) holds
+    // the name: take the next one, never the other's file.
+    std::filesystem::path temp;
+    int fd = -1;
+    for (int attempt = 0; attempt < 64 && fd < 0; ++attempt) {
+        temp = TempPathFor(folder, path.filename());
+        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
+        if (fd < 0 && errno != EEXIST && errno != EINTR) break;
+    }
     if (fd < 0) return Failure(path, "creating the temporary file " + temp.string(), SystemReason(errno));
 
     // From here on every failure closes and removes the temporary file, so only the old file remains.
@@ -150,34 +157,68 @@ WriteResult WriteFileAtomic(const std::filesystem::path& path, std::string_view 
     return WriteFileAtomic(path, std::as_bytes(std::span<const char>(text.data(), text.size())));
 }
 
-std::optional<std::vector<std::byte>> ReadFileBytes(const std::filesystem::path& path, std::string* error) {
-    auto fail = [&](int error_number) -> std::optional<std::vector<std::byte>> {
-        if (error) *error = "cannot read " + path.string() + ": " + SystemReason(error_number);
+namespace {
+
+const char* KindOf(mode_t mode) {
+    if (S_ISDIR(mode)) return "a folder";
+    if (S_ISFIFO(mode)) return "a FIFO";
+    if (S_ISCHR(mode)) return "a character device";
+    if (S_ISBLK(mode)) return "a block device";
+    if (S_ISSOCK(mode)) return "a socket";
+    return "not a regular file";
+}
+
+std::string SizeText(std::size_t bytes) {
+    if (bytes >= kMebibyte && bytes % kMebibyte == 0) return std::to_string(bytes / kMebibyte) + " MiB";
+    return std::to_string(bytes) + " bytes";
+}
+
+}  // namespace
+
+std::optional<std::vector<std::byte>> ReadFileBytes(const std::filesystem::path& path, const ReadLimits& limits,
+                                                    std::string* error) {
+    int fd = -1;
+    auto fail = [&](const std::string& reason) -> std::optional<std::vector<std::byte>> {
+        if (fd >= 0) ::close(fd);
+        if (error) *error = "cannot read " + path.string() + ": " + reason;
         return std::nullopt;
     };
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return fail(errno);
-    std::vector<std::byte> bytes;
+    // Without blocking: opening a FIFO for reading would wait for a writer for ever.
+    const int flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | (limits.followLinks ? 0 : O_NOFOLLOW);
+    do fd = ::open(path.c_str(), flags);
+    while (fd < 0 && errno == EINTR);
+    if (fd < 0 && errno == ELOOP && !limits.followLinks) {
+        struct stat link {};
+        if (::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode))
+            return fail("it is a link, and this file is never read through one");
+    }
+    if (fd < 0) return fail(SystemReason(errno));
     struct stat info {};
-    if (::fstat(fd, &info) == 0 && info.st_size > 0) bytes.reserve(static_cast<std::size_t>(info.st_size));
+    if (::fstat(fd, &info) != 0) return fail(SystemReason(errno));
+    if (!S_ISREG(info.st_mode)) return fail(std::string("it is ") + KindOf(info.st_mode) + ", not a regular file");
+    if (static_cast<std::uintmax_t>(info.st_size) > limits.maxBytes)
+        return fail("it holds " + std::to_string(info.st_size) + " bytes, more than the " + SizeText(limits.maxBytes) +
+                    " such a file may hold");
+    std::vector<std::byte> bytes;
+    bytes.reserve(static_cast<std::size_t>(info.st_size));
     std::byte chunk[16384];
     for (;;) {
         ssize_t n = ::read(fd, chunk, sizeof chunk);
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            int read_error = errno;
-            ::close(fd);
-            return fail(read_error);
-        }
+        if (n < 0) return fail(SystemReason(errno));
         if (n == 0) break;
+        // A file that grows while it is read is held to the same bound.
+        if (bytes.size() + static_cast<std::size_t>(n) > limits.maxBytes)
+            return fail("it holds more than the " + SizeText(limits.maxBytes) + " such a file may hold");
         bytes.insert(bytes.end(), chunk, chunk + n);
     }
     ::close(fd);
     return bytes;
 }
 
-std::optional<std::string> ReadFileText(const std::filesystem::path& path, std::string* error) {
-    auto bytes = ReadFileBytes(path, error);
+std::optional<std::string> ReadFileText(const std::filesystem::path& path, const ReadLimits& limits,
+                                        std::string* error) {
+    auto bytes = ReadFileBytes(path, limits, error);
     if (!bytes) return std::nullopt;
     return std::string(reinterpret_cast<const char*>(bytes->data()), bytes->size());
 }

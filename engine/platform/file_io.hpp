@@ -27,10 +27,31 @@ WriteResult WriteFileAtomic(const std::filesystem::path& path, std::span<const s
 // The same, for text.
 WriteResult WriteFileAtomic(const std::filesystem::path& path, std::string_view text);
 
-// The whole file, or nullopt with the reason in *error (when error is not null).
-std::optional<std::vector<std::byte>> ReadFileBytes(const std::filesystem::path& path, std::string* error = nullptr);
+// What a read takes besides a regular file: how large it may be, and whether a link is
+// followed to it. The data folder's files are never read through a link (a planted link
+// would hand some other file to the game, and from there to the outbox); the assets may be
+// links, as a package lays them out. Whatever the rule, only a regular file is read, and it
+// is opened without blocking: a FIFO, a device or a folder is refused at once.
+struct ReadLimits {
+    std::size_t maxBytes = 0;  // a larger file is refused
+    bool followLinks = false;
+};
+
+inline constexpr std::size_t kMebibyte = std::size_t{1} << 20;
+
+// A file of the data folder that may hold at most maxBytes: never read through a link.
+constexpr ReadLimits DataFileLimits(std::size_t maxBytes) { return {maxBytes, false}; }
+// A file the game ships (a scene, a template, a picture, a play script): 64 MiB at most,
+// which no shipped file comes near; links are followed.
+inline constexpr ReadLimits kAssetLimits{64 * kMebibyte, true};
+
+// The whole file, or nullopt with one line saying why in *error (when error is not null):
+// "cannot read PATH: REASON".
+std::optional<std::vector<std::byte>> ReadFileBytes(const std::filesystem::path& path, const ReadLimits& limits,
+                                                    std::string* error = nullptr);
 // The whole file as text, or nullopt with the reason in *error.
-std::optional<std::string> ReadFileText(const std::filesystem::path& path, std::string* error = nullptr);
+std::optional<std::string> ReadFileText(const std::filesystem::path& path, const ReadLimits& limits,
+                                        std::string* error = nullptr);
 
 // The paths whose latest WriteFileAtomic in this process failed, in the order of
 // their first save; a later successful save of a path takes it off the list. The

@@ -11,6 +11,7 @@
 #include "engine/core/log.hpp"
 #include "engine/platform/data_folder.hpp"
 #include "engine/platform/file_io.hpp"
+#include "engine/platform/json_text.hpp"
 
 namespace engine {
 
@@ -21,6 +22,8 @@ using Json = nlohmann::json;
 constexpr const char* kInts = "ints";
 constexpr const char* kFloats = "floats";
 constexpr const char* kStrings = "strings";
+// Far more than the game's settings take; a larger file is not a preferences file.
+constexpr std::size_t kMaxFileBytes = 4 * kMebibyte;
 
 bool FitsInt(const Json& value) {
     if (value.is_number_unsigned()) return value.get<std::uint64_t>() <= std::numeric_limits<int>::max();
@@ -117,8 +120,10 @@ namespace {
 
 // Reads the file's values into values; returns what is wrong with it, or nothing.
 template <class Values> std::optional<std::string> ParseInto(const std::string& text, Values& values) {
-    Json file = Json::parse(text, nullptr, /*allow_exceptions=*/false);
-    if (file.is_discarded()) return "not valid JSON";
+    std::string fault;
+    std::optional<Json> parsed = ParseJson(text, &fault);
+    if (!parsed) return fault;
+    const Json& file = *parsed;
     if (!file.is_object()) return "not a JSON object";
     for (const auto& [section, entries] : file.items()) {
         if (section != kInts && section != kFloats && section != kStrings)
@@ -147,10 +152,11 @@ bool Preferences::Load() {
     _values.clear();
     std::filesystem::path path = FilePath();
     std::error_code ec;
-    if (!std::filesystem::exists(path, ec) && !ec) return true;  // first run: nothing saved yet
+    if (std::filesystem::symlink_status(path, ec).type() == std::filesystem::file_type::not_found)
+        return true;  // first run: nothing saved yet
 
     std::string error;
-    std::optional<std::string> text = ReadFileText(path, &error);
+    std::optional<std::string> text = ReadFileText(path, DataFileLimits(kMaxFileBytes), &error);
     if (!text) {
         Log::Warning("Preferences: " + error + "; starting empty");
         return false;

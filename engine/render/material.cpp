@@ -1,10 +1,11 @@
 #include "engine/render/material.hpp"
 
-#include <fstream>
 #include <map>
 
 #include "engine/core/log.hpp"
 #include "engine/data/resources.hpp"
+#include "engine/platform/file_io.hpp"
+#include "engine/platform/json_text.hpp"
 
 namespace engine {
 
@@ -71,17 +72,18 @@ std::shared_ptr<Material> Default() {
 }
 
 bool LoadFile(const std::filesystem::path& file, std::string* error) {
-    std::ifstream in(file);
-    if (!in) {
-        if (error) *error = file.string() + ": can't open the file";
+    std::string why;
+    const std::optional<std::string> text = ReadFileText(file, kAssetLimits, &why);
+    if (!text) {
+        if (error) *error = file.string() + ": can't open the file (" + why + ")";
         return false;
     }
-    nlohmann::json document = nlohmann::json::parse(in, nullptr, false);
-    if (document.is_discarded()) {
-        if (error) *error = file.string() + ": not valid JSON";
+    const std::optional<nlohmann::json> document = ParseJson(*text, &why);
+    if (!document) {
+        if (error) *error = file.string() + ": " + why;
         return false;
     }
-    return LoadJson(document, file.string(), error);
+    return LoadJson(*document, file.string(), error);
 }
 
 bool LoadJson(const nlohmann::json& document, const std::string& file, std::string* error) {

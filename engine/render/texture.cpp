@@ -2,6 +2,7 @@
 
 #include <epoxy/gl.h>
 
+#include "engine/platform/file_io.hpp"
 #include "engine/render/capture.hpp"
 
 #pragma GCC diagnostic push
@@ -13,14 +14,28 @@
 #define STB_IMAGE_IMPLEMENTATION
 #define STB_IMAGE_STATIC
 #define STBI_ONLY_PNG
+// No picture of the game comes near this; a file that claims more is refused before its
+// pixels are given memory.
+#define STBI_MAX_DIMENSIONS 8192
 #include <stb_image.h>
 #pragma GCC diagnostic pop
 
 namespace engine {
 
 std::optional<ImagePixels> LoadImageFile(const std::filesystem::path& path, std::string& error) {
+    std::string why;
+    const std::optional<std::vector<std::byte>> bytes = ReadFileBytes(path, kAssetLimits, &why);
+    if (!bytes) {
+        error = why;
+        return std::nullopt;
+    }
+    if (bytes->size() > static_cast<std::size_t>(INT32_MAX)) {
+        error = path.string() + ": too large a picture";
+        return std::nullopt;
+    }
     int width = 0, height = 0, channels = 0;
-    stbi_uc* data = stbi_load(path.c_str(), &width, &height, &channels, 4);
+    stbi_uc* data = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes->data()),
+                                          static_cast<int>(bytes->size()), &width, &height, &channels, 4);
     if (!data) {
         error = path.string() + ": " + (stbi_failure_reason() ? stbi_failure_reason() : "can't be read");
         return std::nullopt;

@@ -1,5 +1,6 @@
 #include "engine/ui/font.hpp"
 
+#include <cstdint>
 #include <unordered_map>
 
 #include <fcntl.h>
@@ -8,6 +9,7 @@
 #include <unistd.h>
 
 #include "engine/core/log.hpp"
+#include "engine/platform/file_io.hpp"
 
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wunused-function"
@@ -73,7 +75,8 @@ Font& Font::Bold() {
 
 bool Font::LoadFile(const std::string& path) {
     _path = path;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Without blocking, so a FIFO in the font's place is refused instead of waited on.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
         _impl.reset();
         Log::Error("Can't open the font " + path + "; texts using it show no glyphs");
@@ -81,7 +84,15 @@ bool Font::LoadFile(const std::string& path) {
     }
     auto impl = std::make_unique<Impl>();
     struct stat st {};
-    if (::fstat(fd, &st) == 0 && st.st_size > 0) {
+    const bool stated = ::fstat(fd, &st) == 0;
+    if (stated && (!S_ISREG(st.st_mode) || static_cast<std::uintmax_t>(st.st_size) > kAssetLimits.maxBytes)) {
+        ::close(fd);
+        _impl.reset();
+        Log::Error("Can't open the font " + path + " (not a regular file of at most 64 MiB); texts using it show no "
+                   "glyphs");
+        return false;
+    }
+    if (stated && st.st_size > 0) {
         void* at = ::mmap(nullptr, static_cast<std::size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
         if (at != MAP_FAILED) {
             impl->mapped = at;

@@ -56,7 +56,7 @@ std::optional<GameData> SaveLoadManager::Load(const std::string& fileName, const
     const std::string file = folder + fileName;
     std::error_code ec;
     if (!fs::is_directory(folder, ec)) return std::nullopt;
-    const fs::file_status status = fs::status(file, ec);
+    const fs::file_status status = fs::symlink_status(file, ec);
     if (status.type() == fs::file_type::not_found) return std::nullopt;
     if (ec) {
         // Can't even look at it: leave it where it is, the next save will meet the same wall.
@@ -65,7 +65,7 @@ std::optional<GameData> SaveLoadManager::Load(const std::string& fileName, const
     }
 
     std::string error;
-    std::optional<std::vector<std::byte>> bytes = engine::ReadFileBytes(file, &error);
+    std::optional<std::vector<std::byte>> bytes = engine::ReadFileBytes(file, engine::DataFileLimits(kMaxSaveFileBytes), &error);
     if (!bytes) {
         KeepAside(file, error);
         return std::nullopt;

@@ -8,12 +8,17 @@
 // with the copies of earlier damage numbered on, so nothing the player had is lost.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 
 #include "game/data/game_data.hpp"
 
 namespace Halvane::Scripts::Managers {
+
+// The most a save file may hold: a player record takes a few hundred bytes, so a larger
+// file is not one (a link to /dev/zero would otherwise fill the memory).
+constexpr std::size_t kMaxSaveFileBytes = 1 << 20;
 
 class SaveLoadManager {
 public:

@@ -44,7 +44,7 @@ engine::WriteResult Append(const ContactMessage& message) {
     if (std::filesystem::exists(status)) {
         // What is there stays, byte for byte: a write that cannot read it first would lose it.
         std::string why;
-        std::optional<std::string> earlier = engine::ReadFileText(path, &why);
+        std::optional<std::string> earlier = engine::ReadFileText(path, engine::DataFileLimits(kMaxFileBytes), &why);
         if (!earlier) return {false, why};
         text = std::move(*earlier);
         if (!text.empty() && text.back() != '\n') text += '\n';  // an edited file's last line stays its own

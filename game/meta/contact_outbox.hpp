@@ -8,6 +8,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <filesystem>
 #include <string>
 
@@ -23,6 +24,9 @@ struct ContactMessage {
 namespace ContactOutbox {
 
 constexpr const char* kFileName = "outbox.jsonl";
+// The most the outbox may hold, some thousands of the longest messages: a larger file is
+// not the game's, and a send refuses to copy it.
+constexpr std::size_t kMaxFileBytes = 32 * engine::kMebibyte;
 
 // outbox.jsonl in the current data folder.
 std::filesystem::path Path();

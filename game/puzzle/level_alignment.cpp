@@ -12,6 +12,7 @@
 #include "engine/data/scene_file.hpp"
 #include "engine/physics/physics_world.hpp"
 #include "engine/platform/file_io.hpp"
+#include "engine/platform/json_text.hpp"
 #include "game/puzzle/scissor.hpp"
 #include "game/puzzle/level_solver.hpp"
 
@@ -149,23 +150,22 @@ LevelAlignment AlignLevelDocument(const nlohmann::ordered_json& document, const 
 
 LevelAlignment AlignLevelFile(const std::string& path, bool dry_run) {
     LevelAlignment result;
-    std::ifstream in(path);
-    if (!in) {
-        result.error = path + ": can't open the file";
+    std::string why;
+    const std::optional<std::string> text = engine::ReadFileText(path, engine::kAssetLimits, &why);
+    if (!text) {
+        result.error = path + ": can't open the file (" + why + ")";
         return result;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    nlohmann::ordered_json document = nlohmann::ordered_json::parse(text.str(), nullptr, false);
-    if (document.is_discarded()) {
-        result.error = path + ": (file): not valid JSON";
+    std::optional<nlohmann::ordered_json> document = engine::ParseOrderedJson(*text, &why);
+    if (!document) {
+        result.error = path + ": (file): " + why;
         return result;
     }
-    result = AlignLevelDocument(document, path);
+    result = AlignLevelDocument(*document, path);
     if (!result.ok || dry_run) return result;
     // Written back when a scissor moved, or when the file was laid out by hand another way.
     const std::string formatted = engine::FormatJson(result.document);
-    if (result.changed == 0 && formatted == text.str()) return result;
+    if (result.changed == 0 && formatted == *text) return result;
     engine::WriteResult written = engine::WriteFileAtomic(path, formatted);
     if (!written.ok) {
         result.ok = false;

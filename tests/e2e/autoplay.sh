@@ -39,7 +39,7 @@ expect_bot_fails() {
 }
 rm "$assets/resources/Level1.json"
 echo '{"objects": [' >"$assets/resources/Level1.json"
-expect_bot_fails 1 "autoplay: level 2 is Level1, which cannot be loaded: $assets/resources/Level1.json: (file): not valid JSON at byte 15"
+expect_bot_fails 1 "autoplay: level 2 is Level1, which cannot be loaded: $assets/resources/Level1.json: (file): not valid JSON at line 2, column 1: syntax error while parsing value - unexpected end of input; expected '[', '{', or a literal"
 rm "$assets/resources/Level1.json" "$assets/resources/Level0.json"
 ln -s "$SRC/assets/resources/Level1.json" "$assets/resources/"
 expect_bot_fails 0 "autoplay: level 1 is Level0, which cannot be loaded: Level0: no such template or file"

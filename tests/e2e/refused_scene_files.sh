@@ -1,4 +1,4 @@
-# Scene files past what a scene can be: objects nested 5,000 deep, a rope mesh of a
+# Scene files past what a scene can be: objects nested 65 and 5,000 deep, a rope mesh of a
 # billion segments, a scale of 1e308. Each is refused before anything plays, with
 # one error line naming the file, the object and the field, and exit status 1 (not
 # a crash, not gigabytes of memory, not an object scaled out of the world).
@@ -25,7 +25,17 @@ deep="$DATA/deep_scene.json"
 } >"$deep"
 path=N1
 for i in $(seq 2 64); do path="$path/N$i"; done
-expect_refused "$deep" "$deep: $path: children: objects nest deeper than 64 levels"
+expect_refused "$deep" "$deep: (file): not valid JSON at line 1, column 15236: arrays and objects nested more than 1024 deep"
+# Deep enough for the loader to see, shallow enough for the JSON reader to take.
+deep65="$DATA/deep65_scene.json"
+{
+  printf '{"objects": ['
+  for i in $(seq 1 64); do printf '{"name": "N%d", "children": [' "$i"; done
+  printf '{"name": "N65"}'
+  for i in $(seq 1 64); do printf ']}'; done
+  printf ']}\n'
+} >"$deep65"
+expect_refused "$deep65" "$deep65: $path: children: objects nest deeper than 64 levels"
 
 expect_refused "$SRC/tests/e2e/data/huge_mesh_scene.json" \
   "$SRC/tests/e2e/data/huge_mesh_scene.json: Board/Rope: MeshFilter.mesh: Tube.lengthSegments: at most 1024 segments, found 1000000000"

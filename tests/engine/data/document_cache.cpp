@@ -169,7 +169,8 @@ TEST_F(DocumentCacheTest, ARefusedFileGivesTheSameErrorEachTimeAndAFixedOneLoads
         std::string error;  // after "<file>: "
     };
     const std::vector<Refused> cases = {
-        {"not JSON", R"({"objects": [)", "(file): not valid JSON at byte 14"},
+        {"not JSON", R"({"objects": [)", "(file): not valid JSON at line 1, column 14: syntax error while parsing value - unexpected end of "
+         "input; expected '[', '{', or a literal"},
         {"an unknown field", R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "lable": "x"}]}]})",
          "A: Recorder.lable: unknown field"},
     };

@@ -146,7 +146,10 @@ INSTANTIATE_TEST_SUITE_P(
                 "A: position: expected a vector of 3 numbers, found a list"},
         Refusal{"unknown layer", R"({"objects": [{"name": "A", "layer": "Nowhere"}]})",
                 "A: layer: no layer is named \"Nowhere\""},
-        Refusal{"not json", "{\"objects\": [", "(file): not valid JSON at byte 14"},
+        Refusal{"not json", "{\"objects\": [", "(file): not valid JSON at line 1, column 14: syntax error while parsing "
+                                                "value - unexpected end of input; expected '[', '{', or a literal"},
+        Refusal{"a number too large for a double", "{\"objects\": [{\"name\": \"A\",\n  \"position\": [1e400, 0, 0]}]}",
+                "(file): not valid JSON at line 2, column 20: number overflow parsing '1e400'"},
         Refusal{"missing template", R"({"objects": [{"template": "NoSuchTemplate"}]})",
                 "NoSuchTemplate: template: no template \"NoSuchTemplate\" (" BOBBIN_DEFAULT_ASSETS
                 "/resources/NoSuchTemplate.json)"},
@@ -182,13 +185,17 @@ TEST_F(SceneFileTest, ObjectsNestedPastTheDeepestLevelAreRefusedWhole) {
     ASSERT_TRUE(LoadSceneFile(world, testing_support::WriteTempFile("deep64.json", NestedScene(64))));
     EXPECT_NE(world.Find(NestedPath(64)), nullptr);
 
+    // Past 64 objects the loader says where; past the JSON reader's bound (two brackets an
+    // object) the reader does, before anything is built.
     for (int depth : {65, 5000}) {
         auto path = testing_support::WriteTempFile("deep.json", NestedScene(depth));
         World fresh;
         LogCapture log;
         EXPECT_FALSE(LoadSceneFile(fresh, path)) << depth;
-        EXPECT_EQ(log.Texts(LogLevel::Error),
-                  std::vector<std::string>{path + ": " + NestedPath(64) + ": children: objects nest deeper than 64 levels"});
+        const std::string why = depth == 65 ? NestedPath(64) + ": children: objects nest deeper than 64 levels"
+                                            : "(file): not valid JSON at line 1, column 15236: arrays and objects "
+                                              "nested more than 1024 deep";
+        EXPECT_EQ(log.Texts(LogLevel::Error), std::vector<std::string>{path + ": " + why});
         EXPECT_EQ(fresh.ObjectCount(), 0u);
     }
 }

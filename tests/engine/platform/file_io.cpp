@@ -9,6 +9,7 @@
 #include <vector>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -69,7 +70,7 @@ TEST(FileIo, CreatesMissingFoldersAndKeepsBinaryBytes) {
     ASSERT_TRUE(WriteFileAtomic(path, bytes).ok);
 
     std::string error;
-    auto read = ReadFileBytes(path, &error);
+    auto read = ReadFileBytes(path, DataFileLimits(kMebibyte), &error);
     ASSERT_TRUE(read.has_value()) << error;
     EXPECT_EQ(*read, bytes);
 }
@@ -130,7 +131,7 @@ TEST(FileIo, ACrashBeforeTheRenameLeavesTheOldFileWholeAndReadable) {
             EXPECT_EQ(WEXITSTATUS(status), 86);
         }
         std::string error;
-        EXPECT_EQ(ReadFileText(path, &error).value_or("<unreadable: " + error + ">"), "level=4");
+        EXPECT_EQ(ReadFileText(path, DataFileLimits(kMebibyte), &error).value_or("<unreadable: " + error + ">"), "level=4");
         // The crash happened with the new bytes already in a temporary file beside it.
         EXPECT_EQ(Names(folder.Path()).size(), 2u);
 
@@ -191,10 +192,57 @@ TEST(FileIo, ReadingAMissingFileSaysWhichAndWhy) {
     auto path = folder / "nothing.json";
     std::string error;
 
-    EXPECT_FALSE(ReadFileText(path, &error).has_value());
+    EXPECT_FALSE(ReadFileText(path, DataFileLimits(kMebibyte), &error).has_value());
     EXPECT_NE(error.find(path.string()), std::string::npos) << error;
     EXPECT_NE(error.find("No such file"), std::string::npos) << error;
-    EXPECT_FALSE(ReadFileBytes(path).has_value());  // no error out-parameter is fine too
+    EXPECT_FALSE(ReadFileBytes(path, DataFileLimits(kMebibyte)).has_value());  // no error out-parameter is fine too
+}
+
+// What the reader refuses, each in one line naming the file and why, without blocking.
+TEST(FileIo, TheReaderRefusesWhatIsNotARegularFileOfItsSize) {
+    TempFolder folder;
+    PutFile(folder / "real.json", "{}");
+    PutFile(folder / "big.json", std::string(2000, 'x'));
+    std::filesystem::create_directory(folder / "folder.json");
+    ASSERT_EQ(::mkfifo((folder / "fifo.json").c_str(), 0644), 0);
+    std::filesystem::create_symlink(folder / "real.json", folder / "link.json");
+    std::filesystem::create_symlink("/dev/zero", folder / "zero.dat");
+    struct Case {
+        const char* name;
+        ReadLimits limits;
+        const char* reason;  // after "cannot read PATH: "
+    };
+    const Case cases[] = {
+        {"fifo.json", DataFileLimits(kMebibyte), "it is a FIFO, not a regular file"},
+        {"fifo.json", kAssetLimits, "it is a FIFO, not a regular file"},
+        {"folder.json", DataFileLimits(kMebibyte), "it is a folder, not a regular file"},
+        {"link.json", DataFileLimits(kMebibyte), "it is a link, and this file is never read through one"},
+        {"zero.dat", DataFileLimits(kMebibyte), "it is a link, and this file is never read through one"},
+        {"zero.dat", kAssetLimits, "it is a character device, not a regular file"},
+        {"big.json", DataFileLimits(1000), "it holds 2000 bytes, more than the 1000 bytes such a file may hold"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string error;
+        EXPECT_FALSE(ReadFileBytes(folder / c.name, c.limits, &error).has_value());
+        EXPECT_EQ(error, "cannot read " + (folder / c.name).string() + ": " + c.reason);
+    }
+    // What the rules allow is read: a link among the assets, a file at its bound.
+    EXPECT_EQ(ReadFileText(folder / "link.json", kAssetLimits).value_or("<refused>"), "{}");
+    EXPECT_EQ(ReadFileText(folder / "big.json", DataFileLimits(2000)).value_or("<refused>").size(), 2000u);
+}
+
+// A killed process whose id has come round again to this one left its temporary file:
+// the save takes another name instead of failing on "File exists".
+TEST(FileIo, ATemporaryFileLeftUnderThisProcesssIdDoesNotStopASave) {
+    TempFolder folder;
+    for (int n = 0; n < 8; ++n)
+        PutFile(folder / (".prefs.json.tmp." + std::to_string(::getpid()) + "." + std::to_string(n)), "stale");
+    for (int n = 0; n < 4; ++n) {
+        const WriteResult result = WriteFileAtomic(folder / "prefs.json", "fresh " + std::to_string(n));
+        ASSERT_TRUE(result.ok) << result.error;
+    }
+    EXPECT_EQ(FileText(folder / "prefs.json"), "fresh 3");
 }
 
 TEST(FileIo, TheFilesWhoseLatestSaveFailedAreNamedUntilASaveOfThemWorks) {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include "engine/render/capture.hpp"
 #include "tests/engine/platform/temp_folder.hpp"
 
@@ -25,11 +27,12 @@ TEST(LoadImageFile, GreyPicturesComeAsRgbaWithTheBottomRowFirst) {
 TEST(LoadImageFile, MissingAndBrokenFilesAreNamed) {
     platform_test::TempFolder folder;
     platform_test::PutFile(folder / "broken.png", "this is not a picture");
-    for (const char* name : {"missing.png", "broken.png"}) {
+    ASSERT_EQ(::mkfifo((folder / "fifo.png").c_str(), 0644), 0);  // refused at once, never waited on
+    for (const char* name : {"missing.png", "broken.png", "fifo.png"}) {
         std::string error;
         const std::string path = (folder / name).string();
         EXPECT_FALSE(LoadImageFile(path, error)) << name;
-        EXPECT_EQ(error.rfind(path, 0), 0u) << error;
+        EXPECT_NE(error.find(path), std::string::npos) << error;
     }
 }
 

@@ -441,7 +441,7 @@ TEST_F(DataManagerTest, KilledWhileSavingTheFileAlwaysHoldsAWholeRecord) {
         // moment may the file be anything but one whole record. (Reaping the children at
         // the end lets their teardown overlap the next ones.)
         std::string error;
-        std::optional<std::vector<std::byte>> bytes = ReadFileBytes(file, &error);
+        std::optional<std::vector<std::byte>> bytes = ReadFileBytes(file, engine::DataFileLimits(kMaxSaveFileBytes), &error);
         ASSERT_TRUE(bytes) << "after kill " << kill_number << ": " << error;
         DecodeResult decoded = DecodeGameData(
             std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()));
