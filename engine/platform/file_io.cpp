@@ -24,6 +24,16 @@ std::atomic<unsigned> g_temp_counter{0};
 
 std::string SystemReason(int error_number) { return std::strerror(error_number); }
 
+const char* KindOf(mode_t mode) {
+    if (S_ISDIR(mode)) return "a folder";
+    if (S_ISFIFO(mode)) return "a FIFO";
+    if (S_ISCHR(mode)) return "a character device";
+    if (S_ISBLK(mode)) return "a block device";
+    if (S_ISSOCK(mode)) return "a socket";
+    return "not a regular file";
+}
+
+
 WriteResult Failure(const std::filesystem::path& path, std::string_view what, std::string_view reason) {
     return {false, "cannot save " + path.string() + ": " + std::string(what) + ": " + std::string(reason)};
 }
@@ -103,6 +113,14 @@ WriteResult WriteReplacing(const std::filesystem::path& path, std::span<const st
     if (path.empty() || !path.has_filename()) return Failure(path, "checking the path", "no file name");
     std::filesystem::path folder = path.parent_path().empty() ? std::filesystem::path(".") : path.parent_path();
 
+    // A FIFO, a device or a socket in the file's place is not the game's to replace (the rename
+    // would, without a word; over a folder it fails by itself). A link is replaced by the file,
+    // never written through.
+    struct stat present {};
+    if (::lstat(path.c_str(), &present) == 0 && !S_ISREG(present.st_mode) && !S_ISLNK(present.st_mode) &&
+        !S_ISDIR(present.st_mode))
+        return Failure(path, "checking the path", std::string("it is ") + KindOf(present.st_mode) + ", not a regular file");
+
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     if (ec) return Failure(path, "creating the folder " + folder.string(), ec.message());
@@ -158,15 +176,6 @@ WriteResult WriteFileAtomic(const std::filesystem::path& path, std::string_view 
 }
 
 namespace {
-
-const char* KindOf(mode_t mode) {
-    if (S_ISDIR(mode)) return "a folder";
-    if (S_ISFIFO(mode)) return "a FIFO";
-    if (S_ISCHR(mode)) return "a character device";
-    if (S_ISBLK(mode)) return "a block device";
-    if (S_ISSOCK(mode)) return "a socket";
-    return "not a regular file";
-}
 
 std::string SizeText(std::size_t bytes) {
     if (bytes >= kMebibyte && bytes % kMebibyte == 0) return std::to_string(bytes / kMebibyte) + " MiB";

@@ -157,13 +157,24 @@ bool Preferences::Load() {
 
     std::string error;
     std::optional<std::string> text = ReadFileText(path, DataFileLimits(kMaxFileBytes), &error);
-    if (!text) {
-        Log::Warning("Preferences: " + error + "; starting empty");
-        return false;
-    }
-
+    std::optional<std::string> damage;
     decltype(_values) loaded;
-    std::optional<std::string> damage = ParseInto(*text, loaded);
+    if (!text) {
+        // What is not a settings file at all (a link, a FIFO, something huge) goes aside like
+        // a damaged one, so the next save has the place; a file that cannot be read just now
+        // stays where it is.
+        const std::filesystem::file_type type = std::filesystem::symlink_status(path, ec).type();
+        const bool tooLarge = type == std::filesystem::file_type::regular &&
+                              std::filesystem::file_size(path, ec) > kMaxFileBytes && !ec;
+        if (type == std::filesystem::file_type::regular && !tooLarge) {
+            Log::Warning("Preferences: " + error + "; starting empty");
+            return false;
+        }
+        const std::string said = "cannot read " + path.string() + ": ";
+        damage = error.rfind(said, 0) == 0 ? error.substr(said.size()) : error;
+    } else {
+        damage = ParseInto(*text, loaded);
+    }
     if (!damage) {
         _values = std::move(loaded);
         return true;

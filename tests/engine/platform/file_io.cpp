@@ -232,6 +232,25 @@ TEST(FileIo, TheReaderRefusesWhatIsNotARegularFileOfItsSize) {
     EXPECT_EQ(ReadFileText(folder / "big.json", DataFileLimits(2000)).value_or("<refused>").size(), 2000u);
 }
 
+// A save never replaces a FIFO, a device or a folder standing where its file goes; it
+// replaces a link by the file instead of writing through it.
+TEST(FileIo, ASaveRefusesWhatIsNotAFileAndReplacesALinkInsteadOfFollowingIt) {
+    TempFolder folder;
+    ASSERT_EQ(::mkfifo((folder / "fifo.json").c_str(), 0644), 0);
+    std::filesystem::create_directory(folder / "folder.json");
+    const WriteResult fifo = WriteFileAtomic(folder / "fifo.json", "x");
+    EXPECT_EQ(fifo.error, "cannot save " + (folder / "fifo.json").string() +
+                              ": checking the path: it is a FIFO, not a regular file");
+    EXPECT_FALSE(WriteFileAtomic(folder / "folder.json", "x").ok);
+
+    PutFile(folder / "elsewhere.txt", "untouched");
+    std::filesystem::create_symlink(folder / "elsewhere.txt", folder / "linked.json");
+    ASSERT_TRUE(WriteFileAtomic(folder / "linked.json", "saved").ok);
+    EXPECT_EQ(FileText(folder / "elsewhere.txt"), "untouched");
+    EXPECT_FALSE(std::filesystem::is_symlink(folder / "linked.json"));
+    EXPECT_EQ(FileText(folder / "linked.json"), "saved");
+}
+
 // A killed process whose id has come round again to this one left its temporary file:
 // the save takes another name instead of failing on "File exists".
 TEST(FileIo, ATemporaryFileLeftUnderThisProcesssIdDoesNotStopASave) {

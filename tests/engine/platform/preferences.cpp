@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cmath>
 
 #include <nlohmann/json.hpp>
@@ -170,6 +172,50 @@ TEST(Preferences, ADamagedFileIsMovedAsideWithOneWarningAndTheStoreStartsEmpty) 
         Preferences reloaded(folder.Path());
         EXPECT_TRUE(reloaded.Load());
         EXPECT_EQ(reloaded.GetInt("Level"), 1);
+    }
+}
+
+// What stands in the settings' place without being a settings file goes aside whole (a link
+// is moved, never followed; a FIFO is never waited on), and the next save has the place.
+TEST(Preferences, WhatIsNotASettingsFileIsMovedAsideUnreadAndTheNextSaveTakesItsPlace) {
+    struct Case {
+        const char* what;
+        void (*make)(const std::filesystem::path& prefs, const std::filesystem::path& folder);
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"a FIFO", [](const auto& prefs, const auto&) { ASSERT_EQ(::mkfifo(prefs.c_str(), 0644), 0); },
+         "it is a FIFO, not a regular file"},
+        {"a link to another file",
+         [](const auto& prefs, const auto& folder) {
+             PutFile(folder / "secret.txt", R"({"strings":{"Mail":"private"}})");
+             std::filesystem::create_symlink(folder / "secret.txt", prefs);
+         },
+         "it is a link, and this file is never read through one"},
+        {"a link to /dev/zero", [](const auto& prefs, const auto&) { std::filesystem::create_symlink("/dev/zero", prefs); },
+         "it is a link, and this file is never read through one"},
+        {"a huge file", [](const auto& prefs, const auto&) { std::filesystem::resize_file((PutFile(prefs, ""), prefs), 5 << 20); },
+         "it holds 5242880 bytes, more than the 4 MiB such a file may hold"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder folder;
+        const auto path = folder / "prefs.json";
+        c.make(path, folder.Path());
+        Preferences prefs(folder.Path());
+        LogCapture log;
+
+        EXPECT_FALSE(prefs.Load());
+        EXPECT_FALSE(prefs.HasKey("Mail"));
+        ASSERT_EQ(log.Lines().size(), 1u);
+        EXPECT_EQ(log.Texts(LogLevel::Warning),
+                  std::vector<std::string>{"Preferences file " + path.string() + " is damaged (" + c.reason +
+                                           "); moved it aside to " + path.string() + ".bad, starting empty"});
+        EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(path.string() + ".bad")));
+
+        prefs.SetInt("Level", 2);
+        ASSERT_TRUE(prefs.Save());
+        EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(path)));
     }
 }
 
