@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
   cmake g++ pkg-config
   clang libclang-rt-dev  # the second holds clang's sanitizer runtimes, only recommended by clang
-  libsdl2-dev libsdl2-mixer-dev
+  libsdl2-dev
   libgl-dev libepoxy-dev
   libbullet-dev libglm-dev nlohmann-json3-dev
   libstb-dev fonts-dejavu-core libcli11-dev

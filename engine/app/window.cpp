@@ -9,7 +9,7 @@
 
 #include "engine/app/window_events.hpp"
 #include "engine/audio/audio_backend.hpp"
-#include "engine/audio/mixer_backend.hpp"
+#include "engine/audio/device_backend.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/world.hpp"
 #include "engine/input/input.hpp"
@@ -114,9 +114,9 @@ void Window::Frame(World& world) {
     SDL_GL_SwapWindow(_window);
     if (!_soundOpened) {
         Log::Trace("first frame presented");
-        // The sound device takes a while to open (and SDL2_mixer to load): the first frame
+        // The sound device takes a while to open: the first frame
         // is on the screen before it does; what plays meanwhile goes on through it.
-        AudioSystem::Of(world).HandOverTo(MixerBackend::Open());
+        AudioSystem::Of(world).HandOverTo(DeviceBackend::Open());
         _soundOpened = true;
     }
     Pace(world);

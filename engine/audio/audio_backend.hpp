@@ -1,4 +1,4 @@
-// AudioBackend: where voices are heard (SDL2_mixer) or only written down (the
+// AudioBackend: where voices are heard (SDL's audio device) or only written down (the
 // silent backend of headless runs and tests). AudioSystem: the world's audio,
 // which owns the backend, keeps every playing voice with its position, and
 // moves them on each frame by real time, as a sound card would.
@@ -28,7 +28,7 @@ class AudioBackend {
 public:
     virtual ~AudioBackend() = default;
 
-    // "silent" or "mixer", for the logs.
+    // "silent" or "device", for the logs.
     virtual std::string_view Name() const = 0;
     // Starts clip from its beginning as voice id, at volume (0..1, every mute and scale
     // already applied), once or looping until stopped.

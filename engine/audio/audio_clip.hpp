@@ -68,7 +68,7 @@ public:
     // Makes the samples now when they are not there yet (any thread; safe to call often).
     void Make() const;
 
-    // The same sound at another rate (linear interpolation), e.g. the mixer device's rate.
+    // The same sound at another rate (linear interpolation), e.g. the sound device's rate.
     AudioClip Resampled(int sampleRate) const;
     // Interleaved signed 16-bit stereo (left, right, left, ...) at the clip's own rate,
     // clamped to [-1, 1] first. Mix_QuickLoad_RAW does not copy, so keep the vector alive
