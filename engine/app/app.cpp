@@ -24,6 +24,7 @@
 #include "engine/data/scene_file.hpp"
 #include "engine/platform/clock.hpp"
 #include "engine/platform/data_folder.hpp"
+#include "engine/platform/data_folder_lock.hpp"
 #include "engine/platform/file_io.hpp"
 #include "engine/platform/preferences.hpp"
 #include "engine/platform/publisher.hpp"
@@ -252,6 +253,14 @@ int RunApp(const AppConfig& config, const GameSetup& setup) {
     Log::SetTracing(true);
 
     if (!config.dataDir.empty()) DataFolder::SetOverride(config.dataDir);
+    // One game per data folder, held to the end of the run (the kernel lets it go with the
+    // process), and taken before anything there is read, cleaned up or written.
+    std::string lockError;
+    const std::optional<DataFolderLock> lock = DataFolderLock::Take(DataFolder::Path(), lockError);
+    if (!lock) {
+        Log::Error(lockError);
+        return kExitRefused;
+    }
     const std::uint64_t seed = config.seed ? static_cast<std::uint64_t>(*config.seed)
                                            : static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
     RandomKeys::Seed(seed * 0x9E3779B97F4A7C15ull + 1);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 #include <thread>
 
 #include <epoxy/gl.h>
@@ -38,6 +39,38 @@ private:
     GlRenderer& _renderer;
 };
 
+// Driver names as SDL compares them: case aside.
+bool SameDriver(std::string_view a, std::string_view b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](char x, char y) { return SDL_tolower(x) == SDL_tolower(y); });
+}
+
+// SDL's video drivers whose windows nobody sees. With no display to be had SDL falls back on
+// "offscreen" by itself, and a run there would go on for ever, invisible.
+bool ShowsNothing(std::string_view driver) {
+    return SameDriver(driver, "offscreen") || SameDriver(driver, "dummy") || SameDriver(driver, "evdev");
+}
+
+// Whether SDL_VIDEODRIVER names the driver: a comma-separated list, as SDL reads it.
+bool AskedFor(std::string_view driver) {
+    const char* hint = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    std::string_view asked = hint ? hint : "";
+    for (std::size_t start = 0; start <= asked.size();) {
+        const std::size_t comma = std::min(asked.find(',', start), asked.size());
+        if (SameDriver(asked.substr(start, comma - start), driver)) return true;
+        start = comma + 1;
+    }
+    return false;
+}
+
+// A display a player can see: SDL's video came up, and not on a driver that shows nothing
+// unless the player asked for that one (an offscreen run that writes screenshots, say).
+bool DisplayShown() {
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver && (!ShowsNothing(driver) || AskedFor(driver));
+}
+
 double SteadySeconds() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
@@ -58,7 +91,7 @@ Window::Window(const AppConfig& config)
 std::unique_ptr<Window> Window::Open(const AppConfig& config, std::string& whyNot) {
     // A click that brings the window to the front also plays, as a tap on a phone does.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    if (!DisplayShown()) {
         whyNot = "No display";
         SDL_Quit();
         return nullptr;

@@ -50,7 +50,9 @@ public:
 
     // Opens the window and its GL context for a run. Null when there is no display
     // or no OpenGL 3.3 to be had, with `whyNot` set to "No display" or "No OpenGL 3.3
-    // context"; the caller says what the run does instead.
+    // context"; the caller says what the run does instead. A video driver that shows
+    // nothing (SDL's "offscreen", "dummy", "evdev") counts as no display unless
+    // SDL_VIDEODRIVER asked for it.
     static std::unique_ptr<Window> Open(const AppConfig& config, std::string& whyNot);
     ~Window();  // closes the GL context, the window and SDL
     Window(const Window&) = delete;

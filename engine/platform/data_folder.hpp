@@ -27,7 +27,8 @@ public:
     // The folder SetOverride chose, or nullopt while the environment decides.
     static std::optional<std::filesystem::path> Override();
     // The current data folder, resolved once per override change. It is not created
-    // here: the first save creates it, so reading never leaves folders behind.
+    // here, so a lookup never leaves folders behind: a game's run makes it when it takes
+    // the folder's lock (DataFolderLock), and a save makes what it needs.
     static std::filesystem::path Path();
 };
 

@@ -1,4 +1,5 @@
-# Without a display, or without OpenGL 3.3, the program says so in one line and
+# Without a display (also when the only video driver left is one that shows nothing, unless
+# it was asked for), or without OpenGL 3.3, the program says so in one line and
 # plays headless when a script or the bot ends the run: the script still runs to
 # its end, and a screenshot is refused in one line. With nothing to end the run
 # it says how to play headless and ends with status 1; --headless alone is a
@@ -40,6 +41,35 @@ expect_refused "$status" "No display"
 "${nodisplay[@]}" "$BOBBIN" --seed 7 --data-dir "$DATA/bot" --autoplay 1 >"$out" 2>&1 \
   || { status=$?; cat "$out" >&2; fail "no display, autoplay: exit status $status"; }
 expect_order "$out" "No display: playing headless" "autoplay: 1 of 1 levels won in $(grep -Eo 'won in [0-9.]+' "$out" | awk '{print $3}') game seconds"
+
+# No display and no video driver named, as on a text console or over ssh: SDL falls back on
+# its offscreen driver by itself, whose window nobody sees, so that is no display either.
+# A login session has a runtime folder (without one Wayland's library complains on stderr).
+runtime="$DATA/runtime"
+mkdir -m 700 "$runtime"
+unpinned=(env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER XDG_RUNTIME_DIR="$runtime" timeout 60)
+status=0
+"${unpinned[@]}" "$BOBBIN" --seed 7 --data-dir "$DATA" >"$out" 2>"$err" || status=$?
+expect_refused "$status" "No display"
+"${unpinned[@]}" "$BOBBIN" "${args[@]}" >"$out" 2>&1 \
+  || { status=$?; cat "$out" >&2; fail "no display, no driver named: exit status $status"; }
+expect_headless "No display"
+
+# Named, the offscreen driver is the player's choice (frames for screenshots, no screen):
+# the run opens its window there, where GL is to be had.
+# (The GL driver keeps allocations to the end, as on Xvfb: see support/xvfb.bash.)
+status=0
+env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=offscreen XDG_RUNTIME_DIR="$runtime" LIBGL_ALWAYS_SOFTWARE=1 \
+  ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" timeout 60 "$BOBBIN" "${args[@]}" >"$out" 2>&1 \
+  || status=$?
+[ "$status" -eq 0 ] || { cat "$out" >&2; fail "the offscreen driver named: exit status $status"; }
+! grep -q "^No display" "$out" || { cat "$out" >&2; fail "the offscreen driver named: taken for no display"; }
+if grep -Fxq "No OpenGL 3.3 context: playing headless" "$out"; then
+  echo "no GL on the offscreen driver here: it played headless"
+else
+  expect_order "$out" "# first frame presented" "Screenshot written to $DATA/shot.png" "# done quit"
+fi
+rm -f "$DATA/shot.png"
 
 # --headless with nothing to end the run: a wrong command line, in one line.
 status=0
