@@ -34,15 +34,15 @@ std::optional<Clock::time_point> ContactForm::LastSend() {
     if (!prefs.HasKey(PpkContactLastSend)) return std::nullopt;
     const std::string text = prefs.GetString(PpkContactLastSend, "");
     const std::optional<std::int64_t> millis = ParseMilliseconds(text);
-    if (!millis) {
-        if (_reportedBadText != text) {
-            _reportedBadText = text;
-            engine::Log::Warning(prefs.FilePath().string() + ": the stored " + PpkContactLastSend + " time \"" + text +
-                                 "\" is not a number; the contact form does not wait for it");
-        }
-        return std::nullopt;
+    const std::optional<Clock::time_point> moment = millis ? engine::Clock::FromMilliseconds(*millis) : std::nullopt;
+    if (!moment && _reportedBadText != text) {
+        _reportedBadText = text;
+        const std::string what =
+            millis ? std::string("is outside the times the game reads, ") + engine::Clock::kRangeText : "is not a number";
+        engine::Log::Warning(prefs.FilePath().string() + ": the stored " + PpkContactLastSend + " time \"" + text +
+                             "\" " + what + "; the contact form does not wait for it");
     }
-    return Clock::time_point(std::chrono::duration_cast<Clock::duration>(std::chrono::milliseconds(*millis)));
+    return moment;
 }
 
 void ContactForm::StoreLastSend(Clock::time_point moment) {

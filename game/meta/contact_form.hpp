@@ -12,7 +12,9 @@
 // milliseconds since 1970 in UTC, as text), so neither a reload of the main scene
 // nor a restart lifts the limit. When the clock reads earlier than that time (it was
 // set back), a message is refused and the wait starts again from the clock's time,
-// so the form is never shut for longer than 10 minutes.
+// so the form is never shut for longer than 10 minutes. A stored time that is no number,
+// or outside the times the game reads (engine/platform/clock.hpp), is said once and
+// holds nothing back.
 //
 // The send button has three children: its caption (0), its decoration (1) and the
 // waiting caption (2, which holds _buttonWaitText); a scene whose button has fewer

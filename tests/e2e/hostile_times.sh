@@ -1,7 +1,10 @@
 # Times outside the ones the game reads (1970-01-01T00:00:00Z to 2199-12-31T23:59:59Z),
-# from the command line and play scripts. A --clock outside them is a wrong command line
-# and a clock line outside them a refused script, each in one line; a clock that reaches
-# the end holds there, so nothing written wraps round to 1816.
+# from every way a time comes in. A --clock outside them is a wrong command line and a
+# clock line outside them a refused script, each in one line; a clock that reaches the
+# end holds there, so nothing written wraps round to 1816. A stored time outside them
+# (the contact form's CONTACT_LAST_SEND, the free coins' DAILY_REWARD, the record's
+# LastLogin), the 64-bit extremes included, is one warning and counts as nothing stored.
+# A stored reward time more than six hours ahead (a clock set back) waits six hours.
 source "$(dirname "$0")/support/lib.bash"
 out="$DATA/out.txt"
 script="$DATA/script.play"
@@ -78,4 +81,79 @@ EOF
 run "$DATA/end" --seed 1 --clock 2199-12-31T23:59:59Z -- "wait 0.5" "quit"
 only_line ""  # every time stored at the end reads back
 
+# ---------------------------------------------------------------- stored times
+template="$DATA/template"
+first_start "$template"
+send=("wait 0.5" "tap ContactBtn" "tap MessageField" 'type "Sent after damage"' "tap SendBtn" "wait 2" "quit")
+# prefs_with KEY VALUE DIR: DIR's settings hold only that text.
+prefs_with() { printf '{"floats": {}, "ints": {}, "strings": {"%s": "%s"}}\n' "$1" "$2" >"$3/prefs.json"; }
+stored() { python3 -c 'import json, sys; print(json.load(open(sys.argv[1]))["strings"].get(sys.argv[2], "none"))' "$2/prefs.json" "$1"; }
+
+# CONTACT_LAST_SEND outside the range: nothing stored, so a message goes.
+for value in 9223372036854775807 -9223372036854775807 -9223372036854775808 7258118400000 -1; do
+  dir="$DATA/send$value"
+  cp -r "$template" "$dir"
+  prefs_with CONTACT_LAST_SEND "$value" "$dir"
+  run "$dir" --seed 1 -- "${send[@]}"
+  [ "$status" -eq 0 ] || { cat "$out" >&2; fail "CONTACT_LAST_SEND $value: status $status"; }
+  only_line "$dir/prefs.json: the stored CONTACT_LAST_SEND time \"$value\" is outside the times the game reads, $range; the contact form does not wait for it"
+  expect_line "$out" "# contact message saved in outbox.jsonl"
+  [ "$(stored CONTACT_LAST_SEND "$dir")" != "$value" ] || fail "CONTACT_LAST_SEND $value was not replaced"
+done
+
+# DAILY_REWARD outside the range (the 64-bit extremes, year 1, 2200): a fresh wait of six hours.
+for value in 9223372036854775807 -9223372036854775807 -9223372036854775808 0 693937152000000000; do
+  dir="$DATA/reward$value"
+  cp -r "$template" "$dir"
+  prefs_with DAILY_REWARD "$value" "$dir"
+  run "$dir" --seed 1 -- "wait 0.5" "quit"
+  [ "$status" -eq 0 ] || { cat "$out" >&2; fail "DAILY_REWARD $value: status $status"; }
+  only_line "The stored DAILY_REWARD time \"$value\" is outside the times the game reads, $range; treating it as not set"
+  expect_line "$out" "# caption FreeCoinsTime 6:00:00"
+  [ "$(stored DAILY_REWARD "$dir")" != "$value" ] || fail "DAILY_REWARD $value was not replaced"
+done
+
+# at_most_six_hours: no wait shown is longer than six hours.
+at_most_six_hours() {
+  if grep -E '^# caption FreeCoinsTime ([0-9]{2,}|[7-9]|6:(0[1-9]|[1-5][0-9]):|6:00:0[1-9])' "$out"; then
+    fail "a wait of more than six hours"
+  fi
+}
+
+# A reward time of 2030 on a clock set back to 1971: six hours, counting down, no warning.
+dir="$DATA/reward_ahead"
+cp -r "$template" "$dir"
+prefs_with DAILY_REWARD 640290528000000000 "$dir"
+run "$dir" --seed 1 --clock 1971-01-01T00:00:00Z -- "wait 0.6" "tap CloseDaily" "wait 2" "quit"
+[ "$status" -eq 0 ] || { cat "$out" >&2; fail "the reward ahead: status $status"; }
+only_line ""
+expect_order "$out" "# caption FreeCoinsTime 6:00:00" "# caption FreeCoinsTime 5:59:59" "# caption FreeCoinsTime 5:59:58"
+at_most_six_hours
+
+# Free coins claimed, then the clock set back to 1971 while the start screen shows.
+dir="$DATA/claim_back"
+cp -r "$template" "$dir"
+prefs_with DAILY_REWARD 637134336000000000 "$dir"  # 2020: the button shows
+run "$dir" --seed 1 -- "wait 0.5" "tap FreeCoinsBtn" "clock 1971-01-01T00:00:00Z" "wait 1.5" "quit"
+[ "$status" -eq 0 ] || { cat "$out" >&2; fail "the claim and the clock set back: status $status"; }
+expect_order "$out" "# done tap FreeCoinsBtn" "# clock 1971-01-01T00:00:00Z" "# caption FreeCoinsTime 5:59:59"
+at_most_six_hours
+
+# LastLogin outside the range: one warning, and the start counts as a new day.
+for login in "30.03.1816 00:00:00" "31.12.1969 23:59:59" "01.01.2200 00:00:00" "31.12.9999 23:59:59"; do
+  dir="$DATA/login${login// /_}"
+  cp -r "$template" "$dir"
+  python3 - "$dir/GD/RV.dat" "$login" <<'EOF'
+import re, sys
+path, login = sys.argv[1], sys.argv[2].encode()
+data = open(path, "rb").read()
+old = re.findall(rb"\d\d\.\d\d\.\d{4} \d\d:\d\d:\d\d", data)
+assert len(old) == 1, old
+open(path, "wb").write(data.replace(old[0], login))
+EOF
+  run "$dir" --seed 1 -- "wait 0.6" "tap CloseDaily" "wait 0.5" "quit"
+  [ "$status" -eq 0 ] || { cat "$out" >&2; fail "LastLogin $login: status $status"; }
+  only_line "$dir/GD/RV.dat: LastLogin \"$login\" is outside the times the game reads, $range; counted as no login"
+  expect_line "$out" "# daily day 2 new, calendar shown"
+done
 echo "hostile times: ok"

@@ -231,6 +231,31 @@ TEST_F(ContactFormTest, ADamagedStoredTimeIsSaidOnceAndHoldsNothingBack) {
     EXPECT_EQ(StoredLastSend(), Millis(kStart)) << "replaced by the time of the message sent";
 }
 
+// Stored times outside the times the game reads, the 64-bit extremes among them: said
+// once, and nothing is held back by them.
+TEST_F(ContactFormTest, AStoredTimeOutsideTheRangeIsSaidOnceAndHoldsNothingBack) {
+    for (const char* stored : {"9223372036854775807", "-9223372036854775807", "-9223372036854775808",
+                               "7258118400000", "-1"}) {
+        std::filesystem::remove(ContactOutbox::Path());
+        engine::Preferences::Shared().SetString(ContactForm::PpkContactLastSend, stored);
+        engine::LogCapture log;
+        ContactForm& form = Open();
+        form.Reset();
+        Send("Sent over a damaged time");
+        EXPECT_FALSE(Shown(form._error.Get())) << stored << ": " << form._errorText->text;
+        EXPECT_EQ(OutboxMessages().size(), 1u) << stored;
+        const std::string warning = engine::Preferences::Shared().FilePath().string() +
+                                    ": the stored CONTACT_LAST_SEND time \"" + stored +
+                                    "\" is outside the times the game reads, 1970-01-01T00:00:00Z to "
+                                    "2199-12-31T23:59:59Z; the contact form does not wait for it";
+        EXPECT_EQ(log.Texts(engine::LogLevel::Warning), std::vector<std::string>{warning}) << stored;
+        EXPECT_EQ(StoredLastSend(), Millis(kStart + std::chrono::duration_cast<Clock::duration>(
+                                                        std::chrono::duration<double>(g_clockSeconds))));
+        CloseAfterThanks();
+        g_clockSeconds += 11 * 60;
+    }
+}
+
 // ---------------------------------------------------------------- the outbox
 
 TEST_F(ContactFormTest, EachMessageIsOneWholeLineWhateverWasTypedAndEarlierOnesStay) {
