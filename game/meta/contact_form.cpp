@@ -4,6 +4,7 @@
 
 #include "engine/core/log.hpp"
 #include "engine/platform/clock.hpp"
+#include "engine/platform/file_io.hpp"
 #include "engine/platform/preferences.hpp"
 #include "engine/ui/utf8.hpp"
 #include "game/meta/contact_outbox.hpp"
@@ -29,7 +30,18 @@ engine::RuleBroken ContactForm::CheckButton() const {
     return {};
 }
 
+void ContactForm::Awake() {
+    if (std::optional<std::string> outbox = engine::ReadFileText(ContactOutbox::Path()))
+        _outboxLastSent = ContactOutbox::LastSent(*outbox);
+}
+
 std::optional<Clock::time_point> ContactForm::LastSend() {
+    const std::optional<Clock::time_point> stored = StoredLastSend();
+    if (_outboxLastSent && (!stored || *stored < *_outboxLastSent)) return _outboxLastSent;
+    return stored;
+}
+
+std::optional<Clock::time_point> ContactForm::StoredLastSend() {
     const engine::Preferences& prefs = engine::Preferences::Shared();
     if (!prefs.HasKey(PpkContactLastSend)) return std::nullopt;
     const std::string text = prefs.GetString(PpkContactLastSend, "");
@@ -65,6 +77,7 @@ void ContactForm::Submit() {
             // The clock was set back: the wait starts again from its time instead of lasting
             // until it catches up with the stored one.
             StoreLastSend(now);
+            _outboxLastSent.reset();  // the outbox's last message is as far ahead
             ShowError(kWaitBetweenMessages);
             return;
         }

@@ -89,7 +89,8 @@ send=("wait 0.5" "tap ContactBtn" "tap MessageField" 'type "Sent after damage"' 
 prefs_with() { printf '{"floats": {}, "ints": {}, "strings": {"%s": "%s"}}\n' "$1" "$2" >"$3/prefs.json"; }
 stored() { python3 -c 'import json, sys; print(json.load(open(sys.argv[1]))["strings"].get(sys.argv[2], "none"))' "$2/prefs.json" "$1"; }
 
-# CONTACT_LAST_SEND outside the range: nothing stored, so a message goes.
+# CONTACT_LAST_SEND outside the range: nothing stored, so a message goes; with a message
+# of a second ago in the outbox, it is held back all the same.
 for value in 9223372036854775807 -9223372036854775807 -9223372036854775808 7258118400000 -1; do
   dir="$DATA/send$value"
   cp -r "$template" "$dir"
@@ -99,6 +100,11 @@ for value in 9223372036854775807 -9223372036854775807 -9223372036854775808 72581
   only_line "$dir/prefs.json: the stored CONTACT_LAST_SEND time \"$value\" is outside the times the game reads, $range; the contact form does not wait for it"
   expect_line "$out" "# contact message saved in outbox.jsonl"
   [ "$(stored CONTACT_LAST_SEND "$dir")" != "$value" ] || fail "CONTACT_LAST_SEND $value was not replaced"
+
+  prefs_with CONTACT_LAST_SEND "$value" "$dir"
+  run "$dir" --seed 1 -- "${send[@]}"
+  expect_line "$out" "# contact error Please wait for 10 minutes to send another message"
+  [ "$(grep -c '' "$dir/outbox.jsonl")" -eq 1 ] || fail "CONTACT_LAST_SEND $value: a second message went"
 done
 
 # DAILY_REWARD outside the range (the 64-bit extremes, year 1, 2200): a fresh wait of six hours.
