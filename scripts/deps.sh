@@ -11,6 +11,7 @@ packages=(
   libstb-dev fonts-dejavu-core libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth libgl1-mesa-dri
+  strace  # the tests that count the game's reads and kill it mid-save
 )
 
 missing=()

@@ -119,8 +119,11 @@ public:
                     for (int i = 0; i < command.frames && !QuitRequested(); ++i) Frame();
                     break;
                 case ScriptCommand::Kind::Clock:
-                    if (command.clockAt) Clock::Set(*command.clockAt);
-                    else Clock::Advance(command.clockBy);
+                    if (!(command.clockAt ? Clock::Set(*command.clockAt) : Clock::Advance(command.clockBy))) {
+                        Log::Error(script.file + ":" + std::to_string(command.line) + ": " + command.text + ": " +
+                                   kClockWouldLeave + " (it reads " + Clock::FormatUtc(Clock::Now()) + ")");
+                        return kExitRefused;
+                    }
                     Log::Trace("clock " + Clock::FormatUtc(Clock::Now()));
                     break;
                 case ScriptCommand::Kind::Reload:
@@ -253,36 +256,37 @@ int RunApp(const AppConfig& config, const GameSetup& setup) {
     Log::SetTracing(true);
 
     if (!config.dataDir.empty()) DataFolder::SetOverride(config.dataDir);
+    // (An unseeded run's seed from the steady clock: the system's may read anything, past 2262 too.)
+    const std::uint64_t seed = config.seed ? static_cast<std::uint64_t>(*config.seed)
+                                           : static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    RandomKeys::Seed(seed * 0x9E3779B97F4A7C15ull + 1);
+    std::optional<std::chrono::system_clock::time_point> clockStart = config.clockStart;
+    // A run set to a moment reads the clock from there, advancing with the frames. A seeded
+    // run replays the same: the wall clock the game reads starts at a fixed moment (derived
+    // from the seed) and advances with the frames.
+    if (!clockStart && config.seed)
+        clockStart = std::chrono::system_clock::time_point(std::chrono::seconds(1798761600)) +
+                     std::chrono::milliseconds(seed % 1000);
+    if (clockStart) Clock::SetFixed(*clockStart, ClockWorldSeconds);
+
+    std::optional<PlayScript> script;
+    if (!config.script.empty()) {
+        std::string error;
+        script = PlayScript::Load(config.script, error, clockStart);
+        if (!script) {
+            Log::Error(error);
+            return kExitRefused;
+        }
+    }
+
     // One game per data folder, held to the end of the run (the kernel lets it go with the
-    // process), and taken before anything there is read, cleaned up or written.
+    // process), and taken before anything there is read, cleaned up or written; after the
+    // script is read, so a refused script has not made the folder.
     std::string lockError;
     const std::optional<DataFolderLock> lock = DataFolderLock::Take(DataFolder::Path(), lockError);
     if (!lock) {
         Log::Error(lockError);
         return kExitRefused;
-    }
-    const std::uint64_t seed = config.seed ? static_cast<std::uint64_t>(*config.seed)
-                                           : static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
-    RandomKeys::Seed(seed * 0x9E3779B97F4A7C15ull + 1);
-    if (config.clockStart) {
-        // A run set to a moment reads the clock from there, advancing with the frames.
-        Clock::SetFixed(*config.clockStart, ClockWorldSeconds);
-    } else if (config.seed) {
-        // A seeded run replays the same: the wall clock the game reads starts at a fixed
-        // moment (derived from the seed) and advances with the frames.
-        Clock::SetFixed(std::chrono::system_clock::time_point(std::chrono::seconds(1798761600)) +
-                            std::chrono::milliseconds(seed % 1000),
-                        ClockWorldSeconds);
-    }
-
-    std::optional<PlayScript> script;
-    if (!config.script.empty()) {
-        std::string error;
-        script = PlayScript::Load(config.script, error);
-        if (!script) {
-            Log::Error(error);
-            return kExitRefused;
-        }
     }
 
     const std::filesystem::path layers = Resources::AssetsRoot() / "layers.json";

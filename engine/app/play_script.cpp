@@ -1,5 +1,6 @@
 #include "engine/app/play_script.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/platform/clock.hpp"
@@ -79,7 +80,12 @@ std::optional<std::string> QuotedText(const std::string& rest) {
 
 }  // namespace
 
-std::optional<PlayScript> PlayScript::Parse(const std::string& text, const std::string& file, std::string& error) {
+std::optional<PlayScript> PlayScript::Parse(const std::string& text, const std::string& file, std::string& error,
+                                            std::optional<std::chrono::system_clock::time_point> clockStart) {
+    // The earliest the clock can read when the next command runs, when the script can tell:
+    // from the start it was given or its last set, on by its moves. What the commands in
+    // between take only moves it on, so a move past the end of the range is sure to leave it.
+    std::optional<std::chrono::system_clock::time_point> clockAtLeast = clockStart;
     PlayScript script;
     script.file = file;
     std::istringstream lines(text);
@@ -176,10 +182,21 @@ std::optional<PlayScript> PlayScript::Parse(const std::string& text, const std::
             c.seconds = w.size() == 3 ? v[0] : 0.0;
         } else if (verb == "clock") {
             c.kind = ScriptCommand::Kind::Clock;
-            if (w.size() == 2) c.clockAt = Clock::ParseUtc(w[1]);
+            bool outsideRange = false;
+            if (w.size() == 2) c.clockAt = Clock::ParseUtc(w[1], &outsideRange);
+            if (outsideRange) return fail(c.text + ": outside the times the game reads, " + Clock::kRangeText);
             if (w.size() != 2 || (!c.clockAt && !ParseClockMove(w[1], c.clockBy)))
                 return fail("clock takes a move of at most " + std::to_string(kFarthestClockDays) +
                             " days or a UTC time, e.g. \"clock +1d\", \"clock -90m\" or \"clock 2026-12-27T09:00:00Z\"");
+            if (c.clockAt) {
+                clockAtLeast = c.clockAt;
+            } else if (clockAtLeast) {
+                if (c.clockBy > Clock::kLatest - *clockAtLeast) return fail(c.text + ": " + kClockWouldLeave);
+                // A move back past the start of the range stops the script when it runs; if it
+                // goes on, the clock is still in the range.
+                clockAtLeast = std::max<std::chrono::system_clock::time_point>(*clockAtLeast + c.clockBy,
+                                                                               Clock::kEarliest);
+            }
         } else if (verb == "reload" || verb == "quit") {
             if (w.size() != 1) return fail(verb + " takes nothing after it");
             c.kind = verb == "reload" ? ScriptCommand::Kind::Reload : ScriptCommand::Kind::Quit;
@@ -191,14 +208,15 @@ std::optional<PlayScript> PlayScript::Parse(const std::string& text, const std::
     return script;
 }
 
-std::optional<PlayScript> PlayScript::Load(const std::string& path, std::string& error) {
+std::optional<PlayScript> PlayScript::Load(const std::string& path, std::string& error,
+                                           std::optional<std::chrono::system_clock::time_point> clockStart) {
     std::string why;
     std::optional<std::string> text = ReadFileText(path, kAssetLimits, &why);
     if (!text) {
         error = path + ": can't open the script (" + why + ")";
         return std::nullopt;
     }
-    return Parse(*text, path, error);
+    return Parse(*text, path, error, clockStart);
 }
 
 }  // namespace engine
