@@ -119,7 +119,7 @@ bool Preferences::Save() const {
 namespace {
 
 // Reads the file's values into values; returns what is wrong with it, or nothing.
-template <class Values> std::optional<std::string> ParseInto(const std::string& text, Values& values) {
+template <class Values> std::optional<std::string> ParseInto(std::string_view text, Values& values) {
     std::string fault;
     std::optional<Json> parsed = ParseJson(text, &fault);
     if (!parsed) return fault;
@@ -148,6 +148,13 @@ template <class Values> std::optional<std::string> ParseInto(const std::string& 
 
 }  // namespace
 
+std::optional<std::string> Preferences::LoadText(std::string_view text) {
+    decltype(_values) loaded;
+    std::optional<std::string> damage = ParseInto(text, loaded);
+    if (!damage) _values = std::move(loaded);
+    return damage;
+}
+
 bool Preferences::Load() {
     _values.clear();
     std::filesystem::path path = FilePath();
@@ -162,12 +169,8 @@ bool Preferences::Load() {
         return false;
     }
 
-    decltype(_values) loaded;
-    std::optional<std::string> damage = ParseInto(*text, loaded);
-    if (!damage) {
-        _values = std::move(loaded);
-        return true;
-    }
+    std::optional<std::string> damage = LoadText(*text);
+    if (!damage) return true;
 
     // Keep the damaged file for a look later, out of the way of the next save.
     const AsideResult aside = MoveAside(path, ".bad");

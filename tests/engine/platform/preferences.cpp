@@ -173,6 +173,26 @@ TEST(Preferences, ADamagedFileIsMovedAsideWithOneWarningAndTheStoreStartsEmpty) 
     }
 }
 
+// The text reader that Load uses, on its own: a good text replaces the values, a damaged
+// one changes nothing and says why, and neither goes near the disk.
+TEST(Preferences, ATextIsReadAsTheFileWouldBeWithoutTheDisk) {
+    TempFolder folder;
+    Preferences prefs(folder.Path());
+    prefs.SetInt("Stray", 1);
+
+    EXPECT_EQ(prefs.LoadText(R"({"ints":{"Level":3},"strings":{"Name":"Ada"}})"), std::nullopt);
+    EXPECT_FALSE(prefs.HasKey("Stray"));
+    EXPECT_EQ(prefs.GetInt("Level"), 3);
+    EXPECT_EQ(prefs.GetString("Name"), "Ada");
+
+    const std::optional<std::string> damage = prefs.LoadText(R"({"ints":{"Level":4},"colours":{}})");
+    ASSERT_TRUE(damage.has_value());
+    EXPECT_EQ(*damage, "unknown section \"colours\"");
+    EXPECT_EQ(prefs.GetInt("Level"), 3);
+    EXPECT_EQ(prefs.GetString("Name"), "Ada");
+    EXPECT_TRUE(std::filesystem::is_empty(folder.Path()));
+}
+
 TEST(Preferences, AFailedSaveLogsAnErrorAndKeepsTheOldFile) {
     TempFolder folder;
     auto path = folder / "prefs.json";
