@@ -152,6 +152,7 @@ std::optional<std::string> Preferences::LoadText(std::string_view text) {
     decltype(_values) loaded;
     std::optional<std::string> damage = ParseInto(text, loaded);
     if (!damage) _values = std::move(loaded);
+    else damage = EscapeControlCharacters(*damage);  // a key may hold a line break
     return damage;
 }
 

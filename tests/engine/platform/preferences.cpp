@@ -141,6 +141,9 @@ TEST(Preferences, ADamagedFileIsMovedAsideWithOneWarningAndTheStoreStartsEmpty) 
         {R"({"floats":{"Volume":1e300}})", "\"Volume\" in \"floats\" is not a float"},
         {R"({"strings":{"Name":7}})", "\"Name\" in \"strings\" is not a text"},
         {R"({"ints":{"K":1},"strings":{"K":"x"}})", "\"K\" appears in more than one section"},
+        // Names are told as the file writes them, so the warning stays one line.
+        {R"({"s\rings":{}})", "unknown section \"s\\rings\""},
+        {R"({"ints":{"a\nb\u001b":"x"}})", "\"a\\nb\\u001b\" in \"ints\" is not an integer"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -163,6 +166,7 @@ TEST(Preferences, ADamagedFileIsMovedAsideWithOneWarningAndTheStoreStartsEmpty) 
         EXPECT_EQ(log.Lines().size(), 1u);
         EXPECT_NE(warnings[0].find(path.string()), std::string::npos) << warnings[0];
         EXPECT_NE(warnings[0].find(c.reason), std::string::npos) << warnings[0];
+        EXPECT_EQ(warnings[0].find_first_of("\r\n"), std::string::npos) << warnings[0];
 
         // The next save writes a good file again.
         prefs.SetInt("Level", 1);
