@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/platform/clock.hpp"
 #include "engine/platform/file_io.hpp"
@@ -19,6 +20,9 @@ bool ParseNumber(const std::string& word, double& out) {
         return false;
     }
 }
+
+// A screen point's coordinate is kept as a float: one past a float's range would become infinite.
+bool FitsFloat(double value) { return std::fabs(value) <= std::numeric_limits<float>::max(); }
 
 bool ParseInt(const std::string& word, long& out) {
     try {
@@ -159,12 +163,14 @@ std::optional<PlayScript> PlayScript::Parse(const std::string& text, const std::
             c.kind = ScriptCommand::Kind::Tap;
             c.name = c.text.substr(4);  // names may hold spaces
         } else if (verb == "tapxy") {
-            if (!numbers(2, v)) return fail("tapxy takes a screen point in pixels, e.g. \"tapxy 270 480\"");
+            if (!numbers(2, v) || !FitsFloat(v[0]) || !FitsFloat(v[1]))
+                return fail("tapxy takes a screen point in pixels, e.g. \"tapxy 270 480\"");
             c.kind = ScriptCommand::Kind::TapXY;
             c.x0 = static_cast<float>(v[0]);
             c.y0 = static_cast<float>(v[1]);
         } else if (verb == "drag") {
-            if (!numbers(5, v) || v[4] < 0) return fail("drag takes x0 y0 x1 y1 seconds, e.g. \"drag 100 200 300 200 0.5\"");
+            if (!numbers(5, v) || v[4] < 0 || !std::all_of(v, v + 4, FitsFloat))
+                return fail("drag takes x0 y0 x1 y1 seconds, e.g. \"drag 100 200 300 200 0.5\"");
             if (v[4] > kLongestScriptWait) return tooLong(w[5]);
             c.kind = ScriptCommand::Kind::Drag;
             c.x0 = static_cast<float>(v[0]);

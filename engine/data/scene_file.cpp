@@ -12,6 +12,7 @@
 #include "engine/data/component_registry.hpp"
 #include "engine/data/document_cache.hpp"
 #include "engine/data/resources.hpp"
+#include "engine/platform/json_text.hpp"
 
 namespace engine {
 
@@ -64,6 +65,7 @@ private:
             _error = _file + ": " + (object_path.empty() ? "(file)" : object_path);
             if (!field.empty()) _error += ": " + field;
             _error += ": " + message;
+            _error = EscapeControlCharacters(_error);  // names and keys come from the file
         }
         return false;
     }

@@ -49,7 +49,12 @@ INSTANTIATE_TEST_SUITE_P(
                       LimitCase{"key left -1", "long.play:2: key takes one key name and, to hold it, seconds, e.g. "
                                                "\"key s\" or \"key left 0.5\""},
                       LimitCase{"key left soon", "long.play:2: key takes one key name and, to hold it, seconds, e.g. "
-                                                 "\"key s\" or \"key left 0.5\""}));
+                                                 "\"key s\" or \"key left 0.5\""},
+                      // A point is kept as a float: past a float's range it would be infinite.
+                      LimitCase{"tapxy -3e38 3e38", ""},
+                      LimitCase{"tapxy 1e39 480", "long.play:2: tapxy takes a screen point in pixels, e.g. \"tapxy 270 480\""},
+                      LimitCase{"drag 1 2 3 -1e39 0.5",
+                                "long.play:2: drag takes x0 y0 x1 y1 seconds, e.g. \"drag 100 200 300 200 0.5\""}));
 
 TEST(PlayScript, ReadsEachCommandWithItsLineAndText) {
     std::string error;

@@ -163,7 +163,14 @@ INSTANTIATE_TEST_SUITE_P(
                 "A: position: expected a vector of finite numbers"},
         Refusal{"number field past a float",
                 R"({"objects": [{"name": "A", "components": [{"type": "Linker", "speed": 1e39}]}]})",
-                "A: Linker.speed: expected a finite number"}),
+                "A: Linker.speed: expected a finite number"},
+        // Names and keys are told as the file writes them, so the error stays one line.
+        Refusal{"line break in a field name",
+                R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "lab\rel": "x"}]}]})",
+                "A: Recorder.lab\\rel: unknown field"},
+        Refusal{"control characters in an object name",
+                R"({"objects": [{"name": "A\n\u001b[2J", "postion": [0, 0, 0]}]})",
+                "A\\n\\u001b[2J: postion: unknown key"}),
     testing_support::NamedByWhat());
 
 // Objects nested `depth` deep, named N1/N2/...; the innermost holds a Recorder.
