@@ -1,6 +1,7 @@
 #include "engine/app/play_script.hpp"
 
 #include <cmath>
+#include <sstream>
 
 #include "engine/platform/clock.hpp"
 #include "engine/platform/file_io.hpp"
