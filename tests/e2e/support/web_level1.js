@@ -3,7 +3,8 @@
 // The page is opened with ?trace, so the game's trace lines come to the console; each
 // step waits for the lines that show it happened. Taps land at the controls' places on
 // a 9:16 portrait screen (the desktop window's shape, where the headless runs tap them):
-// the daily calendar's cross and the scissor by touch, "Tap to Start" by the mouse.
+// the daily calendar's cross and the scissor by touch, "Tap to Start" by the mouse. The
+// sound must have gone to SDL's audio device (the page's Web Audio).
 // Exit status 0 when level 1 is won, 1 with the step that failed and the lines seen.
 "use strict";
 const [playwrightPath, chromiumPath, url, screenshotPath] = process.argv.slice(2);
@@ -92,6 +93,11 @@ async function main() {
     at = await lineAfter(at, "# caption LEVEL 1\\nCOMPLETED!", "the scissor");
     await lineAfter(at, "# state Win", "the win");
     await page.screenshot({ path: screenshotPath });
+    // The sound went to SDL's audio device, the page's Web Audio, and not to the silent backend.
+    const silent = lines.find((line) => line.startsWith("No sound device"));
+    if (silent) throw new Error("the sound: " + silent);
+    const sound = await page.evaluate(() => (Module.SDL2 && Module.SDL2.audioContext ? "web audio" : "none"));
+    if (sound !== "web audio") throw new Error("the sound: no Web Audio context of SDL's");
     console.log("web level 1: won");
   } catch (error) {
     console.error("FAIL: " + error.message);
