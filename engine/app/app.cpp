@@ -6,6 +6,8 @@
 #include <signal.h>
 #include <unistd.h>
 #include <filesystem>
+#include <memory>
+#include <optional>
 
 #include "engine/app/game_world.hpp"
 #include "engine/app/play_script.hpp"
@@ -22,6 +24,7 @@
 #include "engine/core/world.hpp"
 #include "engine/data/resources.hpp"
 #include "engine/data/scene_file.hpp"
+#include "engine/platform/browser.hpp"
 #include "engine/platform/clock.hpp"
 #include "engine/platform/data_folder.hpp"
 #include "engine/platform/data_folder_lock.hpp"
@@ -149,10 +152,14 @@ public:
         return _world.QuitStatus();
     }
 
-    int RunForever() {
-        while (!QuitRequested()) Frame();
-        Quit();
-        return _world.QuitStatus();
+    // One frame; or, once the run was asked to end, the save and false.
+    bool FrameUnlessQuit() {
+        if (QuitRequested()) {
+            Quit();
+            return false;
+        }
+        Frame();
+        return true;
     }
 
 private:
@@ -248,11 +255,25 @@ bool OpenWindow(const AppConfig& config, bool scripted, std::unique_ptr<Window>&
     return true;
 }
 
-}  // namespace
+// Everything a run holds, made in this order and let go in the reverse one: the world
+// (its renderer, its sound device) before the window, the lock last. On the heap, since
+// in the browser the frames go on after RunApp has returned.
+struct Run {
+    explicit Run(const AppConfig& runConfig) : config(runConfig) {}
+    AppConfig config;
+    std::optional<DataFolderLock> lock;
+    std::optional<PlayScript> script;
+    std::unique_ptr<Window> window;
+    std::optional<World> world;
+    std::optional<ClockWorldScope> clockWorld;
+    std::optional<Session> session;
+    std::optional<FramesRunningScope> framesRunning;
+    int status = kExitOk;
+};
 
-int RunApp(const AppConfig& config, const GameSetup& setup) {
-    CatchQuitSignals();
-
+// Makes the run up to its first frame; false, with the line said, when it cannot start.
+bool StartRun(Run& run, const GameSetup& setup) {
+    const AppConfig& config = run.config;
     Log::SetTracing(true);
 
     if (!config.dataDir.empty()) DataFolder::SetOverride(config.dataDir);
@@ -269,13 +290,12 @@ int RunApp(const AppConfig& config, const GameSetup& setup) {
                      std::chrono::milliseconds(seed % 1000);
     if (clockStart) Clock::SetFixed(*clockStart, ClockWorldSeconds);
 
-    std::optional<PlayScript> script;
     if (!config.script.empty()) {
         std::string error;
-        script = PlayScript::Load(config.script, error, clockStart);
-        if (!script) {
+        run.script = PlayScript::Load(config.script, error, clockStart);
+        if (!run.script) {
             Log::Error(error);
-            return kExitRefused;
+            return false;
         }
     }
 
@@ -283,14 +303,15 @@ int RunApp(const AppConfig& config, const GameSetup& setup) {
     // process), and taken before anything there is read, cleaned up or written; after the
     // script is read, so a refused script has not made the folder.
     std::string lockError;
-    const std::optional<DataFolderLock> lock = DataFolderLock::Take(DataFolder::Path(), lockError);
+    std::optional<DataFolderLock> lock = DataFolderLock::Take(DataFolder::Path(), lockError);
     if (!lock) {
         Log::Error(lockError);
-        return kExitRefused;
+        return false;
     }
+    run.lock = std::move(lock);
 
     const std::filesystem::path layers = Resources::AssetsRoot() / "layers.json";
-    if (std::filesystem::exists(layers) && !Layers::LoadNames(layers)) return kExitRefused;
+    if (std::filesystem::exists(layers) && !Layers::LoadNames(layers)) return false;
 
     // Saves that a kill cut short leave their hidden temporary files behind.
     if (int stale = RemoveStaleTempFiles(DataFolder::Path()))
@@ -298,19 +319,19 @@ int RunApp(const AppConfig& config, const GameSetup& setup) {
     Preferences::Shared();  // read once, on this first use
     Publisher::Reset();
 
-    // Declared before the world, so the world (its renderer, its sound device) goes first.
-    std::unique_ptr<Window> window;
-    if (!config.headless && !OpenWindow(config, script.has_value(), window)) return kExitRefused;
-    if (window && !script) Log::SetTracing(false);  // trace lines are for headless and scripted runs
+    std::unique_ptr<Window>& window = run.window;
+    if (!config.headless && !OpenWindow(config, run.script.has_value(), window)) return false;
+    // Trace lines are for headless and scripted runs (and a page that asks for them).
+    if (window && !run.script && !Browser::TraceAsked()) Log::SetTracing(false);
     if (!window && !config.screenshot.empty())
         Log::Info("A screenshot needs a window: " + config.screenshot + " is not written");
     if (!window && !config.record.empty())
         Log::Info("A recording needs a window: " + config.record + " is not written");
 
-    World world;
+    World& world = run.world.emplace();
     // The seed decides the game's own stream; worlds that tools make beside it have theirs.
     world.RandomState().Seed(static_cast<std::uint32_t>(seed));
-    ClockWorldScope clockWorld(world);
+    run.clockWorld.emplace(world);
     world.Time().fixedDeltaTime = 0.02f;
     SetUpGameWorld(world);
     if (window) window->Attach(world);
@@ -319,12 +340,31 @@ int RunApp(const AppConfig& config, const GameSetup& setup) {
 
     const std::string scene =
         config.scene.empty() ? (Resources::AssetsRoot() / "scenes" / "Main.json").string() : config.scene;
-    if (!world.LoadMainScene(scene)) return kExitRefused;
+    if (!world.LoadMainScene(scene)) return false;
 
-    Session session(config, world, window.get());
-    FramesRunningScope framesRunning;
-    const int status = script ? session.RunScript(*script) : session.RunForever();
-    return status == kExitOk ? SaveStatus() : status;
+    run.session.emplace(run.config, world, window.get());
+    run.framesRunning.emplace();
+    return true;
+}
+
+}  // namespace
+
+int RunApp(const AppConfig& config, const GameSetup& setup) {
+    CatchQuitSignals();
+    auto run = std::make_shared<Run>(config);
+    if (!StartRun(*run, setup)) return kExitRefused;
+    if (run->script) {
+        const int status = run->session->RunScript(*run->script);
+        return status == kExitOk ? SaveStatus() : status;
+    }
+    // Played until the player ends it; in the browser this returns at the first frame
+    // and the run (with `run`) goes on in the page.
+    Browser::RunFrames([run] { return run->session->FrameUnlessQuit(); },
+                       [run] {
+                           const int status = run->world->QuitStatus();
+                           run->status = status == kExitOk ? SaveStatus() : status;
+                       });
+    return run->status;
 }
 
 }  // namespace engine

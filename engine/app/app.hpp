@@ -35,7 +35,8 @@ struct AppConfig {
 using GameSetup = std::function<void(World&)>;
 
 // Runs the program; returns the exit status (0 normal end, 1 refused file, failed script,
-// or no window for a run that nothing else would end).
+// or no window for a run that nothing else would end). In the browser it returns 0 once
+// the first frame is due, and the frames go on from the page's animation callback.
 int RunApp(const AppConfig& config, const GameSetup& setup);
 
 // Exit statuses.

@@ -1,19 +1,19 @@
 #include "engine/app/gl_surface.hpp"
 
-#include <epoxy/gl.h>
+#include "engine/render/gl_api.hpp"
 #include <SDL.h>
 
 namespace engine {
 
 namespace {
 
-// A window with a GL 3.3 core context's pixel format, multisampled when `samples` > 0,
+// A window with a GL 3.3 core context's pixel format (OpenGL ES 3.0 in the browser), multisampled when `samples` > 0,
 // with `alpha` bits of alpha in its frames.
 SDL_Window* CreateGlWindow(bool fullscreen, int samples, int alpha) {
     SDL_GL_ResetAttributes();
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, GlApi::kEs ? 0 : 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, GlApi::kEs ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, alpha);
@@ -41,7 +41,7 @@ bool GlSurface::Open(bool fullscreen, std::string& whyNot) {
         if (context) break;
     }
     if (context) SDL_GL_MakeCurrent(window, context);
-    if (!context || !epoxy_is_desktop_gl() || epoxy_gl_version() < 33) {
+    if (!context || !GlApi::ContextUsable()) {
         Close();
         whyNot = "No OpenGL 3.3 context";
         return false;
@@ -49,7 +49,7 @@ bool GlSurface::Open(bool fullscreen, std::string& whyNot) {
     vsync = SDL_GL_SetSwapInterval(1) == 0;
     SDL_GL_GetAttribute(SDL_GL_MULTISAMPLESAMPLES, &samples);
     SDL_GL_GetAttribute(SDL_GL_ALPHA_SIZE, &alphaBits);
-    if (samples > 0) glEnable(GL_MULTISAMPLE);
+    if (samples > 0) GlApi::EnableMultisample();
     return true;
 }
 

@@ -2,7 +2,8 @@
 // current: portrait, resizable, HiDPI-aware, double buffered with a 24-bit
 // depth buffer, 4x multisampled when the display has it, vsync when it has
 // that, and an alpha channel in its frames when it has that (for see-through
-// captures; a frame cleared opaque stays opaque on the screen). It needs SDL's
+// captures; a frame cleared opaque stays opaque on the screen). In the browser the
+// context is OpenGL ES 3.0 (WebGL 2) instead, on the page's canvas. It needs SDL's
 // video to be initialised, and nothing of the engine, so the bare-window
 // benchmark opens its window exactly the way the game does.
 #pragma once

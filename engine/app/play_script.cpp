@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <sstream>
 
 #include "engine/platform/clock.hpp"
 #include "engine/platform/file_io.hpp"

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <thread>
 
-#include <epoxy/gl.h>
+#include "engine/render/gl_api.hpp"
 #include <SDL.h>
 
 #include "engine/app/window_events.hpp"
@@ -14,6 +14,7 @@
 #include "engine/core/log.hpp"
 #include "engine/core/world.hpp"
 #include "engine/input/input.hpp"
+#include "engine/platform/browser.hpp"
 #include "engine/platform/screen.hpp"
 #include "engine/render/capture.hpp"
 #include "engine/render/gl_renderer.hpp"
@@ -206,6 +207,7 @@ void Window::RecordFrame(const World& world) {
 }
 
 void Window::Pace(const World& world) {
+    if (Browser::kInBrowser) return;  // the browser's animation callback paces the frames
     double period = FramePacer::PeriodFor(world.Time().targetFrameRate);
     if (period <= 0.0 && !_vsync) period = FramePacer::PeriodFor(kFallbackFrameRate);
     const double wait = _pacer.WaitAfterFrame(SteadySeconds(), period);

@@ -14,7 +14,8 @@
 //   5. the swap to the screen (vsync when the display has it); after the first
 //      one, the trace line "# first frame presented", then the sound device opens
 //      and takes over the voices already playing;
-//      then a wait so frames never come faster than the world's target frame rate.
+//      then a wait so frames never come faster than the world's target frame rate
+//      (in the browser none: its animation callback paces the frames).
 // A scripted run takes no pointer, key or focus events from the window (only
 // closing it or Escape), so nothing the desktop does changes what it shows.
 //

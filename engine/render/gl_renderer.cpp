@@ -6,7 +6,7 @@
 #include <memory>
 #include <unordered_map>
 
-#include <epoxy/gl.h>
+#include "engine/render/gl_api.hpp"
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/core/log.hpp"

@@ -65,7 +65,7 @@ struct TweenRecord {
     std::int32_t loops = 1;            // -1: endless
     std::uint32_t completedLoops = 0;  // parity tells a yoyo's direction
 };
-static_assert(sizeof(TweenRecord) == 32);
+static_assert(sizeof(TweenRecord) == 24 + sizeof(void*));  // 32 with 64-bit pointers
 
 // The parts of a tween a step rarely reads. They never move while the tween
 // lives, so a callback runs in place while others are started.
