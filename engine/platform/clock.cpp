@@ -46,7 +46,9 @@ Moment SystemNow() {
     }
     g_reportedSystemClock = false;
     const long nanos = std::clamp(now.tv_nsec, 0L, 999'999'999L);
-    return Clamp(Moment(std::chrono::seconds(seconds)) + std::chrono::nanoseconds(nanos));
+    // (In the clock's own unit: the desktop's counts nanoseconds, the browser's microseconds.)
+    return Clamp(Moment(std::chrono::seconds(seconds)) +
+                 std::chrono::duration_cast<Moment::duration>(std::chrono::nanoseconds(nanos)));
 }
 
 // `base` moved by `by`, held to the range; both may be anything representable.
