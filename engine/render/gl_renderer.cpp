@@ -151,7 +151,9 @@ void main() {
 }
 )";
 
-// The modes are UiFill's: 0 plain, 1 rounded rectangle, 2 picture, 3 glyph coverage.
+// The modes are UiFill's: 0 plain, 1 rounded rectangle, 2 picture, 3 glyph coverage. Pictures
+// (RGBA) and the glyph atlas (one channel) sit on texture units of their own, 0 and 1, so every
+// draw of the interface sees the same texture formats (see the top of gl_renderer.hpp).
 constexpr const char* kUiFragment = R"(
 precision highp float;
 in vec2 vUv;
@@ -159,6 +161,7 @@ in vec4 vColor;
 in vec2 vLocal;
 in vec4 vShape;
 uniform sampler2D uTexture;
+uniform sampler2D uGlyphs;
 layout(location = 0) out vec4 outColor;
 void main() {
     int mode = int(vShape.w + 0.5);
@@ -171,7 +174,7 @@ void main() {
     } else if (mode == 2) {
         color *= texture(uTexture, vUv);
     } else if (mode == 3) {
-        color.a *= texture(uTexture, vUv).r;
+        color.a *= texture(uGlyphs, vUv).r;
     }
     if (color.a <= 0.0) discard;
     outColor = color;
@@ -243,6 +246,8 @@ public:
             _atlasTexture = std::make_unique<Texture>(_atlas.Size(), _atlas.Size(), Texture::Format::R8);
         if (_atlas.Full()) _atlas.Clear();
     }
+    // The glyph atlas's texture (it changes when the atlas is made again).
+    GLuint AtlasTexture() const { return _atlasTexture->Id(); }
     // After it: the glyphs added go up to the texture.
     void UploadGlyphs() {
         int first = 0, last = 0;
@@ -292,7 +297,7 @@ struct GlRenderer::Impl {
         int viewProjection, camera, curve;
     } particleAt{};
     struct {
-        int screenSize, texture;
+        int screenSize, texture, glyphs;
     } uiAt{};
 
     bool Build(std::string& error) {
@@ -305,7 +310,7 @@ struct GlRenderer::Impl {
                  lit.Uniform("uGrain"), lit.Uniform("uGrainScale"), lit.Uniform("uGrainTexture")};
         particleAt = {particle.Uniform("uViewProjection"), particle.Uniform("uCameraPosition"),
                       particle.Uniform("uCurveStrength")};
-        uiAt = {ui.Uniform("uScreenSize"), ui.Uniform("uTexture")};
+        uiAt = {ui.Uniform("uScreenSize"), ui.Uniform("uTexture"), ui.Uniform("uGlyphs")};
 
         particleBuffer.Create();
         const auto particleStride = static_cast<GLsizei>(sizeof(ParticleVertex));
@@ -449,15 +454,24 @@ struct GlRenderer::Impl {
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
-        ui.Use();
-        glUniform2f(uiAt.screenSize, w, h);
-        glUniform1i(uiAt.texture, 0);
-        glActiveTexture(GL_TEXTURE0);
+        UseInterfaceProgram(width, height);
         glBindTexture(GL_TEXTURE_2D, white.Id());
         uiBuffer.Fill(backgroundVertices, backgroundIndices);
         glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_INT, nullptr);
         glDepthMask(GL_TRUE);
         glBindVertexArray(0);
+    }
+
+    // The interface's program with the screen's size, the glyph atlas on unit 1 and unit 0 active
+    // for the picture of the draw.
+    void UseInterfaceProgram(int width, int height) {
+        ui.Use();
+        glUniform2f(uiAt.screenSize, static_cast<float>(width), static_cast<float>(height));
+        glUniform1i(uiAt.texture, 0);
+        glUniform1i(uiAt.glyphs, 1);
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, pictures.AtlasTexture());
+        glActiveTexture(GL_TEXTURE0);
     }
 
     void DrawInterface(const World& world, int width, int height, Stats& stats) {
@@ -470,10 +484,8 @@ struct GlRenderer::Impl {
         glDisable(GL_CULL_FACE);
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        ui.Use();
-        glUniform2f(uiAt.screenSize, static_cast<float>(width), static_cast<float>(height));
-        glUniform1i(uiAt.texture, 0);
-        glActiveTexture(GL_TEXTURE0);
+        UseInterfaceProgram(width, height);
+        const GLuint atlas = pictures.AtlasTexture();
         uiBuffer.Fill(interface.Vertices(), interface.Indices());
         for (const UiBatch& batch : interface.Batches()) {
             if (batch.clipped) {
@@ -482,7 +494,8 @@ struct GlRenderer::Impl {
             } else {
                 glDisable(GL_SCISSOR_TEST);
             }
-            glBindTexture(GL_TEXTURE_2D, batch.texture ? batch.texture : white.Id());
+            // The atlas stays on its own unit; unit 0 keeps a picture of the same format meanwhile.
+            glBindTexture(GL_TEXTURE_2D, batch.texture && batch.texture != atlas ? batch.texture : white.Id());
             glDrawElements(GL_TRIANGLES, batch.indexCount, GL_UNSIGNED_INT, IndexOffset(batch.firstIndex));
         }
         glDisable(GL_SCISSOR_TEST);

@@ -16,6 +16,11 @@
 // down with distance from the camera: a point d world units away across the
 // ground (x and z) is drawn curve * d * d world units lower.
 // Meshes go to the GPU once per Mesh::Version(); see GpuMeshCache.
+// A software GL compiles each program again for every new combination of the
+// state it is drawn with (blending, depth, the formats of its textures), at the
+// draw that first uses it: each pass keeps one state for all its draws, and the
+// interface keeps its pictures and its glyphs on two texture units, so the
+// background and every picture and glyph share one compiled interface program.
 #pragma once
 
 #include <cstdint>
