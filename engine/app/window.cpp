@@ -115,7 +115,7 @@ std::unique_ptr<Window> Window::Open(const AppConfig& config, std::string& whyNo
         Log::Error(error);
         return noGl();
     }
-    Capture::SetWindowOpen(true, window->_surface.alphaBits > 0);
+    Capture::SetWindowOpen(true, true);  // the renderer's frame keeps the alpha the window has not
     window->UpdateScreenSize();
     return window;
 }
@@ -136,6 +136,7 @@ Window::~Window() {
 void Window::Attach(World& world) {
     world.AddSystem<RenderPhase>(*_renderer);
     UpdateScreenSize();
+    Log::Trace("edges " + std::string(EdgeTreatmentName(_renderer->Edges())) + ", GL renderer " + _renderer->GlName());
 }
 
 void Window::Frame(World& world) {
@@ -177,10 +178,13 @@ void Window::FollowTextFocus(const World& world) {
 void Window::WriteScreenshots(const World& world) {
     if (!_screenshot.empty() && !_screenshotDone && world.Time().time + 1e-6 >= _screenshotAt) {
         _screenshotDone = true;
+        _renderer->BindFrameForReading(false);
         if (Capture::WriteBackBufferPng({.path = _screenshot})) Log::Info("Screenshot written to " + _screenshot);
     }
-    for (const Capture::Shot& shot : Capture::TakeRequests())
+    for (const Capture::Shot& shot : Capture::TakeRequests()) {
+        _renderer->BindFrameForReading(shot.alpha);
         if (Capture::WriteBackBufferPng(shot)) Log::Info("Screenshot written to " + shot.path);
+    }
     RecordFrame(world);
 }
 
@@ -190,6 +194,7 @@ void Window::RecordFrame(const World& world) {
     const double step = 1.0 / _recording.Fps();
     const int last = static_cast<int>(std::floor((_recordTo - _recordFrom) / step + 1e-6));  // the last frame's index
     if (now < _recordFrom + _recordNext * step) return;
+    _renderer->BindFrameForReading(false);
     std::optional<ImagePixels> picture = Capture::BackBufferPicture({.path = _record, .shrink = _recordShrink});
     // Every frame due by now shows this picture: a game frame longer than a recorded one holds it.
     for (; _recordNext <= last && _recordFrom + _recordNext * step <= now; ++_recordNext) {

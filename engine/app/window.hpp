@@ -15,6 +15,8 @@
 //      one, the trace line "# first frame presented", then the sound device opens
 //      and takes over the voices already playing;
 //      then a wait so frames never come faster than the world's target frame rate.
+// When a world is attached the trace line "# edges fxaa, GL renderer llvmpipe (...)"
+// says the renderer's edge treatment (none, fxaa or 4x) and the GL it draws with.
 // A scripted run takes no pointer, key or focus events from the window (only
 // closing it or Escape), so nothing the desktop does changes what it shows.
 //
