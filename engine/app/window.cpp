@@ -140,6 +140,7 @@ void Window::Attach(World& world) {
 }
 
 void Window::Frame(World& world) {
+    Pace();
     PumpEvents(world);
     UpdateScreenSize();
     world.Step(FrameSeconds());
@@ -153,7 +154,7 @@ void Window::Frame(World& world) {
         AudioSystem::Of(world).HandOverTo(DeviceBackend::Open());
         _soundOpened = true;
     }
-    Pace(world);
+    ScheduleNextFrame(world);
 }
 
 float Window::FrameSeconds() {
@@ -210,10 +211,15 @@ void Window::RecordFrame(const World& world) {
                   std::to_string(_recording.Fps()) + " a second)");
 }
 
-void Window::Pace(const World& world) {
+void Window::ScheduleNextFrame(const World& world) {
     double period = FramePacer::PeriodFor(world.Time().targetFrameRate);
     if (period <= 0.0 && !_vsync) period = FramePacer::PeriodFor(kFallbackFrameRate);
-    const double wait = _pacer.WaitAfterFrame(SteadySeconds(), period);
+    const double now = SteadySeconds();
+    _nextFrameAt = now + _pacer.WaitAfterFrame(now, period);
+}
+
+void Window::Pace() {
+    const double wait = _nextFrameAt - SteadySeconds();
     if (wait > 0.0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
 }
 

@@ -13,8 +13,9 @@
 //      the frame is shown (the recording is written once its last frame is in);
 //   5. the swap to the screen (vsync when the display has it); after the first
 //      one, the trace line "# first frame presented", then the sound device opens
-//      and takes over the voices already playing;
-//      then a wait so frames never come faster than the world's target frame rate.
+//      and takes over the voices already playing.
+// Before a frame starts it waits, if need be, so frames never come faster than the
+// world's target frame rate; the last frame of a run is not followed by a wait.
 // When a world is attached the trace line "# edges fxaa, GL renderer llvmpipe (...)"
 // says the renderer's edge treatment (none, fxaa or 4x) and the GL it draws with.
 // A scripted run takes no pointer, key or focus events from the window (only
@@ -87,12 +88,15 @@ private:
     // Keeps SDL's text input on only while a text field has the focus: the system's
     // input method (and a phone's keyboard) comes up for the field and goes with it.
     void FollowTextFocus(const World& world);
-    void Pace(const World& world);
+    // After a frame: when the next may start. Before one: the wait until then.
+    void ScheduleNextFrame(const World& world);
+    void Pace();
 
     GlSurface _surface;
     SDL_Window* _window = nullptr;  // the surface's
     std::unique_ptr<GlRenderer> _renderer;
     FramePacer _pacer;
+    double _nextFrameAt = 0.0;  // seconds on the steady clock
     bool _vsync = false;
 
     bool _scripted = false;
