@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cmath>
 #include <csignal>
+#include <cstdio>
 #include <signal.h>
 #include <unistd.h>
 #include <filesystem>
@@ -219,6 +220,32 @@ private:
     Window* _window;
 };
 
+// A build under AddressSanitizer tears everything down at the end of a run, so that its
+// leak checker sees every object of the run freed; see EndOfRun.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kTearDownAtEnd = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(leak_sanitizer)
+constexpr bool kTearDownAtEnd = true;
+#else
+constexpr bool kTearDownAtEnd = false;
+#endif
+#else
+constexpr bool kTearDownAtEnd = false;
+#endif
+
+// After the last frame and the save, only the closing remains: the world's objects, the
+// renderer's GPU objects, the GL context, the window and SDL, the libraries' own clean-up at
+// exit and the sound device are all memory and handles that the end of the process gives
+// back at once (the data folder's lock too), and freeing them one by one took longer than the
+// save. So the run ends here, its output flushed; every file it saves was written, synced
+// and renamed by now. A leak-checked build returns instead and frees it all.
+int EndOfRun(int status) {
+    if (kTearDownAtEnd) return status;
+    std::fflush(nullptr);
+    _exit(status);
+}
+
 // A run whose last save of some file failed ends with status 1, naming the files:
 // what the game meant to keep is not on the disk.
 int SaveStatus() {
@@ -320,7 +347,9 @@ int RunApp(const AppConfig& config, const GameSetup& setup) {
     Session session(config, world, window.get());
     FramesRunningScope framesRunning;
     const int status = script ? session.RunScript(*script) : session.RunForever();
-    return status == kExitOk ? SaveStatus() : status;
+    const int end = status == kExitOk ? SaveStatus() : status;
+    if (window) window->End();
+    return EndOfRun(end);
 }
 
 }  // namespace engine

@@ -120,13 +120,19 @@ std::unique_ptr<Window> Window::Open(const AppConfig& config, std::string& whyNo
     return window;
 }
 
-Window::~Window() {
+void Window::End() {
+    if (_ended) return;
+    _ended = true;
     if (_renderer && !_screenshot.empty() && !_screenshotDone)
         Log::Warning("The run ended before " + std::to_string(_screenshotAt) + " s of game time: " + _screenshot +
                      " is not written");
     if (_renderer && !_record.empty() && !_recordDone)
         Log::Warning("The run ended before " + std::to_string(_recordTo) + " s of game time: " + _record +
                      " is not written");
+}
+
+Window::~Window() {
+    End();
     Capture::SetWindowOpen(false);
     _renderer.reset();  // its GPU objects go while their context is still current
     _surface.Close();

@@ -57,7 +57,7 @@ public:
     // nothing (SDL's "offscreen", "dummy", "evdev") counts as no display unless
     // SDL_VIDEODRIVER asked for it.
     static std::unique_ptr<Window> Open(const AppConfig& config, std::string& whyNot);
-    ~Window();  // closes the GL context, the window and SDL
+    ~Window();  // says what End says, closes the GL context, the window and SDL
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
 
@@ -68,6 +68,8 @@ public:
     void Frame(World& world);
     // True once the player closed the window or pressed Escape.
     bool QuitRequested() const { return _quitRequested; }
+    // The run's end: says which --screenshot or --record file the run ended too early for (once).
+    void End();
 
     // Full screen (at the desktop's resolution) or back to the window.
     void SetFullscreen(bool fullscreen);
@@ -98,6 +100,7 @@ private:
     FramePacer _pacer;
     double _nextFrameAt = 0.0;  // seconds on the steady clock
     bool _vsync = false;
+    bool _ended = false;
 
     bool _scripted = false;
     float _fixedFrameTime = 1.0f / 60.0f;
