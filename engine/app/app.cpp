@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cmath>
 #include <csignal>
+#include <cstdio>
 #include <signal.h>
 #include <unistd.h>
 #include <filesystem>
@@ -229,6 +230,32 @@ private:
     Window* _window;
 };
 
+// A build under AddressSanitizer tears everything down at the end of a run, so that its
+// leak checker sees every object of the run freed; see EndOfRun.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kTearDownAtEnd = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(leak_sanitizer)
+constexpr bool kTearDownAtEnd = true;
+#else
+constexpr bool kTearDownAtEnd = false;
+#endif
+#else
+constexpr bool kTearDownAtEnd = false;
+#endif
+
+// After the last frame and the save, only the closing remains: the world's objects, the
+// renderer's GPU objects, the GL context, the window and SDL, the libraries' own clean-up at
+// exit and the sound device are all memory and handles that the end of the process gives
+// back at once (the data folder's lock too), and freeing them one by one took longer than the
+// save. So the run ends here, its output flushed; every file it saves was written, synced
+// and renamed by now. A leak-checked build returns instead and frees it all.
+int EndOfRun(int status) {
+    if (kTearDownAtEnd) return status;
+    std::fflush(nullptr);
+    _exit(status);
+}
+
 // A run whose last save of some file failed ends with status 1, naming the files:
 // what the game meant to keep is not on the disk.
 int SaveStatus() {
@@ -347,23 +374,26 @@ bool StartRun(Run& run, const GameSetup& setup) {
     return true;
 }
 
+// The run's last steps once its frames are over: its status (a failed last save makes it
+// 1), the window's word on what it did not write, and the quick end of EndOfRun (not in
+// the browser, where the page stays).
+int FinishRun(Run& run, int status) {
+    const int end = status == kExitOk ? SaveStatus() : status;
+    if (run.window) run.window->End();
+    return Browser::kInBrowser ? end : EndOfRun(end);
+}
+
 }  // namespace
 
 int RunApp(const AppConfig& config, const GameSetup& setup) {
     CatchQuitSignals();
     auto run = std::make_shared<Run>(config);
     if (!StartRun(*run, setup)) return kExitRefused;
-    if (run->script) {
-        const int status = run->session->RunScript(*run->script);
-        return status == kExitOk ? SaveStatus() : status;
-    }
+    if (run->script) return FinishRun(*run, run->session->RunScript(*run->script));
     // Played until the player ends it; in the browser this returns at the first frame
     // and the run (with `run`) goes on in the page.
     Browser::RunFrames([run] { return run->session->FrameUnlessQuit(); },
-                       [run] {
-                           const int status = run->world->QuitStatus();
-                           run->status = status == kExitOk ? SaveStatus() : status;
-                       });
+                       [run] { run->status = FinishRun(*run, run->world->QuitStatus()); });
     return run->status;
 }
 

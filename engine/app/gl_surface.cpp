@@ -7,18 +7,17 @@ namespace engine {
 
 namespace {
 
-// A window with a GL 3.3 core context's pixel format (OpenGL ES 3.0 in the browser), multisampled when `samples` > 0,
-// with `alpha` bits of alpha in its frames.
-SDL_Window* CreateGlWindow(bool fullscreen, int samples, int alpha) {
+// A plain window with a GL 3.3 core context's pixel format (OpenGL ES 3.0 in the browser).
+SDL_Window* CreateGlWindow(bool fullscreen) {
     SDL_GL_ResetAttributes();
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, GlApi::kEs ? 0 : 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, GlApi::kEs ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, alpha);
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     return SDL_CreateWindow("Bobbin", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, GlSurface::kDefaultWidth,
@@ -28,18 +27,8 @@ SDL_Window* CreateGlWindow(bool fullscreen, int samples, int alpha) {
 }  // namespace
 
 bool GlSurface::Open(bool fullscreen, std::string& whyNot) {
-    // 4x multisampling when the display has it, frames with alpha when it has that; a plain window otherwise.
-    for (int wanted : {4, 0}) {
-        for (int alpha : {8, 0}) {
-            window = CreateGlWindow(fullscreen, wanted, alpha);
-            if (!window) continue;
-            context = SDL_GL_CreateContext(window);
-            if (context) break;
-            SDL_DestroyWindow(window);
-            window = nullptr;
-        }
-        if (context) break;
-    }
+    window = CreateGlWindow(fullscreen);
+    if (window) context = SDL_GL_CreateContext(window);
     if (context) SDL_GL_MakeCurrent(window, context);
     if (!context || !GlApi::ContextUsable()) {
         Close();
@@ -47,9 +36,6 @@ bool GlSurface::Open(bool fullscreen, std::string& whyNot) {
         return false;
     }
     vsync = SDL_GL_SetSwapInterval(1) == 0;
-    SDL_GL_GetAttribute(SDL_GL_MULTISAMPLESAMPLES, &samples);
-    SDL_GL_GetAttribute(SDL_GL_ALPHA_SIZE, &alphaBits);
-    if (samples > 0) GlApi::EnableMultisample();
     return true;
 }
 

@@ -116,18 +116,24 @@ std::unique_ptr<Window> Window::Open(const AppConfig& config, std::string& whyNo
         Log::Error(error);
         return noGl();
     }
-    Capture::SetWindowOpen(true, window->_surface.alphaBits > 0);
+    Capture::SetWindowOpen(true, true);  // the renderer's frame keeps the alpha the window has not
     window->UpdateScreenSize();
     return window;
 }
 
-Window::~Window() {
+void Window::End() {
+    if (_ended) return;
+    _ended = true;
     if (_renderer && !_screenshot.empty() && !_screenshotDone)
         Log::Warning("The run ended before " + std::to_string(_screenshotAt) + " s of game time: " + _screenshot +
                      " is not written");
     if (_renderer && !_record.empty() && !_recordDone)
         Log::Warning("The run ended before " + std::to_string(_recordTo) + " s of game time: " + _record +
                      " is not written");
+}
+
+Window::~Window() {
+    End();
     Capture::SetWindowOpen(false);
     _renderer.reset();  // its GPU objects go while their context is still current
     _surface.Close();
@@ -137,9 +143,11 @@ Window::~Window() {
 void Window::Attach(World& world) {
     world.AddSystem<RenderPhase>(*_renderer);
     UpdateScreenSize();
+    Log::Trace("edges " + std::string(EdgeTreatmentName(_renderer->Edges())) + ", GL renderer " + _renderer->GlName());
 }
 
 void Window::Frame(World& world) {
+    Pace();
     PumpEvents(world);
     UpdateScreenSize();
     world.Step(FrameSeconds());
@@ -153,7 +161,7 @@ void Window::Frame(World& world) {
         AudioSystem::Of(world).HandOverTo(DeviceBackend::Open());
         _soundOpened = true;
     }
-    Pace(world);
+    ScheduleNextFrame(world);
 }
 
 float Window::FrameSeconds() {
@@ -178,10 +186,13 @@ void Window::FollowTextFocus(const World& world) {
 void Window::WriteScreenshots(const World& world) {
     if (!_screenshot.empty() && !_screenshotDone && world.Time().time + 1e-6 >= _screenshotAt) {
         _screenshotDone = true;
+        _renderer->BindFrameForReading(false);
         if (Capture::WriteBackBufferPng({.path = _screenshot})) Log::Info("Screenshot written to " + _screenshot);
     }
-    for (const Capture::Shot& shot : Capture::TakeRequests())
+    for (const Capture::Shot& shot : Capture::TakeRequests()) {
+        _renderer->BindFrameForReading(shot.alpha);
         if (Capture::WriteBackBufferPng(shot)) Log::Info("Screenshot written to " + shot.path);
+    }
     RecordFrame(world);
 }
 
@@ -191,6 +202,7 @@ void Window::RecordFrame(const World& world) {
     const double step = 1.0 / _recording.Fps();
     const int last = static_cast<int>(std::floor((_recordTo - _recordFrom) / step + 1e-6));  // the last frame's index
     if (now < _recordFrom + _recordNext * step) return;
+    _renderer->BindFrameForReading(false);
     std::optional<ImagePixels> picture = Capture::BackBufferPicture({.path = _record, .shrink = _recordShrink});
     // Every frame due by now shows this picture: a game frame longer than a recorded one holds it.
     for (; _recordNext <= last && _recordFrom + _recordNext * step <= now; ++_recordNext) {
@@ -206,11 +218,16 @@ void Window::RecordFrame(const World& world) {
                   std::to_string(_recording.Fps()) + " a second)");
 }
 
-void Window::Pace(const World& world) {
-    if (Browser::kInBrowser) return;  // the browser's animation callback paces the frames
+void Window::ScheduleNextFrame(const World& world) {
     double period = FramePacer::PeriodFor(world.Time().targetFrameRate);
     if (period <= 0.0 && !_vsync) period = FramePacer::PeriodFor(kFallbackFrameRate);
-    const double wait = _pacer.WaitAfterFrame(SteadySeconds(), period);
+    const double now = SteadySeconds();
+    _nextFrameAt = now + _pacer.WaitAfterFrame(now, period);
+}
+
+void Window::Pace() {
+    if (Browser::kInBrowser) return;  // the browser's animation callback paces the frames
+    const double wait = _nextFrameAt - SteadySeconds();
     if (wait > 0.0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
 }
 

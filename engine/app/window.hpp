@@ -13,9 +13,12 @@
 //      the frame is shown (the recording is written once its last frame is in);
 //   5. the swap to the screen (vsync when the display has it); after the first
 //      one, the trace line "# first frame presented", then the sound device opens
-//      and takes over the voices already playing;
-//      then a wait so frames never come faster than the world's target frame rate
-//      (in the browser none: its animation callback paces the frames).
+//      and takes over the voices already playing.
+// Before a frame starts it waits, if need be, so frames never come faster than the
+// world's target frame rate (in the browser none: its animation callback paces the
+// frames); the last frame of a run is not followed by a wait.
+// When a world is attached the trace line "# edges fxaa, GL renderer llvmpipe (...)"
+// says the renderer's edge treatment (none, fxaa or 4x) and the GL it draws with.
 // A scripted run takes no pointer, key or focus events from the window (only
 // closing it or Escape), so nothing the desktop does changes what it shows.
 //
@@ -55,7 +58,7 @@ public:
     // nothing (SDL's "offscreen", "dummy", "evdev") counts as no display unless
     // SDL_VIDEODRIVER asked for it.
     static std::unique_ptr<Window> Open(const AppConfig& config, std::string& whyNot);
-    ~Window();  // closes the GL context, the window and SDL
+    ~Window();  // says what End says, closes the GL context, the window and SDL
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
 
@@ -66,6 +69,8 @@ public:
     void Frame(World& world);
     // True once the player closed the window or pressed Escape.
     bool QuitRequested() const { return _quitRequested; }
+    // The run's end: says which --screenshot or --record file the run ended too early for (once).
+    void End();
 
     // Full screen (at the desktop's resolution) or back to the window.
     void SetFullscreen(bool fullscreen);
@@ -86,13 +91,17 @@ private:
     // Keeps SDL's text input on only while a text field has the focus: the system's
     // input method (and a phone's keyboard) comes up for the field and goes with it.
     void FollowTextFocus(const World& world);
-    void Pace(const World& world);
+    // After a frame: when the next may start. Before one: the wait until then.
+    void ScheduleNextFrame(const World& world);
+    void Pace();
 
     GlSurface _surface;
     SDL_Window* _window = nullptr;  // the surface's
     std::unique_ptr<GlRenderer> _renderer;
     FramePacer _pacer;
+    double _nextFrameAt = 0.0;  // seconds on the steady clock
     bool _vsync = false;
+    bool _ended = false;
 
     bool _scripted = false;
     float _fixedFrameTime = 1.0f / 60.0f;

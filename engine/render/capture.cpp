@@ -248,7 +248,6 @@ std::optional<ImagePixels> BackBufferPicture(const Shot& shot) {
     ImagePixels frame{Screen::Width(), Screen::Height(), 4, {}};
     frame.pixels.resize(static_cast<std::size_t>(std::max(frame.width, 0)) * static_cast<std::size_t>(std::max(frame.height, 0)) * 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadBuffer(GL_BACK);
     glReadPixels(0, 0, frame.width, frame.height, GL_RGBA, GL_UNSIGNED_BYTE, frame.pixels.data());
     if (const GLenum error = glGetError(); error != GL_NO_ERROR) {
         Log::Error("Could not read the frame for " + shot.path + " (GL error " + std::to_string(error) + ")");

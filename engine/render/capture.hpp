@@ -25,7 +25,8 @@ struct Shot {
     // Then each side multiplied by this whole number, each pixel a grow x grow block (a
     // double-size shot of the screen); 1 keeps them as drawn.
     int grow = 1;
-    // RGBA with the frame's alpha (a background cleared see-through stays so); RGB otherwise.
+    // RGBA: the world alone with its alpha, see-through where it drew nothing, without the
+    // background or the interface (an icon of a piece); RGB otherwise, as the screen shows it.
     bool alpha = false;
 };
 
@@ -44,10 +45,12 @@ void SetWindowOpen(bool open, bool frameAlpha = false);
 bool WindowOpen();
 // The captures asked for since the last call, oldest first.
 std::vector<Shot> TakeRequests();
-// Reads the current GL back buffer (Screen::Width() x Screen::Height() pixels) and
-// writes the shot of it to a PNG now; false after one error line. Needs the window's GL context.
+// Reads the frame bound for reading (Screen::Width() x Screen::Height() pixels): the GL
+// back buffer, or for a see-through shot the renderer's frame with its alpha (see
+// GlRenderer::BindFrameForReading), and writes the shot of it to a PNG now; false after
+// one error line. Needs the window's GL context.
 bool WriteBackBufferPng(const Shot& shot);
-// The shot's picture of the GL back buffer, rows from the top down; nothing after one error line.
+// The shot's picture of the frame bound for reading, rows from the top down; nothing after one error line.
 std::optional<ImagePixels> BackBufferPicture(const Shot& shot);
 
 // ---- Pixels

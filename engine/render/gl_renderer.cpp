@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <unordered_map>
@@ -15,6 +16,7 @@
 #include "engine/data/resources.hpp"
 #include "engine/platform/screen.hpp"
 #include "engine/render/camera.hpp"
+#include "engine/render/frame_target.hpp"
 #include "engine/render/glyph_atlas.hpp"
 #include "engine/render/gpu_mesh_cache.hpp"
 #include "engine/render/mesh.hpp"
@@ -151,7 +153,9 @@ void main() {
 }
 )";
 
-// The modes are UiFill's: 0 plain, 1 rounded rectangle, 2 picture, 3 glyph coverage.
+// The modes are UiFill's: 0 plain, 1 rounded rectangle, 2 picture, 3 glyph coverage. Pictures
+// (RGBA) and the glyph atlas (one channel) sit on texture units of their own, 0 and 1, so every
+// draw of the interface sees the same texture formats (see the top of gl_renderer.hpp).
 constexpr const char* kUiFragment = R"(
 precision highp float;
 in vec2 vUv;
@@ -159,6 +163,7 @@ in vec4 vColor;
 in vec2 vLocal;
 in vec4 vShape;
 uniform sampler2D uTexture;
+uniform sampler2D uGlyphs;
 layout(location = 0) out vec4 outColor;
 void main() {
     int mode = int(vShape.w + 0.5);
@@ -171,7 +176,7 @@ void main() {
     } else if (mode == 2) {
         color *= texture(uTexture, vUv);
     } else if (mode == 3) {
-        color.a *= texture(uTexture, vUv).r;
+        color.a *= texture(uGlyphs, vUv).r;
     }
     if (color.a <= 0.0) discard;
     outColor = color;
@@ -243,6 +248,8 @@ public:
             _atlasTexture = std::make_unique<Texture>(_atlas.Size(), _atlas.Size(), Texture::Format::R8);
         if (_atlas.Full()) _atlas.Clear();
     }
+    // The glyph atlas's texture (it changes when the atlas is made again).
+    GLuint AtlasTexture() const { return _atlasTexture->Id(); }
     // After it: the glyphs added go up to the texture.
     void UploadGlyphs() {
         int first = 0, last = 0;
@@ -278,8 +285,6 @@ struct GlRenderer::Impl {
     StreamBuffer particleBuffer, shadowBuffer, uiBuffer;
     Texture white{1, 1, Texture::Format::Rgba8, std::array<std::uint8_t, 4>{255, 255, 255, 255}.data()};
     std::unique_ptr<Texture> grain;  // made for the first frame that draws the world
-    std::vector<UiVertex> backgroundVertices;
-    std::vector<std::uint32_t> backgroundIndices{0, 1, 2, 0, 2, 3};
     InterfacePictures pictures;
     SceneDrawList scene;
     UiDrawList interface;
@@ -292,8 +297,9 @@ struct GlRenderer::Impl {
         int viewProjection, camera, curve;
     } particleAt{};
     struct {
-        int screenSize, texture;
+        int screenSize, texture, glyphs;
     } uiAt{};
+    std::unique_ptr<FrameTarget> frame;
 
     bool Build(std::string& error) {
         if (!lit.Build("lit", WithBend(kLitVertex), kLitFragment, error)) return false;
@@ -305,7 +311,7 @@ struct GlRenderer::Impl {
                  lit.Uniform("uGrain"), lit.Uniform("uGrainScale"), lit.Uniform("uGrainTexture")};
         particleAt = {particle.Uniform("uViewProjection"), particle.Uniform("uCameraPosition"),
                       particle.Uniform("uCurveStrength")};
-        uiAt = {ui.Uniform("uScreenSize"), ui.Uniform("uTexture")};
+        uiAt = {ui.Uniform("uScreenSize"), ui.Uniform("uTexture"), ui.Uniform("uGlyphs")};
 
         particleBuffer.Create();
         const auto particleStride = static_cast<GLsizei>(sizeof(ParticleVertex));
@@ -430,34 +436,16 @@ struct GlRenderer::Impl {
         return grain->Id();
     }
 
-    // The camera's background gradient over the whole screen, as a plain interface quad
-    // whose corner colours blend between the rows, drawn the way the interface is onto a
-    // clear screen (so an opaque gradient comes out exactly, a see-through one shows in captures).
-    void DrawBackground(const Camera& camera, int width, int height) {
-        if (!camera.BackgroundTopColor()) return;
-        const glm::vec4 bottom = camera.BackgroundAt(0.0f).ToVec4(), top = camera.BackgroundAt(1.0f).ToVec4();
-        const auto w = static_cast<float>(width), h = static_cast<float>(height);
-        backgroundVertices.assign(4, UiVertex{});
-        backgroundVertices[0].position = {0, 0};
-        backgroundVertices[1].position = {0, h};
-        backgroundVertices[2].position = {w, h};
-        backgroundVertices[3].position = {w, 0};
-        backgroundVertices[0].color = backgroundVertices[3].color = bottom;
-        backgroundVertices[1].color = backgroundVertices[2].color = top;
-        glDisable(GL_DEPTH_TEST);
-        glDisable(GL_CULL_FACE);
-        glEnable(GL_BLEND);
-        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        glDepthMask(GL_FALSE);
+    // The interface's program with the screen's size, the glyph atlas on unit 1 and unit 0 active
+    // for the picture of the draw.
+    void UseInterfaceProgram(int width, int height) {
         ui.Use();
-        glUniform2f(uiAt.screenSize, w, h);
+        glUniform2f(uiAt.screenSize, static_cast<float>(width), static_cast<float>(height));
         glUniform1i(uiAt.texture, 0);
+        glUniform1i(uiAt.glyphs, 1);
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, pictures.AtlasTexture());
         glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, white.Id());
-        uiBuffer.Fill(backgroundVertices, backgroundIndices);
-        glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_INT, nullptr);
-        glDepthMask(GL_TRUE);
-        glBindVertexArray(0);
     }
 
     void DrawInterface(const World& world, int width, int height, Stats& stats) {
@@ -470,10 +458,8 @@ struct GlRenderer::Impl {
         glDisable(GL_CULL_FACE);
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        ui.Use();
-        glUniform2f(uiAt.screenSize, static_cast<float>(width), static_cast<float>(height));
-        glUniform1i(uiAt.texture, 0);
-        glActiveTexture(GL_TEXTURE0);
+        UseInterfaceProgram(width, height);
+        const GLuint atlas = pictures.AtlasTexture();
         uiBuffer.Fill(interface.Vertices(), interface.Indices());
         for (const UiBatch& batch : interface.Batches()) {
             if (batch.clipped) {
@@ -482,7 +468,8 @@ struct GlRenderer::Impl {
             } else {
                 glDisable(GL_SCISSOR_TEST);
             }
-            glBindTexture(GL_TEXTURE_2D, batch.texture ? batch.texture : white.Id());
+            // The atlas stays on its own unit; unit 0 keeps a picture of the same format meanwhile.
+            glBindTexture(GL_TEXTURE_2D, batch.texture && batch.texture != atlas ? batch.texture : white.Id());
             glDrawElements(GL_TRIANGLES, batch.indexCount, GL_UNSIGNED_INT, IndexOffset(batch.firstIndex));
         }
         glDisable(GL_SCISSOR_TEST);
@@ -495,30 +482,68 @@ struct GlRenderer::Impl {
 GlRenderer::GlRenderer() = default;
 GlRenderer::~GlRenderer() = default;
 
+namespace {
+
+// The treatment BOBBIN_EDGES asks for; nothing when it is not set or names none of them.
+std::optional<EdgeTreatment> AskedEdges() {
+    const char* asked = std::getenv("BOBBIN_EDGES");
+    if (!asked || !*asked) return std::nullopt;
+    std::optional<EdgeTreatment> edges = ParseEdgeTreatment(asked);
+    if (!edges)
+        Log::Warning("BOBBIN_EDGES=" + std::string(asked) + " is none of none, fxaa, 4x: the edges are chosen for the GL");
+    return edges;
+}
+
+// The background behind the world at the screen's bottom and top edges: the camera's
+// gradient, each colour premultiplied by its alpha (as when it was laid over a see-through
+// black screen), or its background colour over the whole screen (the window has no alpha).
+std::pair<Color, Color> Background(const Camera& camera) {
+    if (!camera.BackgroundTopColor()) {
+        const Color plain = camera.BackgroundColor();
+        return {{plain.r, plain.g, plain.b, 1.0f}, {plain.r, plain.g, plain.b, 1.0f}};
+    }
+    const auto premultiplied = [](Color c) { return Color{c.r * c.a, c.g * c.a, c.b * c.a, c.a}; };
+    return {premultiplied(camera.BackgroundAt(0.0f)), premultiplied(camera.BackgroundAt(1.0f))};
+}
+
+}  // namespace
+
 std::unique_ptr<GlRenderer> GlRenderer::Create(std::string& error) {
     std::unique_ptr<GlRenderer> renderer(new GlRenderer());
+    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    renderer->_glName = name ? name : "";
+    GLint maxSamples = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+    const EdgeTreatment edges = ChooseEdgeTreatment(renderer->_glName, maxSamples, AskedEdges());
     renderer->_impl = std::make_unique<Impl>();
     if (!renderer->_impl->Build(error)) return nullptr;
+    renderer->_impl->frame = FrameTarget::Create(edges, error);
+    if (!renderer->_impl->frame) return nullptr;
     return renderer;
 }
+
+EdgeTreatment GlRenderer::Edges() const { return _impl->frame->Edges(); }
+
+void GlRenderer::BindFrameForReading(bool alpha) { _impl->frame->BindForReading(alpha); }
 
 glm::vec3 GlRenderer::LightDirection() { return glm::normalize(glm::vec3(0.35f, 1.0f, -0.6f)); }
 
 void GlRenderer::Draw(World& world) {
     _stats = {};
     const int width = Screen::Width(), height = Screen::Height();
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, width, height);
     glDisable(GL_SCISSOR_TEST);
     const Camera* camera = Camera::Main(world);
-    // Under a gradient the screen starts clear, for the gradient to be laid over it.
-    const Color background = !camera ? Color::Black() : camera->BackgroundTopColor() ? Color::Clear() : camera->BackgroundColor();
-    glClearColor(background.r, background.g, background.b, background.a);
-    glDepthMask(GL_TRUE);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-
-    if (camera) {
-        _impl->DrawBackground(*camera, width, height);
+    const auto [bottom, top] = camera ? Background(*camera) : std::pair{Color::Black(), Color::Black()};
+    if (camera && _impl->frame->BeginWorld(width, height)) {
         _impl->DrawWorld(world, *camera, _stats);
+        _impl->frame->EndWorld(bottom, top);
+    } else {
+        // No world, or no frame to draw it into: onto the window, cleared to the background.
+        glClearColor(bottom.r, bottom.g, bottom.b, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        if (camera) _impl->DrawWorld(world, *camera, _stats);
     }
     _impl->DrawInterface(world, width, height, _stats);
     _impl->meshes.EndFrame();
