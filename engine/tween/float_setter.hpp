@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <new>
 #include <type_traits>
 #include <utility>
@@ -20,12 +21,14 @@ namespace engine {
 
 // A run of setter calls as the tween engine hands it to a setter type's loop.
 // The engine's watch is set once to the run's second tween (*watchFrom = base
-// + 1); then each tween k of the run, in order, has its setter called with
-// values[k], and the run stops after the call once *changed says that user
-// code changed a tween of the run from the second on (or started one).
+// + 1); then each tween k of the run, in order, while calls[k] is not 0, has
+// its setter called with values[k], and the run stops after the call once
+// *changed says that user code changed a tween of the run from the second on
+// (or started one).
 struct FloatSetterRun {
     void* const* setters;    // the FloatSetter of each tween
     const float* values;
+    const std::int32_t* calls;  // 0 where the run ends
     std::size_t base;        // the engine's index of the run's first tween
     std::size_t* watchFrom;
     const bool* changed;
@@ -72,7 +75,8 @@ public:
         _ops = nullptr;
     }
     // Makes the calls of `run` (see FloatSetterRun) from its first setter, which is
-    // this one, while the setters are of this one's type, at most n; returns how many it made.
+    // this one, while the setters are of this one's type, at most n; returns how many it
+    // made (at least one when the first call is to be made).
     std::size_t CallRun(const FloatSetterRun& run, std::size_t n) const { return _ops->run(run, n); }
 
 private:
@@ -110,9 +114,11 @@ private:
     template <class T, bool InPlace> static std::size_t Run(const FloatSetterRun& run, std::size_t n) {
         void* const* setters = run.setters;
         const float* values = run.values;
+        const std::int32_t* calls = run.calls;
         const bool* changed = run.changed;
         *run.watchFrom = run.base + 1;
         for (std::size_t k = 0; k < n; ++k) {
+            if (!calls[k]) return k;
             FloatSetter& setter = *static_cast<FloatSetter*>(setters[k]);
             if (setter._ops != &kOps<T, InPlace>) return k;
             Held<T, InPlace>(setter._storage)(values[k]);

@@ -556,13 +556,10 @@ std::size_t TweenSystem::TakeBlock(const ShortBlock& block, TweenLane lane, floa
             FinishShortStep(i + k, dt);
             ++k;
         } else if constexpr (Setter && !Bound) {
-            // The calls from k on, as far as the short steps go.
-            std::size_t m = k + 1;
-            while (m < n && block.plain[m]) ++m;
-            while (k < m && !_changedAfterWatch) {
-                const FloatSetterRun run{out + k, block.values + k, i + k, &_watchFrom, &_changedAfterWatch};
-                k += static_cast<const FloatSetter*>(out[k])->CallRun(run, m - k);
-            }
+            // The calls from k on, as far as the short steps go and the setters are of one type.
+            const FloatSetterRun run{out + k, block.values + k, block.plain + k, i + k, &_watchFrom,
+                                     &_changedAfterWatch};
+            k += static_cast<const FloatSetter*>(out[k])->CallRun(run, n - k);
         } else if constexpr (Setter) {
             // One at a time: each call may end the targets of those after it.
             _watchFrom = i + k + 1;
