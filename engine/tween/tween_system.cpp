@@ -55,9 +55,11 @@ Transform* TransformOf(const TweenExtras& extras) {
 
 // `a` when `pick`, else `b`, chosen by their bits: no branch, and nothing a
 // compiler would move under one (working `b` out only once it knows it is needed).
+// (The compilers' own bit cast: the browser toolchain's library has no std::bit_cast.)
 [[gnu::always_inline]] inline float Pick(bool pick, float a, float b) {
     const std::uint32_t mask = 0u - static_cast<std::uint32_t>(pick);
-    return std::bit_cast<float>((std::bit_cast<std::uint32_t>(a) & mask) | (std::bit_cast<std::uint32_t>(b) & ~mask));
+    return __builtin_bit_cast(float, (__builtin_bit_cast(std::uint32_t, a) & mask) |
+                                         (__builtin_bit_cast(std::uint32_t, b) & ~mask));
 }
 
 // The float a value tween writes at eased progress p: exactly its start at 0
