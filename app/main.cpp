@@ -74,7 +74,13 @@ int main(int argc, char** argv) {
         return engine::kExitUsage;
     }
     if (!clock.empty() || cli.count("--clock")) {
-        config.clockStart = engine::Clock::ParseUtc(clock);
+        bool outsideRange = false;
+        config.clockStart = engine::Clock::ParseUtc(clock, &outsideRange);
+        if (!config.clockStart && outsideRange) {
+            std::fprintf(stderr, "--clock %s: outside the times the game reads, %s\n", clock.c_str(),
+                         engine::Clock::kRangeText);
+            return engine::kExitUsage;
+        }
         if (!config.clockStart) {
             std::fprintf(stderr, "--clock %s: expected a UTC time written YYYY-MM-DDTHH:MM:SSZ, e.g. "
                                  "2026-12-24T10:00:00Z\n", clock.c_str());

@@ -1,38 +1,40 @@
-// bobbin_bare_window: the least a game can do to show a frame, as the baseline
-// of the start-up benchmarks. It opens SDL2 and the window with its GL 3.3 core
-// context exactly as the game does (GlSurface), clears it, presents it once and
-// ends. After the swap it writes "presented" on a line of its own; its peak
-// memory is the process's, as the benchmark reads it when the program ends.
-// Exit status 0 when the frame was presented, 1 without a display or GL 3.3.
+// bobbin_bare_window: the least a game can do to show a frame, as the baseline of the
+// start-up benchmarks: a plain SDL2 window with a GL 3.3 core context (no multisampling,
+// no alpha channel, nothing the game asks for beyond that), cleared and presented once.
+// After the swap it writes "presented" on a line of its own, then ends; its peak memory
+// and whole run are the process's, as the benchmark reads them when it ends. Exit status
+// 0 when the frame was presented, 1 without a display or GL 3.3.
 #include <cstdio>
-#include <string>
 
 #include <epoxy/gl.h>
 #include <SDL.h>
-
-#include "engine/app/gl_surface.hpp"
 
 int main() {
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "No display: %s\n", SDL_GetError());
         return 1;
     }
-    engine::GlSurface surface;
-    std::string whyNot;
-    if (!surface.Open(false, whyNot)) {
-        std::fprintf(stderr, "%s\n", whyNot.c_str());
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_Window* window = SDL_CreateWindow("Bobbin", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 540, 960,
+                                          SDL_WINDOW_OPENGL);
+    SDL_GLContext context = window ? SDL_GL_CreateContext(window) : nullptr;
+    if (!context) {
+        std::fprintf(stderr, "No OpenGL 3.3 context: %s\n", SDL_GetError());
+        if (window) SDL_DestroyWindow(window);
         SDL_Quit();
         return 1;
     }
-    int width = 0, height = 0;
-    SDL_GL_GetDrawableSize(surface.window, &width, &height);
-    glViewport(0, 0, width, height);
+    glViewport(0, 0, 540, 960);
     glClearColor(0.1f, 0.12f, 0.2f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    SDL_GL_SwapWindow(surface.window);
+    glClear(GL_COLOR_BUFFER_BIT);
+    SDL_GL_SwapWindow(window);
     std::puts("presented");
     std::fflush(stdout);
-    surface.Close();
+    SDL_GL_DeleteContext(context);
+    SDL_DestroyWindow(window);
     SDL_Quit();
     return 0;
 }

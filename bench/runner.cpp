@@ -1,13 +1,17 @@
 // The runner stage.
 //   BM_PooledCoinsSpawnedAndReturned  a custom spawner places 1,000 pooled coins (each with a
 //       collider and a pool give-back) and gives them all back, once the pool has grown to
-//       hold them, with the heap allocations of a warm round.
+//       hold them, with the heap allocations of a warm round. Target: 0 heap and 0 Bullet
+//       allocations a round.
 //   BM_RunnerFrame  one frame of the real stage played headless, opened from the main scene's RUN
 //       button (so with the pickups the wardrobe stocks): started from its start button, steered by the arrow
 //       keys between the coin lanes and round the first two gaps, every spawner, follower and
-//       mover at work. It falls into the third gap and restarts from the fall's button, again and
+//       mover at work. No bot plays: the benchmark steers as a player's keys would, so what is
+//       counted is the game's own. It falls into the third gap and restarts from the fall's button, again and
 //       again; those frames (the fall, the game-over screen, the taps) and the steering are not
-//       timed. Counters: the CPU time and the heap and Bullet allocations of a timed frame.
+//       timed. Counters: the CPU time and the heap and Bullet allocations of a timed frame
+//       (every form of operator new counted, the no-throw one a stable sort takes its buffer
+//       with included). Target: below 50 us of CPU and 0 heap and 0 Bullet allocations a frame.
 #include <chrono>
 #include <ctime>
 #include <filesystem>

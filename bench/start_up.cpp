@@ -2,12 +2,18 @@
 //
 //   BM_StartUpWindowedFirstFrame   bobbin --windowed, from its start to its first frame
 //       presented (the trace line "# first frame presented" it writes right after the
-//       swap, in a run that a one-frame play script drives), and in the same iteration bobbin_bare_window, which opens the window
-//       the same way, clears it and presents it once: the time is the game's, bareMs the
-//       baseline's, ratio the game's over the baseline's; peakMB and barePeakMB are the
-//       processes' peak resident memory (the kernel's ru_maxrss when they end, taken by
-//       bobbin_rusage, which starts them from a small process of its own), peakRatio the
-//       one over the other.
+//       swap, in a run that a one-frame play script drives), and in the same iteration
+//       bobbin_bare_window, the baseline: a plain SDL2 window with a GL 3.3 core context,
+//       no multisampling and no alpha, cleared and presented once. The time is the game's
+//       first frame, bareMs the baseline's, ratio the one over the other (target < 1.5);
+//       processMs and bareProcessMs are the whole processes, start to exit after that one
+//       frame, processRatio the one over the other (target < 2); peakMB and barePeakMB are
+//       the processes' peak resident memory (the kernel's ru_maxrss when they end, taken
+//       by bobbin_rusage, which starts them from a small process of its own), peakRatio
+//       the one over the other (target < 1.25). libraries and bareLibraries count the
+//       shared libraries each loads, dlopen'ed ones (the GL driver's) included, from one
+//       more run of each under the dynamic loader's own report (LD_DEBUG=files), outside
+//       the timing; extraLibraries is the difference (target <= 10).
 //   BM_StartUpHeadlessOneFrameCpu  bobbin --headless with a one-frame script: the time is
 //       the CPU the process used (user and system), wallMs its wall time, peakMB its peak
 //       resident memory.
@@ -22,6 +28,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -60,11 +67,13 @@ struct Run {
 };
 
 // The environment with DISPLAY set to display (when it is not empty).
-std::vector<std::string> EnvironmentWith(const std::string& display) {
+// (and LD_DEBUG=files when libraries are to be counted).
+std::vector<std::string> EnvironmentWith(const std::string& display, bool countLibraries = false) {
     std::vector<std::string> words;
     for (char** entry = environ; *entry; ++entry)
         if (display.empty() || std::strncmp(*entry, "DISPLAY=", 8) != 0) words.emplace_back(*entry);
     if (!display.empty()) words.push_back("DISPLAY=" + display);
+    if (countLibraries) words.push_back("LD_DEBUG=files");
     return words;
 }
 
@@ -79,14 +88,14 @@ std::vector<char*> Pointers(std::vector<std::string>& words) {
 // noting when a line starting with marker comes. It is started through bobbin_rusage,
 // whose report gives its peak memory and CPU; a run without the report did not run.
 Run RunWatched(const fs::path& program, std::vector<std::string> arguments, const std::string& marker,
-               const std::string& display, const fs::path& errors = "/dev/null") {
+               const std::string& display, const fs::path& errors = "/dev/null", bool countLibraries = false) {
     Run run;
     int out[2];
     if (pipe2(out, O_CLOEXEC) != 0) return run;
     const fs::path report = bench::OwnPath("usage");
     fs::remove(report);
     arguments.insert(arguments.begin(), {BuiltProgram("bobbin_rusage").string(), report.string(), program.string()});
-    std::vector<std::string> environment = EnvironmentWith(display);
+    std::vector<std::string> environment = EnvironmentWith(display, countLibraries);
     std::vector<char*> argv = Pointers(arguments), envp = Pointers(environment);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -222,6 +231,32 @@ Run Presented(const fs::path& program, const std::vector<std::string>& arguments
     return run;
 }
 
+// The shared libraries a run of program loaded, counted from the dynamic loader's report:
+// lines "PID: file=libX.so.1 [0];  needed by ..." (or "... dynamically loaded by ..."), of
+// the process that first needs a library for the program itself (bobbin_rusage, which
+// starts it, has a process and libraries of its own); -1 when the run did not present
+// its frame.
+int LibrariesLoaded(const fs::path& program, const std::vector<std::string>& arguments, const std::string& marker,
+                    const std::string& display) {
+    const fs::path report = WorkFolder() / (program.filename().string() + ".loaded");
+    const Run run = RunWatched(program, arguments, marker, display, report, true);
+    if (!run.Presented()) return -1;
+    std::ifstream in(report);
+    std::string line, pid;
+    std::vector<std::string> names;
+    while (std::getline(in, line)) {
+        const std::size_t colon = line.find(':'), at = line.find("file=");
+        if (colon == std::string::npos || at == std::string::npos) continue;
+        const std::string linePid = line.substr(0, colon);
+        if (pid.empty() && line.find("needed by " + program.string() + " [") != std::string::npos) pid = linePid;
+        if (pid.empty() || linePid != pid) continue;
+        const std::size_t end = line.find_first_of(" \t[", at);
+        std::string name = line.substr(at + 5, end == std::string::npos ? std::string::npos : end - at - 5);
+        if (!name.empty() && std::find(names.begin(), names.end(), name) == names.end()) names.push_back(std::move(name));
+    }
+    return static_cast<int>(names.size());
+}
+
 bool Built(benchmark::State& state, const fs::path& program) {
     for (const fs::path& needed : {program, BuiltProgram("bobbin_rusage")})
         if (!fs::exists(needed)) {
@@ -239,7 +274,10 @@ void BM_StartUpWindowedFirstFrame(benchmark::State& state) {
         state.SkipWithError(display.Why().c_str());
         return;
     }
-    double gameSeconds = 0.0, bareSeconds = 0.0, gamePeak = 0.0, barePeak = 0.0;
+    const int libraries = LibrariesLoaded(game, GameArguments("--windowed", "one_frame_then_quit.play"),
+                                          "# first frame presented", display.Name());
+    const int bareLibraries = LibrariesLoaded(bare, {}, "presented", display.Name());
+    double gameSeconds = 0.0, bareSeconds = 0.0, gameProcess = 0.0, bareProcess = 0.0, gamePeak = 0.0, barePeak = 0.0;
     for (auto _ : state) {
         state.PauseTiming();
         const std::vector<std::string> arguments = GameArguments("--windowed", "one_frame_then_quit.play");
@@ -257,6 +295,8 @@ void BM_StartUpWindowedFirstFrame(benchmark::State& state) {
         state.SetIterationTime(played.markSeconds);
         gameSeconds += played.markSeconds;
         bareSeconds += baseline.markSeconds;
+        gameProcess += played.wallSeconds;
+        bareProcess += baseline.wallSeconds;
         gamePeak += played.peakMegabytes;
         barePeak += baseline.peakMegabytes;
     }
@@ -264,6 +304,14 @@ void BM_StartUpWindowedFirstFrame(benchmark::State& state) {
     using benchmark::Counter;
     state.counters["bareMs"] = Counter(bareSeconds * 1e3, Counter::kAvgIterations);
     state.counters["ratio"] = gameSeconds / bareSeconds;
+    state.counters["processMs"] = Counter(gameProcess * 1e3, Counter::kAvgIterations);
+    state.counters["bareProcessMs"] = Counter(bareProcess * 1e3, Counter::kAvgIterations);
+    state.counters["processRatio"] = gameProcess / bareProcess;
+    if (libraries >= 0 && bareLibraries >= 0) {
+        state.counters["libraries"] = libraries;
+        state.counters["bareLibraries"] = bareLibraries;
+        state.counters["extraLibraries"] = libraries - bareLibraries;
+    }
     state.counters["peakMB"] = Counter(gamePeak, Counter::kAvgIterations);
     state.counters["barePeakMB"] = Counter(barePeak, Counter::kAvgIterations);
     state.counters["peakRatio"] = gamePeak / barePeak;

@@ -7,6 +7,8 @@
 #include <signal.h>
 #include <unistd.h>
 #include <filesystem>
+#include <memory>
+#include <optional>
 
 #include "engine/app/game_world.hpp"
 #include "engine/app/play_script.hpp"
@@ -23,6 +25,7 @@
 #include "engine/core/world.hpp"
 #include "engine/data/resources.hpp"
 #include "engine/data/scene_file.hpp"
+#include "engine/platform/browser.hpp"
 #include "engine/platform/clock.hpp"
 #include "engine/platform/data_folder.hpp"
 #include "engine/platform/data_folder_lock.hpp"
@@ -120,8 +123,11 @@ public:
                     for (int i = 0; i < command.frames && !QuitRequested(); ++i) Frame();
                     break;
                 case ScriptCommand::Kind::Clock:
-                    if (command.clockAt) Clock::Set(*command.clockAt);
-                    else Clock::Advance(command.clockBy);
+                    if (!(command.clockAt ? Clock::Set(*command.clockAt) : Clock::Advance(command.clockBy))) {
+                        Log::Error(script.file + ":" + std::to_string(command.line) + ": " + command.text + ": " +
+                                   kClockWouldLeave + " (it reads " + Clock::FormatUtc(Clock::Now()) + ")");
+                        return kExitRefused;
+                    }
                     Log::Trace("clock " + Clock::FormatUtc(Clock::Now()));
                     break;
                 case ScriptCommand::Kind::Reload:
@@ -147,10 +153,14 @@ public:
         return _world.QuitStatus();
     }
 
-    int RunForever() {
-        while (!QuitRequested()) Frame();
-        Quit();
-        return _world.QuitStatus();
+    // One frame; or, once the run was asked to end, the save and false.
+    bool FrameUnlessQuit() {
+        if (QuitRequested()) {
+            Quit();
+            return false;
+        }
+        Frame();
+        return true;
     }
 
 private:
@@ -272,48 +282,63 @@ bool OpenWindow(const AppConfig& config, bool scripted, std::unique_ptr<Window>&
     return true;
 }
 
-}  // namespace
+// Everything a run holds, made in this order and let go in the reverse one: the world
+// (its renderer, its sound device) before the window, the lock last. On the heap, since
+// in the browser the frames go on after RunApp has returned.
+struct Run {
+    explicit Run(const AppConfig& runConfig) : config(runConfig) {}
+    AppConfig config;
+    std::optional<DataFolderLock> lock;
+    std::optional<PlayScript> script;
+    std::unique_ptr<Window> window;
+    std::optional<World> world;
+    std::optional<ClockWorldScope> clockWorld;
+    std::optional<Session> session;
+    std::optional<FramesRunningScope> framesRunning;
+    int status = kExitOk;
+};
 
-int RunApp(const AppConfig& config, const GameSetup& setup) {
-    CatchQuitSignals();
-
+// Makes the run up to its first frame; false, with the line said, when it cannot start.
+bool StartRun(Run& run, const GameSetup& setup) {
+    const AppConfig& config = run.config;
     Log::SetTracing(true);
 
     if (!config.dataDir.empty()) DataFolder::SetOverride(config.dataDir);
-    // One game per data folder, held to the end of the run (the kernel lets it go with the
-    // process), and taken before anything there is read, cleaned up or written.
-    std::string lockError;
-    const std::optional<DataFolderLock> lock = DataFolderLock::Take(DataFolder::Path(), lockError);
-    if (!lock) {
-        Log::Error(lockError);
-        return kExitRefused;
-    }
+    // (An unseeded run's seed from the steady clock: the system's may read anything, past 2262 too.)
     const std::uint64_t seed = config.seed ? static_cast<std::uint64_t>(*config.seed)
-                                           : static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+                                           : static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
     RandomKeys::Seed(seed * 0x9E3779B97F4A7C15ull + 1);
-    if (config.clockStart) {
-        // A run set to a moment reads the clock from there, advancing with the frames.
-        Clock::SetFixed(*config.clockStart, ClockWorldSeconds);
-    } else if (config.seed) {
-        // A seeded run replays the same: the wall clock the game reads starts at a fixed
-        // moment (derived from the seed) and advances with the frames.
-        Clock::SetFixed(std::chrono::system_clock::time_point(std::chrono::seconds(1798761600)) +
-                            std::chrono::milliseconds(seed % 1000),
-                        ClockWorldSeconds);
-    }
+    std::optional<std::chrono::system_clock::time_point> clockStart = config.clockStart;
+    // A run set to a moment reads the clock from there, advancing with the frames. A seeded
+    // run replays the same: the wall clock the game reads starts at a fixed moment (derived
+    // from the seed) and advances with the frames.
+    if (!clockStart && config.seed)
+        clockStart = std::chrono::system_clock::time_point(std::chrono::seconds(1798761600)) +
+                     std::chrono::milliseconds(seed % 1000);
+    if (clockStart) Clock::SetFixed(*clockStart, ClockWorldSeconds);
 
-    std::optional<PlayScript> script;
     if (!config.script.empty()) {
         std::string error;
-        script = PlayScript::Load(config.script, error);
-        if (!script) {
+        run.script = PlayScript::Load(config.script, error, clockStart);
+        if (!run.script) {
             Log::Error(error);
-            return kExitRefused;
+            return false;
         }
     }
 
+    // One game per data folder, held to the end of the run (the kernel lets it go with the
+    // process), and taken before anything there is read, cleaned up or written; after the
+    // script is read, so a refused script has not made the folder.
+    std::string lockError;
+    std::optional<DataFolderLock> lock = DataFolderLock::Take(DataFolder::Path(), lockError);
+    if (!lock) {
+        Log::Error(lockError);
+        return false;
+    }
+    run.lock = std::move(lock);
+
     const std::filesystem::path layers = Resources::AssetsRoot() / "layers.json";
-    if (std::filesystem::exists(layers) && !Layers::LoadNames(layers)) return kExitRefused;
+    if (std::filesystem::exists(layers) && !Layers::LoadNames(layers)) return false;
 
     // Saves that a kill cut short leave their hidden temporary files behind.
     if (int stale = RemoveStaleTempFiles(DataFolder::Path()))
@@ -321,19 +346,19 @@ int RunApp(const AppConfig& config, const GameSetup& setup) {
     Preferences::Shared();  // read once, on this first use
     Publisher::Reset();
 
-    // Declared before the world, so the world (its renderer, its sound device) goes first.
-    std::unique_ptr<Window> window;
-    if (!config.headless && !OpenWindow(config, script.has_value(), window)) return kExitRefused;
-    if (window && !script) Log::SetTracing(false);  // trace lines are for headless and scripted runs
+    std::unique_ptr<Window>& window = run.window;
+    if (!config.headless && !OpenWindow(config, run.script.has_value(), window)) return false;
+    // Trace lines are for headless and scripted runs (and a page that asks for them).
+    if (window && !run.script && !Browser::TraceAsked()) Log::SetTracing(false);
     if (!window && !config.screenshot.empty())
         Log::Info("A screenshot needs a window: " + config.screenshot + " is not written");
     if (!window && !config.record.empty())
         Log::Info("A recording needs a window: " + config.record + " is not written");
 
-    World world;
+    World& world = run.world.emplace();
     // The seed decides the game's own stream; worlds that tools make beside it have theirs.
     world.RandomState().Seed(static_cast<std::uint32_t>(seed));
-    ClockWorldScope clockWorld(world);
+    run.clockWorld.emplace(world);
     world.Time().fixedDeltaTime = 0.02f;
     SetUpGameWorld(world);
     if (window) window->Attach(world);
@@ -342,14 +367,34 @@ int RunApp(const AppConfig& config, const GameSetup& setup) {
 
     const std::string scene =
         config.scene.empty() ? (Resources::AssetsRoot() / "scenes" / "Main.json").string() : config.scene;
-    if (!world.LoadMainScene(scene)) return kExitRefused;
+    if (!world.LoadMainScene(scene)) return false;
 
-    Session session(config, world, window.get());
-    FramesRunningScope framesRunning;
-    const int status = script ? session.RunScript(*script) : session.RunForever();
+    run.session.emplace(run.config, world, window.get());
+    run.framesRunning.emplace();
+    return true;
+}
+
+// The run's last steps once its frames are over: its status (a failed last save makes it
+// 1), the window's word on what it did not write, and the quick end of EndOfRun (not in
+// the browser, where the page stays).
+int FinishRun(Run& run, int status) {
     const int end = status == kExitOk ? SaveStatus() : status;
-    if (window) window->End();
-    return EndOfRun(end);
+    if (run.window) run.window->End();
+    return Browser::kInBrowser ? end : EndOfRun(end);
+}
+
+}  // namespace
+
+int RunApp(const AppConfig& config, const GameSetup& setup) {
+    CatchQuitSignals();
+    auto run = std::make_shared<Run>(config);
+    if (!StartRun(*run, setup)) return kExitRefused;
+    if (run->script) return FinishRun(*run, run->session->RunScript(*run->script));
+    // Played until the player ends it; in the browser this returns at the first frame
+    // and the run (with `run`) goes on in the page.
+    Browser::RunFrames([run] { return run->session->FrameUnlessQuit(); },
+                       [run] { run->status = FinishRun(*run, run->world->QuitStatus()); });
+    return run->status;
 }
 
 }  // namespace engine

@@ -35,10 +35,11 @@ struct AppConfig {
 using GameSetup = std::function<void(World&)>;
 
 // Runs the program; returns the exit status (0 normal end, 1 refused file, failed script,
-// or no window for a run that nothing else would end). A run that played its frames ends
-// the process itself once it has saved, with that status, leaving the freeing of its
-// world, GL and SDL to the process's end; a build under AddressSanitizer returns instead,
-// having freed everything, for the leak checker.
+// or no window for a run that nothing else would end). In the browser it returns 0 once
+// the first frame is due, and the frames go on from the page's animation callback. On the
+// desktop a run that played its frames ends the process itself once it has saved, with
+// that status, leaving the freeing of its world, GL and SDL to the process's end; a build
+// under AddressSanitizer returns instead, having freed everything, for the leak checker.
 int RunApp(const AppConfig& config, const GameSetup& setup);
 
 // Exit statuses.

@@ -1,18 +1,18 @@
 #include "engine/app/gl_surface.hpp"
 
-#include <epoxy/gl.h>
+#include "engine/render/gl_api.hpp"
 #include <SDL.h>
 
 namespace engine {
 
 namespace {
 
-// A plain window with a GL 3.3 core context's pixel format.
+// A plain window with a GL 3.3 core context's pixel format (OpenGL ES 3.0 in the browser).
 SDL_Window* CreateGlWindow(bool fullscreen) {
     SDL_GL_ResetAttributes();
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, GlApi::kEs ? 0 : 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, GlApi::kEs ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
     SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 0);
@@ -30,7 +30,7 @@ bool GlSurface::Open(bool fullscreen, std::string& whyNot) {
     window = CreateGlWindow(fullscreen);
     if (window) context = SDL_GL_CreateContext(window);
     if (context) SDL_GL_MakeCurrent(window, context);
-    if (!context || !epoxy_is_desktop_gl() || epoxy_gl_version() < 33) {
+    if (!context || !GlApi::ContextUsable()) {
         Close();
         whyNot = "No OpenGL 3.3 context";
         return false;

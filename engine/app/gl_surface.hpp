@@ -3,6 +3,7 @@
 // display has it, and otherwise plain: one sample a pixel, no alpha channel and
 // no depth buffer. The renderer draws into a frame of its own, with the depth,
 // alpha and edge treatment the GL suits (see engine/render/frame_target.hpp),
+// (in the browser the context is OpenGL ES 3.0, WebGL 2, on the page's canvas),
 // so the window costs no more than any window; a multisampled one costs a
 // software GL more than the rest of the first frame. It needs SDL's video to be
 // initialised, and nothing of the engine, so the bare-window benchmark opens its

@@ -1,6 +1,9 @@
 #include "engine/app/play_script.hpp"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
+#include <sstream>
 
 #include "engine/platform/clock.hpp"
 #include "engine/platform/file_io.hpp"
@@ -18,6 +21,9 @@ bool ParseNumber(const std::string& word, double& out) {
         return false;
     }
 }
+
+// A screen point's coordinate is kept as a float: one past a float's range would become infinite.
+bool FitsFloat(double value) { return std::fabs(value) <= std::numeric_limits<float>::max(); }
 
 bool ParseInt(const std::string& word, long& out) {
     try {
@@ -79,7 +85,12 @@ std::optional<std::string> QuotedText(const std::string& rest) {
 
 }  // namespace
 
-std::optional<PlayScript> PlayScript::Parse(const std::string& text, const std::string& file, std::string& error) {
+std::optional<PlayScript> PlayScript::Parse(const std::string& text, const std::string& file, std::string& error,
+                                            std::optional<std::chrono::system_clock::time_point> clockStart) {
+    // The earliest the clock can read when the next command runs, when the script can tell:
+    // from the start it was given or its last set, on by its moves. What the commands in
+    // between take only moves it on, so a move past the end of the range is sure to leave it.
+    std::optional<std::chrono::system_clock::time_point> clockAtLeast = clockStart;
     PlayScript script;
     script.file = file;
     std::istringstream lines(text);
@@ -153,12 +164,14 @@ std::optional<PlayScript> PlayScript::Parse(const std::string& text, const std::
             c.kind = ScriptCommand::Kind::Tap;
             c.name = c.text.substr(4);  // names may hold spaces
         } else if (verb == "tapxy") {
-            if (!numbers(2, v)) return fail("tapxy takes a screen point in pixels, e.g. \"tapxy 270 480\"");
+            if (!numbers(2, v) || !FitsFloat(v[0]) || !FitsFloat(v[1]))
+                return fail("tapxy takes a screen point in pixels, e.g. \"tapxy 270 480\"");
             c.kind = ScriptCommand::Kind::TapXY;
             c.x0 = static_cast<float>(v[0]);
             c.y0 = static_cast<float>(v[1]);
         } else if (verb == "drag") {
-            if (!numbers(5, v) || v[4] < 0) return fail("drag takes x0 y0 x1 y1 seconds, e.g. \"drag 100 200 300 200 0.5\"");
+            if (!numbers(5, v) || v[4] < 0 || !std::all_of(v, v + 4, FitsFloat))
+                return fail("drag takes x0 y0 x1 y1 seconds, e.g. \"drag 100 200 300 200 0.5\"");
             if (v[4] > kLongestScriptWait) return tooLong(w[5]);
             c.kind = ScriptCommand::Kind::Drag;
             c.x0 = static_cast<float>(v[0]);
@@ -176,10 +189,21 @@ std::optional<PlayScript> PlayScript::Parse(const std::string& text, const std::
             c.seconds = w.size() == 3 ? v[0] : 0.0;
         } else if (verb == "clock") {
             c.kind = ScriptCommand::Kind::Clock;
-            if (w.size() == 2) c.clockAt = Clock::ParseUtc(w[1]);
+            bool outsideRange = false;
+            if (w.size() == 2) c.clockAt = Clock::ParseUtc(w[1], &outsideRange);
+            if (outsideRange) return fail(c.text + ": outside the times the game reads, " + Clock::kRangeText);
             if (w.size() != 2 || (!c.clockAt && !ParseClockMove(w[1], c.clockBy)))
                 return fail("clock takes a move of at most " + std::to_string(kFarthestClockDays) +
                             " days or a UTC time, e.g. \"clock +1d\", \"clock -90m\" or \"clock 2026-12-27T09:00:00Z\"");
+            if (c.clockAt) {
+                clockAtLeast = c.clockAt;
+            } else if (clockAtLeast) {
+                if (c.clockBy > Clock::kLatest - *clockAtLeast) return fail(c.text + ": " + kClockWouldLeave);
+                // A move back past the start of the range stops the script when it runs; if it
+                // goes on, the clock is still in the range.
+                clockAtLeast = std::max<std::chrono::system_clock::time_point>(*clockAtLeast + c.clockBy,
+                                                                               Clock::kEarliest);
+            }
         } else if (verb == "reload" || verb == "quit") {
             if (w.size() != 1) return fail(verb + " takes nothing after it");
             c.kind = verb == "reload" ? ScriptCommand::Kind::Reload : ScriptCommand::Kind::Quit;
@@ -191,14 +215,15 @@ std::optional<PlayScript> PlayScript::Parse(const std::string& text, const std::
     return script;
 }
 
-std::optional<PlayScript> PlayScript::Load(const std::string& path, std::string& error) {
+std::optional<PlayScript> PlayScript::Load(const std::string& path, std::string& error,
+                                           std::optional<std::chrono::system_clock::time_point> clockStart) {
     std::string why;
     std::optional<std::string> text = ReadFileText(path, kAssetLimits, &why);
     if (!text) {
         error = path + ": can't open the script (" + why + ")";
         return std::nullopt;
     }
-    return Parse(*text, path, error);
+    return Parse(*text, path, error, clockStart);
 }
 
 }  // namespace engine

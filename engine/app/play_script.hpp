@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/clock.hpp"
+
 namespace engine {
 
 struct ScriptCommand {
@@ -27,8 +29,13 @@ struct ScriptCommand {
     std::chrono::seconds clockBy{0};                                // ...or else how far it moves
 };
 
-// The farthest one clock command moves the clock: ten years either way.
+// The farthest one clock command moves the clock: ten years either way. No command sets or
+// moves it outside the times the game reads (engine/platform/clock.hpp): a set outside
+// them is refused as the script is read, and so is a move that is sure to leave them; any
+// other move that would stops the script when it runs, with this after the command.
 constexpr long kFarthestClockDays = 3650;
+inline const std::string kClockWouldLeave =
+    std::string("the clock would leave the times the game reads, ") + Clock::kRangeText;
 
 // The longest a script may make the game wait in one command: ten minutes of game time
 // (wait, drag) or of frames at 60 per second, so a slip of the finger cannot keep a test
@@ -40,10 +47,13 @@ struct PlayScript {
     std::string file;
     std::vector<ScriptCommand> commands;
 
-    // Parses a script; on a bad line (also a wait, drag or frame count past the limits above)
-    // returns nothing and sets `error` to one line naming file and line.
-    static std::optional<PlayScript> Parse(const std::string& text, const std::string& file, std::string& error);
-    static std::optional<PlayScript> Load(const std::string& path, std::string& error);
+    // Parses a script; on a bad line (also a wait, drag or frame count past the limits above,
+    // or a clock line leaving the range) returns nothing and sets `error` to one line naming
+    // file and line. `clockStart`: what the clock reads as the script starts, when known.
+    static std::optional<PlayScript> Parse(const std::string& text, const std::string& file, std::string& error,
+                                           std::optional<std::chrono::system_clock::time_point> clockStart = {});
+    static std::optional<PlayScript> Load(const std::string& path, std::string& error,
+                                          std::optional<std::chrono::system_clock::time_point> clockStart = {});
 };
 
 }  // namespace engine

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <thread>
 
-#include <epoxy/gl.h>
+#include "engine/render/gl_api.hpp"
 #include <SDL.h>
 
 #include "engine/app/window_events.hpp"
@@ -14,6 +14,7 @@
 #include "engine/core/log.hpp"
 #include "engine/core/world.hpp"
 #include "engine/input/input.hpp"
+#include "engine/platform/browser.hpp"
 #include "engine/platform/screen.hpp"
 #include "engine/render/capture.hpp"
 #include "engine/render/gl_renderer.hpp"
@@ -225,6 +226,7 @@ void Window::ScheduleNextFrame(const World& world) {
 }
 
 void Window::Pace() {
+    if (Browser::kInBrowser) return;  // the browser's animation callback paces the frames
     const double wait = _nextFrameAt - SteadySeconds();
     if (wait > 0.0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
 }

@@ -15,7 +15,8 @@
 //      one, the trace line "# first frame presented", then the sound device opens
 //      and takes over the voices already playing.
 // Before a frame starts it waits, if need be, so frames never come faster than the
-// world's target frame rate; the last frame of a run is not followed by a wait.
+// world's target frame rate (in the browser none: its animation callback paces the
+// frames); the last frame of a run is not followed by a wait.
 // When a world is attached the trace line "# edges fxaa, GL renderer llvmpipe (...)"
 // says the renderer's edge treatment (none, fxaa or 4x) and the GL it draws with.
 // A scripted run takes no pointer, key or focus events from the window (only

@@ -12,6 +12,7 @@
 
 #include "engine/audio/silent_backend.hpp"
 #include "engine/core/log.hpp"
+#include "engine/platform/browser.hpp"
 
 namespace engine {
 namespace {
@@ -32,6 +33,7 @@ std::vector<std::int16_t> DeviceSamples(const AudioClip& clip) {
 // the sound library's complaints; a driver the player names is always tried.
 std::optional<std::string> NoSoundReason() {
     namespace fs = std::filesystem;
+    if (Browser::kInBrowser) return std::nullopt;  // the page's Web Audio
     if (std::getenv("SDL_AUDIODRIVER") || std::getenv("PULSE_SERVER")) return std::nullopt;
     std::error_code ec;
     if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime) {
@@ -242,6 +244,11 @@ DeviceBackend::Samples DeviceBackend::SamplesFor(const AudioClipPtr& clip) {
     Clip& entry = _clips.emplace(clip.get(), Clip{}).first->second;
     entry.clip = clip;
     if (clip->Made()) {
+        entry.samples = std::make_shared<const std::vector<std::int16_t>>(DeviceSamples(*clip));
+        return entry.samples;
+    }
+    // Without a worker (in the browser) the frame waits for the synthesis, once per clip.
+    if (!Browser::kHasThreads) {
         entry.samples = std::make_shared<const std::vector<std::int16_t>>(DeviceSamples(*clip));
         return entry.samples;
     }

@@ -586,9 +586,21 @@ void World::RunPendingSceneLoad() {
 void World::PrepareUpdateList() {
     if (!_updateListDirty) return;
     std::erase(_updateList, nullptr);
-    std::stable_sort(_updateList.begin(), _updateList.end(), [](const Component* a, const Component* b) {
+    // Execution order, then creation order: no two components tie, so any sort gives the one
+    // order. The list holds it already but for the components enabled since it was last put in
+    // order, at its end; they are sorted and merged in through a list kept for it, since a
+    // stable sort would take a buffer of its own every time (pooled objects coming and going
+    // make the list untidy most frames).
+    auto before = [](const Component* a, const Component* b) {
         return a->_order != b->_order ? a->_order < b->_order : a->_sequence < b->_sequence;
-    });
+    };
+    const auto tail = std::is_sorted_until(_updateList.begin(), _updateList.end(), before);
+    if (tail != _updateList.end()) {
+        std::sort(tail, _updateList.end(), before);
+        _updateListMerge.resize(_updateList.size());
+        std::merge(_updateList.begin(), tail, tail, _updateList.end(), _updateListMerge.begin(), before);
+        _updateList.swap(_updateListMerge);
+    }
     for (std::size_t i = 0; i < _updateList.size(); ++i) _updateList[i]->_updateIndex = static_cast<int>(i);
     _updateListDirty = false;
 }

@@ -243,6 +243,7 @@ private:
     std::vector<std::unique_ptr<Component>> _componentGraveyard;
 
     std::vector<Component*> _updateList;  // enabled components, by (order, sequence); null slots are removed lazily
+    std::vector<Component*> _updateListMerge;  // where PrepareUpdateList merges; kept so a frame allocates nothing
     bool _updateListDirty = false;
     std::vector<Ref<Component>> _startPending;
     // Bookkeeping that reading a list may start: mutable so const code can read the lists.

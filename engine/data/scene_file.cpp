@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -11,6 +12,7 @@
 #include "engine/data/component_registry.hpp"
 #include "engine/data/document_cache.hpp"
 #include "engine/data/resources.hpp"
+#include "engine/platform/json_text.hpp"
 
 namespace engine {
 
@@ -39,6 +41,7 @@ public:
         } else {
             for (auto it = document.begin(); it != document.end() && _error.empty(); ++it)
                 if (it.key() != "objects") Fail("", "", "unknown key \"" + it.key() + "\"");
+            if (_error.empty()) CheckObjectCount(document["objects"]);
             for (const nlohmann::json& object : document["objects"]) {
                 if (!_error.empty()) break;
                 if (SceneObject* root = ReadObject(object, nullptr, "", 1)) _roots.push_back(root);
@@ -62,6 +65,7 @@ private:
             _error = _file + ": " + (object_path.empty() ? "(file)" : object_path);
             if (!field.empty()) _error += ": " + field;
             _error += ": " + message;
+            _error = EscapeControlCharacters(_error);  // names and keys come from the file
         }
         return false;
     }
@@ -129,6 +133,58 @@ private:
     bool CheckNesting(int depth, const std::string& path) {
         if (depth <= kDeepestNesting) return true;
         return Fail(path, "children", "objects nest deeper than " + std::to_string(kDeepestNesting) + " levels");
+    }
+
+    // Counts what the file would make before making any of it, so that a file past the
+    // limit costs a walk over its text, not the building of its objects.
+    bool CheckObjectCount(const nlohmann::json& objects) {
+        std::uint64_t count = 0;
+        for (const nlohmann::json& object : objects)
+            if (!CountObjects(object, "", 1, count)) return false;
+        if (count <= static_cast<std::uint64_t>(kMostObjectsInAFile)) return true;
+        return Fail("", "objects",
+                    std::to_string(count) + " objects, more than the " + std::to_string(kMostObjectsInAFile) +
+                        " a file may make (a template copy counts all of its objects)");
+    }
+
+    // Adds the objects an entry makes: itself and its children, or a template's whole copy
+    // (the template is loaded for that, as reading the copy would). Malformed entries count
+    // as they are; the read names what is wrong with them. False when a template copied
+    // cannot be loaded, with the read's own line.
+    bool CountObjects(const nlohmann::json& j, const std::string& parent_path, int depth, std::uint64_t& count) {
+        if (!j.is_object()) return true;
+        const auto name_it = j.find("name");
+        std::string name = name_it != j.end() && name_it->is_string() ? name_it->get<std::string>() : "?";
+        const auto template_it = j.find("template");
+        if (template_it != j.end() && template_it->is_string()) {
+            const std::string template_name = template_it->get<std::string>();
+            if (name_it == j.end()) name = template_name;
+            const std::string path = parent_path.empty() ? name : parent_path + "/" + name;
+            auto known = _templateSizes.find(template_name);
+            if (known == _templateSizes.end()) {
+                std::string error;
+                const SceneObject* original = Resources::LoadTemplate(_world, template_name, &error);
+                if (!original) return Fail(path, "template", error);
+                known = _templateSizes.emplace(template_name, SizeOf(original->GetTransform())).first;
+            }
+            count += known->second;
+        } else {
+            ++count;
+        }
+        const auto children = j.find("children");
+        // Deeper than the nesting allowed, the read refuses the file anyway.
+        if (children == j.end() || !children->is_array() || depth >= kDeepestNesting) return true;
+        const std::string path = parent_path.empty() ? name : parent_path + "/" + name;
+        for (const nlohmann::json& child : *children)
+            if (!CountObjects(child, path, depth + 1, count)) return false;
+        return true;
+    }
+
+    // The objects of a hierarchy, its root included.
+    static std::uint64_t SizeOf(const Transform& transform) {
+        std::uint64_t size = 1;
+        for (int i = 0; i < transform.ChildCount(); ++i) size += SizeOf(*transform.GetChild(i));
+        return size;
     }
 
     bool ReadCommon(SceneObject& object, const nlohmann::json& j, const std::string& path) {
@@ -390,6 +446,7 @@ private:
     std::vector<SceneObject*> _roots;
     std::vector<SceneObject*> _created;
     std::unordered_map<std::string, SceneObject*> _ids;
+    std::unordered_map<std::string, std::uint64_t> _templateSizes;  // objects of each template copied, by name
 };
 
 }  // namespace

@@ -14,7 +14,9 @@
 //
 // A template file holds exactly one root object. A file with an unknown key,
 // component or field, a wrong type or a dangling reference is refused whole,
-// with one error line naming the file, the object path and the field.
+// with one error line naming the file, the object path and the field. So is a
+// file that would make more than kMostObjectsInAFile objects, counted before the
+// first of them is made.
 #pragma once
 
 #include <filesystem>
@@ -24,6 +26,12 @@
 #include <nlohmann/json.hpp>
 
 namespace engine {
+
+// The most objects one scene or template file may make, each template copy counted with
+// all of its objects. The biggest shipped file, the runner stage, makes 460, a level
+// 184 and the main scene 369: the limit leaves forty times that, and keeps a hostile
+// file from taking seconds and hundreds of megabytes to build.
+inline constexpr int kMostObjectsInAFile = 20000;
 
 class World;
 class SceneObject;

@@ -5,7 +5,8 @@
 //
 // Sizes are local and scale with the object's lossy scale: a box's size per
 // axis, a sphere's radius by the largest axis, a capsule's radius by the larger
-// of the two axes across it and its height by its own axis.
+// of the two axes across it and its height by its own axis. A scene file gives
+// sizes and radii above 0 (a capsule's height may be 0) and is refused otherwise.
 #pragma once
 
 #include <cstddef>
@@ -64,6 +65,9 @@ public:
     }
 
 protected:
+    // A radius of nothing catches nothing, and a negative one is a slip: scene files give more.
+    static const char* AboveZero(float v) { return v > 0.0f ? "" : "must be above 0 (local units)"; }
+
     // Joining and leaving the physics world follows the component's activation.
     void OnEnable() final;
     void OnDisable() final;
@@ -86,7 +90,9 @@ public:
 
     template <class B> static void Reflect(B& t) {
         Collider::Reflect(t);
-        t.Field("size", &BoxCollider::size);
+        t.Field("size", &BoxCollider::size, [](glm::vec3 v) {
+            return v.x > 0.0f && v.y > 0.0f && v.z > 0.0f ? "" : "must be above 0 on every axis (local units)";
+        });
     }
 };
 
@@ -99,7 +105,7 @@ public:
 
     template <class B> static void Reflect(B& t) {
         Collider::Reflect(t);
-        t.Field("radius", &SphereCollider::radius);
+        t.Field("radius", &SphereCollider::radius, AboveZero);
     }
 };
 
@@ -114,9 +120,12 @@ public:
 
     template <class B> static void Reflect(B& t) {
         Collider::Reflect(t);
-        t.Field("radius", &CapsuleCollider::radius);
-        t.Field("height", &CapsuleCollider::height);
-        t.Field("direction", &CapsuleCollider::direction);
+        t.Field("radius", &CapsuleCollider::radius, AboveZero);
+        // A height up to twice the radius, 0 included, makes the capsule a ball.
+        t.Field("height", &CapsuleCollider::height,
+                [](float v) { return v >= 0.0f ? "" : "must not be below 0 (local units)"; });
+        t.Field("direction", &CapsuleCollider::direction,
+                [](int v) { return v >= 0 && v <= 2 ? "" : "must be 0, 1 or 2 (local x, y or z)"; });
     }
 };
 

@@ -10,7 +10,10 @@
 #include <cstdint>
 #include <deque>
 #include <limits>
+#if __has_include(<memory_resource>)
 #include <memory_resource>
+#define BOBBIN_POOLED_PAIRS 1
+#endif
 #include <unordered_map>
 #include <vector>
 
@@ -81,7 +84,11 @@ public:
     void Clear() { _pairs.clear(); }
 
 private:
+#if BOBBIN_POOLED_PAIRS
     using PairMap = std::pmr::unordered_map<std::uint64_t, PairState>;
+#else
+    using PairMap = std::unordered_map<std::uint64_t, PairState>;
+#endif
 
     void UpdatePair(ColliderSync& colliders, btBroadphasePair& pair);
     bool Narrow(ColliderSync& colliders, btBroadphasePair& pair, const btCollisionObject* side_a, Touch& out);
@@ -94,8 +101,13 @@ private:
 
     // Pairs start and end all the time: their nodes come back to this pool
     // instead of the heap, so a warmed-up step does not allocate.
+    // (A standard library without memory resources, Emscripten's, takes them from the heap.)
+#if BOBBIN_POOLED_PAIRS
     std::pmr::unsynchronized_pool_resource _pairMemory;
     PairMap _pairs{&_pairMemory};
+#else
+    PairMap _pairs;
+#endif
     std::vector<PendingEvent> _events;
     std::size_t _cursor = 0;
     bool _delivering = false;

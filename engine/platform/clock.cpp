@@ -1,24 +1,93 @@
 #include "engine/platform/clock.hpp"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
+
+#include "engine/core/log.hpp"
 
 namespace engine::Clock {
 
 namespace {
-bool g_fixed = false;
-std::chrono::system_clock::time_point g_start;
-double (*g_elapsed)() = nullptr;
-std::chrono::system_clock::duration g_realOffset{};  // a real clock that was set or moved
 
-std::chrono::system_clock::duration Elapsed() {
-    const double seconds = g_elapsed ? g_elapsed() : 0.0;
-    return std::chrono::duration_cast<std::chrono::system_clock::duration>(std::chrono::duration<double>(seconds));
+using std::chrono::system_clock;
+using Moment = system_clock::time_point;
+using Span = system_clock::duration;
+
+const Moment kFirst{kEarliest};
+const Moment kLast{kLatest};
+
+// A fixed clock read g_at when the frames' time (g_elapsed) read g_atSeconds, and goes on
+// from there with them. A real one is the system's clock and g_realOffset.
+bool g_fixed = false;
+double (*g_elapsed)() = nullptr;
+Moment g_at{kFirst};
+double g_atSeconds = 0.0;
+Span g_realOffset{};  // a real clock that was set or moved: the game's time minus the system's
+std::optional<std::timespec> g_systemTime;  // tests: the machine's clock
+bool g_reportedSystemClock = false;
+
+Moment Clamp(Moment moment) { return std::clamp(moment, kFirst, kLast); }
+
+// The system's clock, read in seconds so that a machine set past 2262 cannot overflow the
+// nanoseconds, and held to the range (said once when it is outside).
+Moment SystemNow() {
+    std::timespec now{};
+    if (g_systemTime) now = *g_systemTime;
+    else std::timespec_get(&now, TIME_UTC);
+    const std::int64_t first = kEarliest.time_since_epoch().count(), last = kLatest.time_since_epoch().count();
+    const std::int64_t seconds = now.tv_sec;
+    if (seconds < first || seconds > last) {
+        if (!g_reportedSystemClock)
+            Log::Warning(std::string("The system clock reads a time outside ") + kRangeText +
+                         "; the game reads the nearer end of that range");
+        g_reportedSystemClock = true;
+        return seconds < first ? kFirst : kLast;
+    }
+    g_reportedSystemClock = false;
+    const long nanos = std::clamp(now.tv_nsec, 0L, 999'999'999L);
+    // (In the clock's own unit: the desktop's counts nanoseconds, the browser's microseconds.)
+    return Clamp(Moment(std::chrono::seconds(seconds)) +
+                 std::chrono::duration_cast<Moment::duration>(std::chrono::nanoseconds(nanos)));
 }
+
+// `base` moved by `by`, held to the range; both may be anything representable.
+Moment Moved(Moment base, Span by) {
+    base = Clamp(base);
+    if (by > kLast - base) return kLast;
+    if (by < kFirst - base) return kFirst;
+    return base + by;
+}
+
+double FixedSeconds() {
+    const double seconds = g_elapsed ? g_elapsed() : 0.0;
+    return std::isfinite(seconds) ? seconds : 0.0;
+}
+
+Moment FixedNow() {
+    // Worked out in seconds and held to the range before it becomes nanoseconds.
+    const double since = FixedSeconds() - g_atSeconds;
+    const double before = std::chrono::duration<double>(kFirst - g_at).count();
+    const double after = std::chrono::duration<double>(kLast - g_at).count();
+    const double seconds = std::clamp(since, before, after);
+    return Moved(g_at, std::chrono::duration_cast<Span>(std::chrono::duration<double>(seconds)));
+}
+
 }  // namespace
 
-std::chrono::system_clock::time_point Now() {
-    if (!g_fixed) return std::chrono::system_clock::now() + g_realOffset;
-    return g_start + Elapsed();
+bool InRange(Moment moment) { return moment >= kFirst && moment <= kLast; }
+
+std::optional<Moment> FromMilliseconds(std::int64_t millis) {
+    using std::chrono::milliseconds;
+    const std::int64_t first = std::chrono::duration_cast<milliseconds>(kEarliest.time_since_epoch()).count();
+    const std::int64_t last = std::chrono::duration_cast<milliseconds>(kLatest.time_since_epoch()).count();
+    if (millis < first || millis > last) return std::nullopt;
+    return Moment(std::chrono::duration_cast<Span>(milliseconds(millis)));
+}
+
+Moment Now() {
+    if (g_fixed) return FixedNow();
+    return Moved(SystemNow(), g_realOffset);
 }
 
 int LocalMilliseconds() {
@@ -27,10 +96,11 @@ int LocalMilliseconds() {
     return static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(since_epoch).count() % 1000);
 }
 
-void SetFixed(std::chrono::system_clock::time_point start, double (*elapsed)()) {
+void SetFixed(Moment start, double (*elapsed)()) {
     g_fixed = true;
-    g_start = start;
     g_elapsed = elapsed;
+    g_at = Clamp(start);
+    g_atSeconds = 0.0;
 }
 
 void UseRealTime() {
@@ -38,14 +108,21 @@ void UseRealTime() {
     g_realOffset = {};
 }
 
-void Set(std::chrono::system_clock::time_point now) {
-    if (g_fixed) g_start = now - Elapsed();
-    else g_realOffset = now - std::chrono::system_clock::now();
+bool Set(Moment now) {
+    if (!InRange(now)) return false;
+    if (g_fixed) {
+        g_at = now;
+        g_atSeconds = FixedSeconds();
+    } else {
+        g_realOffset = now - SystemNow();  // both in the range: the difference fits
+    }
+    return true;
 }
 
-void Advance(std::chrono::system_clock::duration by) {
-    if (g_fixed) g_start += by;
-    else g_realOffset += by;
+bool Advance(Span by) {
+    const Moment now = Now();
+    if (by > kLast - now || by < kFirst - now) return false;
+    return Set(now + by);
 }
 
 int ReadDigits(std::string_view text, std::size_t from, std::size_t count) {
@@ -57,7 +134,7 @@ int ReadDigits(std::string_view text, std::size_t from, std::size_t count) {
     return value;
 }
 
-UtcFields SplitUtc(std::chrono::system_clock::time_point moment) {
+UtcFields SplitUtc(Moment moment) {
     using namespace std::chrono;
     const sys_seconds whole = floor<seconds>(moment);
     const sys_days date_part = floor<days>(whole);
@@ -68,33 +145,50 @@ UtcFields SplitUtc(std::chrono::system_clock::time_point moment) {
             static_cast<int>(time.minutes().count()), static_cast<int>(time.seconds().count())};
 }
 
-std::optional<std::chrono::system_clock::time_point> JoinUtc(const UtcFields& f) {
+std::optional<Moment> JoinUtc(const UtcFields& f, bool* outsideRange) {
     using namespace std::chrono;
-    if (f.year < 0 || f.month < 0 || f.day < 0 || f.hour < 0 || f.hour > 23 || f.minute < 0 || f.minute > 59 ||
-        f.second < 0 || f.second > 59)
+    if (outsideRange) *outsideRange = false;
+    // Counted in seconds, which hold every year that four digits can write, before any
+    // nanoseconds are.
+    if (f.year < 0 || f.year > 9999 || f.month < 0 || f.day < 0 || f.hour < 0 || f.hour > 23 || f.minute < 0 ||
+        f.minute > 59 || f.second < 0 || f.second > 59)
         return std::nullopt;
     const year_month_day date{year{f.year}, month{static_cast<unsigned>(f.month)}, day{static_cast<unsigned>(f.day)}};
     if (!date.ok()) return std::nullopt;
-    return system_clock::time_point(sys_days(date)) + hours(f.hour) + minutes(f.minute) + seconds(f.second);
+    const sys_seconds moment = sys_days(date) + hours(f.hour) + minutes(f.minute) + seconds(f.second);
+    if (moment < kEarliest || moment > kLatest) {
+        if (outsideRange) *outsideRange = true;
+        return std::nullopt;
+    }
+    return Moment(moment);
 }
 
-std::optional<std::chrono::system_clock::time_point> ParseUtc(std::string_view text) {
+std::optional<Moment> ParseUtc(std::string_view text, bool* outsideRange) {
+    if (outsideRange) *outsideRange = false;
     // YYYY-MM-DDTHH:MM:SSZ
     if (text.size() != 20 || text[4] != '-' || text[7] != '-' || text[10] != 'T' || text[13] != ':' ||
         text[16] != ':' || text[19] != 'Z')
         return std::nullopt;
     const UtcFields fields{ReadDigits(text, 0, 4),   ReadDigits(text, 5, 2),  ReadDigits(text, 8, 2),
                            ReadDigits(text, 11, 2), ReadDigits(text, 14, 2), ReadDigits(text, 17, 2)};
-    if (fields.year < 1970) return std::nullopt;
-    return JoinUtc(fields);
+    return JoinUtc(fields, outsideRange);
 }
 
-std::string FormatUtc(std::chrono::system_clock::time_point moment) {
+std::string FormatUtc(Moment moment) {
     const UtcFields f = SplitUtc(moment);
     char text[32];
     std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02dZ", f.year, f.month, f.day, f.hour, f.minute,
                   f.second);
     return text;
 }
+
+namespace testing {
+
+void SetSystemTime(std::optional<std::timespec> time) {
+    g_systemTime = time;
+    g_reportedSystemClock = false;
+}
+
+}  // namespace testing
 
 }  // namespace engine::Clock

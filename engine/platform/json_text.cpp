@@ -1,6 +1,7 @@
 #include "engine/platform/json_text.hpp"
 
 #include <algorithm>
+#include <cstdio>
 
 namespace engine {
 
@@ -117,6 +118,31 @@ std::optional<nlohmann::json> ParseJson(std::string_view text, std::string* erro
 
 std::optional<nlohmann::ordered_json> ParseOrderedJson(std::string_view text, std::string* error) {
     return Parse<nlohmann::ordered_json>(text, error);
+}
+
+std::string EscapeControlCharacters(std::string_view text) {
+    std::string escaped;
+    escaped.reserve(text.size());
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte != 0x7f) {
+            escaped += c;
+            continue;
+        }
+        switch (c) {
+            case '\n': escaped += "\\n"; break;
+            case '\r': escaped += "\\r"; break;
+            case '\t': escaped += "\\t"; break;
+            case '\b': escaped += "\\b"; break;
+            case '\f': escaped += "\\f"; break;
+            default: {
+                char code[8];
+                std::snprintf(code, sizeof code, "\\u%04x", static_cast<unsigned>(byte));
+                escaped += code;
+            }
+        }
+    }
+    return escaped;
 }
 
 }  // namespace engine

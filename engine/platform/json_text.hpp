@@ -23,4 +23,9 @@ std::optional<nlohmann::json> ParseJson(std::string_view text, std::string* erro
 // The same, keeping the order of each object's keys (for tools that write files back).
 std::optional<nlohmann::ordered_json> ParseOrderedJson(std::string_view text, std::string* error);
 
+// The text with each control character written the way a JSON string writes it ("\n",
+// "\u001b"; DEL as "\u007f"): a refusal that quotes a key or a name read from a file stays
+// one line, whatever the file held.
+std::string EscapeControlCharacters(std::string_view text);
+
 }  // namespace engine

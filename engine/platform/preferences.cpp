@@ -119,7 +119,7 @@ bool Preferences::Save() const {
 namespace {
 
 // Reads the file's values into values; returns what is wrong with it, or nothing.
-template <class Values> std::optional<std::string> ParseInto(const std::string& text, Values& values) {
+template <class Values> std::optional<std::string> ParseInto(std::string_view text, Values& values) {
     std::string fault;
     std::optional<Json> parsed = ParseJson(text, &fault);
     if (!parsed) return fault;
@@ -148,6 +148,14 @@ template <class Values> std::optional<std::string> ParseInto(const std::string& 
 
 }  // namespace
 
+std::optional<std::string> Preferences::LoadText(std::string_view text) {
+    decltype(_values) loaded;
+    std::optional<std::string> damage = ParseInto(text, loaded);
+    if (!damage) _values = std::move(loaded);
+    else damage = EscapeControlCharacters(*damage);  // a key may hold a line break
+    return damage;
+}
+
 bool Preferences::Load() {
     _values.clear();
     std::filesystem::path path = FilePath();
@@ -158,7 +166,6 @@ bool Preferences::Load() {
     std::string error;
     std::optional<std::string> text = ReadFileText(path, DataFileLimits(kMaxFileBytes), &error);
     std::optional<std::string> damage;
-    decltype(_values) loaded;
     if (!text) {
         // What is not a settings file at all (a link, a FIFO, something huge) goes aside like
         // a damaged one, so the next save has the place; a file that cannot be read just now
@@ -173,11 +180,8 @@ bool Preferences::Load() {
         const std::string said = "cannot read " + path.string() + ": ";
         damage = error.rfind(said, 0) == 0 ? error.substr(said.size()) : error;
     } else {
-        damage = ParseInto(*text, loaded);
-    }
-    if (!damage) {
-        _values = std::move(loaded);
-        return true;
+        damage = LoadText(*text);
+        if (!damage) return true;
     }
 
     // Keep the damaged file for a look later, out of the way of the next save.

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -43,6 +44,10 @@ public:
     // prefs.json.bad.1, .2, ...), one warning is logged and the store starts
     // empty; returns false then (and when the file cannot be read).
     bool Load();
+    // Replaces the values with those of a prefs.json text, read as Load() reads the file,
+    // without touching the disk. A damaged text leaves the store as it was and gives what is
+    // wrong with it (e.g. "unknown section \"colours\""); nothing when it was read.
+    std::optional<std::string> LoadText(std::string_view text);
 
     const std::filesystem::path& Folder() const { return _folder; }
     std::filesystem::path FilePath() const { return _folder / "prefs.json"; }

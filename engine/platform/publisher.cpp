@@ -112,8 +112,8 @@ std::string AppendLine(const std::filesystem::path& path, const std::string& lin
 }
 
 void Send(std::string_view name, std::int64_t level, std::string_view custom) {
-    PublisherEvent event{std::string(name), level, std::string(custom),
-                         Clock::FormatUtc(std::chrono::system_clock::now())};
+    // The game's clock: a seeded or --clock run writes the same times every time it is played.
+    PublisherEvent event{std::string(name), level, std::string(custom), Clock::FormatUtc(Clock::Now())};
     std::string summary = event.name + " " + std::to_string(level);
 
     // Keys in the order a reader expects them; texts that are not UTF-8 get replacement

@@ -25,7 +25,7 @@ struct PublisherEvent {
     std::string name;  // "level_started", "level_completed" or "level_failed"
     std::int64_t level = 0;
     std::string custom;
-    std::string time;  // UTC, ISO 8601 ("2025-01-31T18:04:05Z")
+    std::string time;  // UTC, ISO 8601 ("2025-01-31T18:04:05Z"), read from the game's clock (engine::Clock)
 };
 
 using ReadyListenerId = std::uint64_t;  // 0 is never a registered listener

@@ -174,6 +174,14 @@ bool Fail(std::string* error, std::string message) {
     return false;
 }
 
+// True when the description names the compound. Its "shape" may be anything a file holds, so
+// it is looked at without asking the JSON library for a text (which throws on any other kind).
+bool IsCompound(const nlohmann::json& description) {
+    if (!description.is_object()) return false;
+    const auto shape = description.find("shape");
+    return shape != description.end() && shape->is_string() && shape->get_ref<const std::string&>() == "Compound";
+}
+
 // Completes a description with the defaults; false (with error) when it is not a valid one.
 bool Complete(const nlohmann::json& description, const Shape*& shape, nlohmann::json& complete, std::string* error) {
     nlohmann::json given = description.is_string() ? nlohmann::json{{"shape", description}} : description;
@@ -277,7 +285,7 @@ bool CompleteCompound(const nlohmann::json& given, std::vector<Part>& parts, nlo
         if (!description.is_object()) return Fail(error, where + ": expected {\"shape\": name, ...}");
         Part part;
         if (!ReadPlacement(description, part, where, error)) return false;
-        if (description.value("shape", "") == "Compound") return Fail(error, where + ": a compound can't hold a compound");
+        if (IsCompound(description)) return Fail(error, where + ": a compound can't hold a compound");
         std::string why;
         if (!Complete(description, part.shape, part.complete, &why)) return Fail(error, where + ": " + why);
         vertices += part.shape->vertices(part.complete);
@@ -305,7 +313,7 @@ Mesh BuildCompound(const std::vector<Part>& parts) {
 }  // namespace
 
 std::shared_ptr<Mesh> Get(const nlohmann::json& description, std::string* error) {
-    if (description.is_object() && description.value("shape", "") == "Compound") {
+    if (IsCompound(description)) {
         std::vector<Part> parts;
         nlohmann::json key;
         if (!CompleteCompound(description, parts, key, error)) return nullptr;

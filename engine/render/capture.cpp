@@ -4,7 +4,7 @@
 #include <array>
 #include <cstring>
 
-#include <epoxy/gl.h>
+#include "engine/render/gl_api.hpp"
 
 #include "engine/core/log.hpp"
 #include "engine/platform/file_io.hpp"

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include <epoxy/gl.h>
+#include "engine/render/gl_api.hpp"
 
 #include "engine/core/log.hpp"
 

@@ -9,7 +9,7 @@
 #include <unordered_map>
 #include <utility>
 
-#include <epoxy/gl.h>
+#include "engine/render/gl_api.hpp"
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/core/log.hpp"

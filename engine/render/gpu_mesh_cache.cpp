@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <vector>
 
-#include <epoxy/gl.h>
+#include "engine/render/gl_api.hpp"
 
 #include "engine/render/mesh.hpp"
 

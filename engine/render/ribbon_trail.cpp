@@ -20,7 +20,11 @@ glm::vec3 UnitOr(glm::vec3 v, glm::vec3 fallback) {
 }  // namespace
 
 void RibbonTrail::SetPoints(std::span<const glm::vec3> points) {
-    const std::size_t kept = std::min(points.size(), static_cast<std::size_t>(std::max(maxPoints, 0)));
+    const auto limit = static_cast<std::size_t>(std::max(maxPoints, 0));
+    const std::size_t kept = std::min(points.size(), limit);
+    // Room for a whole trail at once: a trail that grows a point a frame would otherwise
+    // take a buffer of exactly its new size every frame until it is full.
+    if (_points.capacity() < limit) _points.reserve(limit);
     _points.assign(points.begin(), points.begin() + static_cast<std::ptrdiff_t>(kept));
     _pointsChanged = true;
 }

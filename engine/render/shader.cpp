@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include <epoxy/gl.h>
+#include "engine/render/gl_api.hpp"
 
 namespace engine {
 
@@ -34,7 +34,7 @@ Shader::~Shader() {
 }
 
 std::string_view Shader::VersionLine() {
-    return epoxy_is_desktop_gl() ? "#version 330 core\n" : "#version 300 es\n";
+    return GlApi::IsDesktop() ? "#version 330 core\n" : "#version 300 es\n";
 }
 
 bool Shader::Build(std::string_view name, std::string_view vertexSource, std::string_view fragmentSource,

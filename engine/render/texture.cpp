@@ -1,6 +1,6 @@
 #include "engine/render/texture.hpp"
 
-#include <epoxy/gl.h>
+#include "engine/render/gl_api.hpp"
 
 #include "engine/platform/file_io.hpp"
 #include "engine/render/capture.hpp"

@@ -27,10 +27,8 @@ void Tween::Kill(bool complete) {
 }
 
 Tween Tween::SetEase(Ease ease) {
-    if (TweenRecord* record = Record()) {
-        record->ease = static_cast<std::uint8_t>(ease);
-        record->flags &= static_cast<std::uint8_t>(~TweenFlag::kCurve);
-    }
+    TweenSystem* system = nullptr;
+    if (Record(&system)) system->SetEase(_index, ease);
     return *this;
 }
 
@@ -47,11 +45,8 @@ Tween Tween::SetDelay(float seconds) {
 }
 
 Tween Tween::SetLoops(int count, LoopType type) {
-    if (TweenRecord* record = Record()) {
-        record->loops = count < 0 ? -1 : (count < 1 ? 1 : count);
-        if (type == LoopType::Yoyo) record->flags |= TweenFlag::kYoyo;
-        else record->flags &= static_cast<std::uint8_t>(~TweenFlag::kYoyo);
-    }
+    TweenSystem* system = nullptr;
+    if (Record(&system)) system->SetLoops(_index, count, type);
     return *this;
 }
 

@@ -1,11 +1,12 @@
 // TweenSlot and the records behind it. Internal to the tween engine
 // (tween.cpp and tween_system.cpp); game code holds Tween handles instead.
 //
-// A frame walks one dense list of small records in start order; everything a
-// step rarely reads (callbacks, curves, the values of colour and transform
-// tweens) sits in TweenExtras, which only the tweens that need it have.
-// Float setters sit in chunks of their own, beside the slots, so a frame of
-// setter tweens reads them one after the other.
+// A frame walks the dense lists in start order: each tween's lane, clock,
+// duration, start and end values and output, with its record of rarer state
+// beside them; everything a step rarely reads (callbacks, curves, the values of
+// colour and transform tweens) sits in TweenExtras, which only the tweens that
+// need it have. Float setters sit in chunks of their own, beside the slots, so
+// a frame of setter tweens reads them one after the other.
 #pragma once
 
 #include <cstdint>
@@ -33,7 +34,7 @@ enum class TweenState : std::uint8_t {
 // What a tween writes, which decides how a step writes it.
 enum class TweenKind : std::uint8_t {
     FloatPointer,  // a float written in place
-    FloatSetter,   // a float through a std::function (none: nothing is written)
+    FloatSetter,   // a float through a FloatSetter (none: nothing is written)
     Channel,       // a colour or a transform channel, described by its extras
 };
 
@@ -49,23 +50,36 @@ inline constexpr std::uint8_t kInstant = 32;  // no duration: ends (or loops) on
 inline constexpr std::uint8_t kNeedsFullStep = kCurve | kOnUpdate | kInstant;
 }  // namespace TweenFlag
 
-// One tween as a frame reads it: 32 bytes, so a frame of many tweens streams
-// through memory. Its clock (seconds into the delay, then into the current
-// loop) is kept in a list of its own, the only thing an ordinary step writes.
+// A tween's lane: how the frame's short step treats it, kept beside its clock
+// so a frame reads one small word a tween to know it. Zero: the tween takes the
+// full step (waiting, ended, a channel, a curve, an update callback, no
+// duration, nothing to write, a clock below zero). Otherwise its ease and how
+// it writes, so a run of neighbours in the same lane goes through one loop
+// made for that ease.
+using TweenLane = std::uint16_t;
+namespace TweenLaneBit {
+inline constexpr TweenLane kEase = 0x1f;       // the Ease
+inline constexpr TweenLane kSetter = 0x20;     // written through a setter, not in place
+inline constexpr TweenLane kClamp01 = 0x40;    // written values stay within 0..1
+inline constexpr TweenLane kBound = 0x80;      // ends with its target
+inline constexpr TweenLane kShort = 0x8000;    // takes the short step: never zero
+}  // namespace TweenLaneBit
+
+// What a step rarely reads of one tween, one entry per tween in the dense
+// list. What every step reads (the lane, the clock, the duration, the start
+// and end values, the leg, where it writes) sits in lists of their own beside
+// it, so a frame streams through those alone. No pointer here, so the record
+// is the same size whatever the pointer width.
 struct TweenRecord {
-    float duration = 0.0f;  // seconds of one loop
-    float from = 0.0f;      // float kinds: the start and end values
-    float to = 0.0f;
     TweenState state = TweenState::Waiting;
     TweenKind kind = TweenKind::FloatSetter;
     std::uint8_t ease = static_cast<std::uint8_t>(kDefaultEase);  // an Ease
     std::uint8_t flags = 0;
-    // FloatPointer: the float; FloatSetter: the setter in the system's setter chunks (or null).
-    void* out = nullptr;
     std::int32_t loops = 1;            // -1: endless
     std::uint32_t completedLoops = 0;  // parity tells a yoyo's direction
 };
-static_assert(sizeof(TweenRecord) == 32);
+static_assert(sizeof(TweenRecord) == 4 + sizeof(std::int32_t) + sizeof(std::uint32_t),
+              "the record stays four bytes of state and two counters");
 
 // The parts of a tween a step rarely reads. They never move while the tween
 // lives, so a callback runs in place while others are started.

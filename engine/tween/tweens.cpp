@@ -114,8 +114,8 @@ Tween Shake(Transform& transform, TweenChannel channel, float seconds, glm::vec3
     return StartOn(transform, std::move(spec), seconds);
 }
 
-Tween Value(std::function<float()> getter, float start, std::function<void(float)> setter, float end,
-            float seconds, bool clamp01) {
+Tween Value(std::function<float()> getter, float start, FloatSetter setter, float end, float seconds,
+            bool clamp01) {
     TweenSystem* system = CurrentSystem();
     return system ? system->StartFloat(std::move(getter), std::move(setter), start, end, seconds, clamp01) : Tween{};
 }
@@ -179,10 +179,10 @@ Tween ShakePosition(Transform& t, float seconds, float strength, int vibrato, fl
     return ShakePosition(t, seconds, glm::vec3(strength), vibrato, randomness, fadeOut);
 }
 
-Tween To(std::function<float()> getter, std::function<void(float)> setter, float end, float seconds) {
+Tween To(std::function<float()> getter, FloatSetter setter, float end, float seconds) {
     return Value(std::move(getter), 0.0f, std::move(setter), end, seconds, false);
 }
-Tween Float(float start, float end, float seconds, std::function<void(float)> setter) {
+Tween Float(float start, float end, float seconds, FloatSetter setter) {
     return Value(nullptr, start, std::move(setter), end, seconds, false);
 }
 Tween Float(float start, float end, float seconds, float* value, SceneObject* target) {
@@ -195,10 +195,10 @@ Tween To(std::function<Color()> getter, std::function<void(Color)> setter, Color
 Tween Tint(Color start, Color end, float seconds, std::function<void(Color)> setter) {
     return Colour(nullptr, start, std::move(setter), end, seconds);
 }
-Tween Fade(std::function<float()> getter, std::function<void(float)> setter, float end, float seconds) {
+Tween Fade(std::function<float()> getter, FloatSetter setter, float end, float seconds) {
     return Value(std::move(getter), 0.0f, std::move(setter), end, seconds, true);
 }
-Tween Fade(float start, float end, float seconds, std::function<void(float)> setter) {
+Tween Fade(float start, float end, float seconds, FloatSetter setter) {
     return Value(nullptr, start, std::move(setter), end, seconds, true);
 }
 

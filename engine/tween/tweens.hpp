@@ -20,6 +20,7 @@
 
 #include "engine/core/transform.hpp"
 #include "engine/math/color.hpp"
+#include "engine/tween/float_setter.hpp"
 #include "engine/tween/tween.hpp"
 
 namespace engine::Tweens {
@@ -73,10 +74,12 @@ Tween ShakePosition(Transform& transform, float seconds, float strength = 1.0f, 
                     float randomness = 90.0f, bool fadeOut = true);
 
 // ---- Free values (on the current world; unbound until SetTarget)
+// A setter is any callable that takes the float (see FloatSetter: a lambda is
+// kept as it is, and a frame calls it inline); nullptr writes nothing.
 // From getter()'s value at the start to `end`, written through setter.
-Tween To(std::function<float()> getter, std::function<void(float)> setter, float end, float seconds);
+Tween To(std::function<float()> getter, FloatSetter setter, float end, float seconds);
 // From `start` to `end`, written through setter.
-Tween Float(float start, float end, float seconds, std::function<void(float)> setter);
+Tween Float(float start, float end, float seconds, FloatSetter setter);
 // From `start` to `end`, written straight into *value, and bound to target:
 // the object that owns the float, so the tween ends with it (null only for a
 // float that outlives the world). The cheapest tween to run.
@@ -87,9 +90,9 @@ Tween To(std::function<Color()> getter, std::function<void(Color)> setter, Color
 Tween Tint(Color start, Color end, float seconds, std::function<void(Color)> setter);
 // An opacity (0..1) from getter()'s value at the start to `end`; written values
 // stay within 0..1 even when the ease overshoots. UI opacities wrap this.
-Tween Fade(std::function<float()> getter, std::function<void(float)> setter, float end, float seconds);
+Tween Fade(std::function<float()> getter, FloatSetter setter, float end, float seconds);
 // An opacity from `start` to `end`.
-Tween Fade(float start, float end, float seconds, std::function<void(float)> setter);
+Tween Fade(float start, float end, float seconds, FloatSetter setter);
 
 // ---- Binding
 // Kills the tweens bound to target in its world, optionally completing them; returns how many.

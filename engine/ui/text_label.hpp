@@ -9,6 +9,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "engine/ui/graphic.hpp"
 #include "engine/ui/text_layout.hpp"
@@ -25,7 +26,9 @@ public:
     bool wrap = true;                                     // break lines at the rectangle's width
     bool richText = true;                                 // read colour and size tags
 
-    void SetText(std::string value) { text = std::move(value); }
+    // Copied into the text's own storage, which a label keeps: a counter that changes every
+    // frame allocates nothing once its text has had room for its longest value.
+    void SetText(std::string_view value) { text.assign(value); }
     // The glyphs as laid out now, in the rectangle's local space (pivot at the origin).
     const TextLayout& Layout();
     // The size the text needs: its widest line without wrapping, and its height as laid out.

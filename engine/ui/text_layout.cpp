@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cstdlib>
 #include <optional>
+#include <string>
 
 #include "engine/ui/font.hpp"
 #include "engine/ui/utf8.hpp"
@@ -63,10 +65,21 @@ std::optional<Color> ParseColorValue(std::string_view value) {
 
 std::optional<float> ParseNumber(std::string_view text) {
     if (text.empty()) return std::nullopt;
+#if defined(__cpp_lib_to_chars)
     float value = 0.0f;
     auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
     return value;
+#else
+    // A standard library without floating-point from_chars (Emscripten's): strtof in the C
+    // locale, which the game never changes, refusing what from_chars would (a plus, spaces).
+    if (text.front() == '+' || std::isspace(static_cast<unsigned char>(text.front()))) return std::nullopt;
+    const std::string copy(text);
+    char* end = nullptr;
+    const float value = std::strtof(copy.c_str(), &end);
+    if (end != copy.c_str() + copy.size()) return std::nullopt;
+    return value;
+#endif
 }
 
 std::optional<float> ParseSize(std::string_view value, float base) {

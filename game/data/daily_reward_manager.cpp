@@ -78,22 +78,42 @@ int DailyRewardManager::GetRandomReward() const {
 
 void DailyRewardManager::ResetNextRewardTime() { StoreNextRewardTime(Now() + RewardInterval()); }
 
-DailyRewardManager::DateTime DailyRewardManager::GetNextRewardTime() const {
+std::optional<DailyRewardManager::DateTime> DailyRewardManager::StoredRewardTime() const {
     const std::string text = engine::Preferences::Shared().GetString(PpkDailyReward, "");
-    if (!text.empty()) {
-        if (std::optional<std::int64_t> value = ParseStoredTime(text)) return DecodeTime(*value);
-        // A damaged entry counts as no time stored: the next reset writes a good one. Said once,
-        // not on every query of a screen that asks each frame.
-        if (_reportedBadText != text) {
-            _reportedBadText = text;
-            engine::Log::Warning(std::string("The stored ") + PpkDailyReward + " time \"" + text +
-                                 "\" is not a number; treating it as not set");
-        }
+    if (text.empty()) return std::nullopt;
+    const std::optional<std::int64_t> value = ParseStoredTime(text);
+    if (value) {
+        const DateTime time = DecodeTime(*value);
+        if (time >= engine::Clock::kEarliest && time <= engine::Clock::kLatest) return time;
     }
-    return Now() + RewardInterval();
+    // A damaged entry counts as no time stored: the next reset writes a good one. Said once,
+    // not on every query of a screen that asks each frame.
+    if (_reportedBadText != text) {
+        _reportedBadText = text;
+        const std::string what =
+            value ? std::string("is outside the times the game reads, ") + engine::Clock::kRangeText : "is not a number";
+        engine::Log::Warning(std::string("The stored ") + PpkDailyReward + " time \"" + text + "\" " + what +
+                             "; treating it as not set");
+    }
+    return std::nullopt;
+}
+
+DailyRewardManager::DateTime DailyRewardManager::GetNextRewardTime() const {
+    const DateTime latest = Now() + RewardInterval();
+    const std::optional<DateTime> stored = StoredRewardTime();
+    if (!stored) return latest;
+    if (*stored > latest) {
+        // The clock went back since the time was stored: the wait starts again from its time
+        // instead of lasting until it catches up (years, after a clock set back to 1971).
+        StoreNextRewardTime(latest);
+        return latest;
+    }
+    return *stored;
 }
 
 void DailyRewardManager::StoreNextRewardTime(DateTime time) {
+    // A reward due past the last time the game reads comes at that time, where the clock holds.
+    time = std::min<DateTime>(time, engine::Clock::kLatest);
     engine::Preferences& preferences = engine::Preferences::Shared();
     preferences.SetString(PpkDailyReward, std::to_string(EncodeTime(time)));
     preferences.Save();  // logs its own error line when the write fails

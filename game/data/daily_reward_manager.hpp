@@ -8,6 +8,11 @@
 // of the instant in UTC since 0001-01-01 00:00:00, and bit 63 marks the value as
 // a local time (so the text is negative). Keeping the instant means a change of
 // the device's time zone doesn't move the reward.
+//
+// A stored text that is no number, or no time the game reads (engine/platform/clock.hpp),
+// is damaged: said once, and treated as no time stored. A stored time more than one
+// interval ahead of now means the clock was set back since (or the file was edited):
+// the wait starts again from now, so it is never longer than one interval.
 #pragma once
 
 #include <chrono>
@@ -42,8 +47,11 @@ public:
     std::int32_t MaxRewardValue = 50;   // highest random reward, included
 
     // When the next reward is available: the stored time, or now + the interval when
-    // none is stored (nothing is stored then).
+    // none is stored (nothing is stored then) or the stored one is later than that
+    // (which is stored then).
     DateTime NextRewardTime() const;
+    // The stored time as it reads, or nothing when none is stored or it is damaged (said once).
+    std::optional<DateTime> StoredRewardTime() const;
     // NextRewardTime - now; negative once it has passed.
     Ticks TimeUntilReward() const;
     // True when TimeUntilReward is zero or negative.
@@ -52,7 +60,8 @@ public:
     int GetRandomReward() const;
     // DefaultRewardValue.
     int GetDefaultReward() const { return DefaultRewardValue; }
-    // Stores now + the interval as the next reward time and saves the store.
+    // Stores now + the interval as the next reward time (at most the last time the game reads)
+    // and saves the store.
     void ResetNextRewardTime();
 
     // Hours + minutes + seconds of the interval.
@@ -81,7 +90,8 @@ public:
 
 private:
     DateTime GetNextRewardTime() const;
-    void StoreNextRewardTime(DateTime time);
+    // (The store is the game's, not this manager's: a const query may put a clock set back right.)
+    static void StoreNextRewardTime(DateTime time);
 
     mutable std::string _reportedBadText;  // the unreadable stored text already warned about
 };

@@ -1,11 +1,37 @@
 #include "game/framework/follower.hpp"
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
+#include "engine/core/scene_object.hpp"
 #include "engine/core/time.hpp"
 
 namespace {
 constexpr float kTiny = 0.00001f;
+}
+
+engine::RuleBroken Follower::ChasesItself() const {
+    // Whatever moves a target or one of its parents moves the goal of who follows it. From
+    // this follower, through the followers that move its target, and theirs, and so on.
+    std::vector<const Follower*> reached{this};
+    for (std::size_t next = 0; next < reached.size(); ++next) {
+        for (const engine::Transform* t = reached[next]->Target.Get(); t; t = t->Parent()) {
+            for (const auto& component : t->Object()->Components()) {
+                const auto* mover = dynamic_cast<const Follower*>(component.get());
+                if (!mover) continue;
+                if (mover == this)
+                    return {"Target", next == 0 ? "a follower cannot follow its own object or one inside it"
+                                                : "followers follow one another round in a loop"};
+                if (std::find(reached.begin(), reached.end(), mover) != reached.end()) continue;
+                if (reached.size() > static_cast<std::size_t>(kLongestChain))
+                    return {"Target", "followers follow one another more than " + std::to_string(kLongestChain) +
+                                          " deep"};
+                reached.push_back(mover);
+            }
+        }
+    }
+    return {};
 }
 
 void Follower::Update() {

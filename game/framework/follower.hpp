@@ -80,9 +80,10 @@ public:
         t.Field("FollowPositionY", &Follower::FollowPositionY);
         t.Field("FollowPositionZ", &Follower::FollowPositionZ);
         t.Field("UseMinimumDistanceBeforeFollow", &Follower::UseMinimumDistanceBeforeFollow);
-        t.Field("MinimumDistanceBeforeFollow", &Follower::MinimumDistanceBeforeFollow);
+        t.Field("MinimumDistanceBeforeFollow", &Follower::MinimumDistanceBeforeFollow, NotNegative);
         t.Field("UseMaximumDistance", &Follower::UseMaximumDistance);
-        t.Field("MaximumDistance", &Follower::MaximumDistance);
+        // A leash below 0 would throw the follower past its goal and back each frame.
+        t.Field("MaximumDistance", &Follower::MaximumDistance, NotNegative);
         // Without a target a follower stays put; one told to measure its offset from the
         // target's start has nothing to measure from, which is a wiring mistake.
         t.Rule([](const Follower& f) {
@@ -92,9 +93,19 @@ public:
                                                                         "target's start needs a target"}
                                          : engine::RuleBroken{};
         });
+        // A follower whose goal moves with it chases it for ever, off the road and out of the world.
+        t.Rule([](const Follower& f) { return f.ChasesItself(); });
     }
 
+    // Followers following one another further than this are refused: deeper than any scene
+    // needs, and it keeps the look for a loop short however many followers a file holds.
+    static constexpr int kLongestChain = 64;
+    // Why this follower's goal would move whenever it moves (its target is its own object or
+    // inside it, or followers follow one another round to it), or an empty reason.
+    engine::RuleBroken ChasesItself() const;
+
 private:
+    static const char* NotNegative(float v) { return v >= 0.0f ? "" : "must not be below 0 (world units)"; }
     void Follow(float elapsed);
     // The step towards a goal `distance` away, after the blend, the dead zone and the leash.
     float StepLength(float distance, float elapsed) const;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/world.hpp"
+#include "engine/data/scene_file.hpp"
 #include "game/framework/die.hpp"
 
 namespace Halvane::Scripts::Pooling {
@@ -25,6 +26,11 @@ void EraseGone(std::vector<engine::Ref<engine::SceneObject>>& list) {
 }
 
 }  // namespace
+
+std::string ObjectPool::CheckCopies(int copies) {
+    if (copies >= 0 && copies <= engine::kMostObjectsInAFile) return "";
+    return "must be from 0 to " + std::to_string(engine::kMostObjectsInAFile) + " (copies)";
+}
 
 ObjectPool::ObjectPool(engine::SceneObject* entityToPool, int initialSize) {
     AdoptTemplate(entityToPool);

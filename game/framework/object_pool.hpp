@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -52,6 +53,10 @@ public:
     bool IsFree(const engine::SceneObject* object) const;
     // The template new copies are made from; null once it was destroyed.
     engine::SceneObject* Template() const;
+
+    // Why a file's count of copies to make at once is refused ("" when it is not): below
+    // 0 means nothing, and more copies than a scene file may hold objects is no pool.
+    static std::string CheckCopies(int copies);
 
 protected:
     std::vector<engine::Ref<engine::SceneObject>> FreeInstances;  // a stack: the back is handed out first

@@ -46,7 +46,7 @@ public:
     int PoolCount() const { return static_cast<int>(_pools.size()); }
 
     template <class B> static void Reflect(B& t) {
-        t.Field("InitialObjectCount", &PoolHelper::InitialObjectCount);
+        t.Field("InitialObjectCount", &PoolHelper::InitialObjectCount, ObjectPool::CheckCopies);
         t.Field("StartingObjects", &PoolHelper::StartingObjects);
     }
 };

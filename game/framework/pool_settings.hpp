@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "engine/core/ref.hpp"
 #include "engine/core/scene_object.hpp"
@@ -26,11 +27,13 @@ public:
 
     template <class B> static void Reflect(B& t) {
         t.Field("EntityToPool", &PoolSettings::EntityToPool);
-        t.Field("InitialSize", &PoolSettings::InitialSize);
+        t.Field("InitialSize", &PoolSettings::InitialSize, PoolCopies);
         t.Field("PoolCanExpand", &PoolSettings::PoolCanExpand);
     }
 
 private:
+    static std::string PoolCopies(int copies) { return Pooling::ObjectPool::CheckCopies(copies); }
+
     std::weak_ptr<Pooling::ObjectPool> _pool;
 };
 

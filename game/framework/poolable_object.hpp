@@ -36,7 +36,9 @@ public:
     int Activations() const { return _activations; }
 
     template <class B> static void Reflect(B& t) {
-        t.Field("LifeTime", &PoolableObject::LifeTime);
+        t.Field("LifeTime", &PoolableObject::LifeTime, [](float seconds) {
+            return seconds >= 0.0f ? "" : "must not be below 0 (seconds; 0 keeps the object until it is given back)";
+        });
         t.Field("PoolName", &PoolableObject::PoolName);
         t.Operation("Destroy", &PoolableObject::Destroy);
     }

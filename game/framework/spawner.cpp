@@ -86,6 +86,18 @@ void Spawner::DistanceSpawn(glm::vec3 spawnPosition) {
     _lastSpawnedTransform = &copy->GetTransform();
 }
 
+engine::RuleBroken Spawner::BrokenTiming() const {
+    static_assert(kSmallestGap == 0.5f, "the line below names the smallest gap");
+    if (Type == SpawnerType::Distance) {
+        if (!(MinimumGap.z >= kSmallestGap))
+            return {"MinimumGap", "a distance spawner's gap (z) must be at least 0.5 world units"};
+        if (MaximumGap.z < MinimumGap.z) return {"MaximumGap", "must not be below MinimumGap (z)"};
+    }
+    if (Type == SpawnerType::Timed && MaxSpawnTime < MinSpawnTime)
+        return {"MaxSpawnTime", "must not be below MinSpawnTime"};
+    return {};
+}
+
 engine::SceneObject* Spawner::Spawn() { return Spawn(GetTransform().Position()); }
 
 engine::SceneObject* Spawner::Spawn(glm::vec3 spawnPosition) {

@@ -10,6 +10,7 @@
 #include "engine/core/component.hpp"
 #include "engine/core/ref.hpp"
 #include "engine/core/transform.hpp"
+#include "engine/core/type_table.hpp"
 #include "game/framework/pool_settings.hpp"
 
 namespace Halvane::Scripts::Spawner {
@@ -62,7 +63,7 @@ public:
     template <class B> static void Reflect(B& t) {
         t.Field("Type", &Spawner::Type);
         t.Field("OnlySpawnWhileGameInProgress", &Spawner::OnlySpawnWhileGameInProgress);
-        t.Field("InitialDelay", &Spawner::InitialDelay);
+        t.Field("InitialDelay", &Spawner::InitialDelay, NotNegative);
         t.Field("Pools", &Spawner::Pools);
         t.Field("PoolingMethod", &Spawner::PoolingMethod);
         t.Field("CanPoolSameObjectTwice", &Spawner::CanPoolSameObjectTwice);
@@ -71,16 +72,26 @@ public:
         t.Field("PreserveRatio", &Spawner::PreserveRatio);
         t.Field("MinimumRotation", &Spawner::MinimumRotation);
         t.Field("MaximumRotation", &Spawner::MaximumRotation);
-        t.Field("MinSpawnTime", &Spawner::MinSpawnTime);
-        t.Field("MaxSpawnTime", &Spawner::MaxSpawnTime);
+        t.Field("MinSpawnTime", &Spawner::MinSpawnTime, NotNegative);
+        t.Field("MaxSpawnTime", &Spawner::MaxSpawnTime, NotNegative);
         t.Field("MinimumGap", &Spawner::MinimumGap);
         t.Field("MaximumGap", &Spawner::MaximumGap);
         t.Field("CalculateObjectSize", &Spawner::CalculateObjectSize);
         t.Operation("Spawn", &Spawner::SpawnHere);
         t.Operation("ResetSpawner", &Spawner::ResetSpawner);
+        t.Rule([](const Spawner& s) { return s.BrokenTiming(); });
     }
 
+    // Copies placed by distance closer than this (world units along z) stand on one another:
+    // a coin is 0.9 across, so at this gap one overlaps no more than its next neighbours, and
+    // the physics pairs grow with the copies instead of with their square. The shipped
+    // spawners keep 3 to 12.
+    static constexpr float kSmallestGap = 0.5f;
+    // The gaps and waits a file gives that this spawner's type cannot work with (an empty reason if none).
+    engine::RuleBroken BrokenTiming() const;
+
 private:
+    static const char* NotNegative(float seconds) { return seconds >= 0.0f ? "" : "must not be below 0 (seconds)"; }
     void SpawnHere() { Spawn(); }
     bool MayRunNow();
     engine::SceneObject* GetEntity();

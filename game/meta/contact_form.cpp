@@ -4,6 +4,7 @@
 
 #include "engine/core/log.hpp"
 #include "engine/platform/clock.hpp"
+#include "engine/platform/file_io.hpp"
 #include "engine/platform/preferences.hpp"
 #include "engine/ui/utf8.hpp"
 #include "game/meta/contact_outbox.hpp"
@@ -29,20 +30,31 @@ engine::RuleBroken ContactForm::CheckButton() const {
     return {};
 }
 
+void ContactForm::Awake() {
+    if (std::optional<std::string> outbox = engine::ReadFileText(ContactOutbox::Path(), engine::DataFileLimits(ContactOutbox::kMaxFileBytes)))
+        _outboxLastSent = ContactOutbox::LastSent(*outbox);
+}
+
 std::optional<Clock::time_point> ContactForm::LastSend() {
+    const std::optional<Clock::time_point> stored = StoredLastSend();
+    if (_outboxLastSent && (!stored || *stored < *_outboxLastSent)) return _outboxLastSent;
+    return stored;
+}
+
+std::optional<Clock::time_point> ContactForm::StoredLastSend() {
     const engine::Preferences& prefs = engine::Preferences::Shared();
     if (!prefs.HasKey(PpkContactLastSend)) return std::nullopt;
     const std::string text = prefs.GetString(PpkContactLastSend, "");
     const std::optional<std::int64_t> millis = ParseMilliseconds(text);
-    if (!millis) {
-        if (_reportedBadText != text) {
-            _reportedBadText = text;
-            engine::Log::Warning(prefs.FilePath().string() + ": the stored " + PpkContactLastSend + " time \"" + text +
-                                 "\" is not a number; the contact form does not wait for it");
-        }
-        return std::nullopt;
+    const std::optional<Clock::time_point> moment = millis ? engine::Clock::FromMilliseconds(*millis) : std::nullopt;
+    if (!moment && _reportedBadText != text) {
+        _reportedBadText = text;
+        const std::string what =
+            millis ? std::string("is outside the times the game reads, ") + engine::Clock::kRangeText : "is not a number";
+        engine::Log::Warning(prefs.FilePath().string() + ": the stored " + PpkContactLastSend + " time \"" + text +
+                             "\" " + what + "; the contact form does not wait for it");
     }
-    return Clock::time_point(std::chrono::duration_cast<Clock::duration>(std::chrono::milliseconds(*millis)));
+    return moment;
 }
 
 void ContactForm::StoreLastSend(Clock::time_point moment) {
@@ -65,6 +77,7 @@ void ContactForm::Submit() {
             // The clock was set back: the wait starts again from its time instead of lasting
             // until it catches up with the stored one.
             StoreLastSend(now);
+            _outboxLastSent.reset();  // the outbox's last message is as far ahead
             ShowError(kWaitBetweenMessages);
             return;
         }

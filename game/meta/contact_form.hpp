@@ -10,9 +10,13 @@
 //
 // The time of the last message sent is kept in the preferences ("CONTACT_LAST_SEND",
 // milliseconds since 1970 in UTC, as text), so neither a reload of the main scene
-// nor a restart lifts the limit. When the clock reads earlier than that time (it was
-// set back), a message is refused and the wait starts again from the clock's time,
-// so the form is never shut for longer than 10 minutes.
+// nor a restart lifts the limit. The message goes into the outbox before its time into
+// the preferences, so a crash between the two would lift it: the form also reads the
+// outbox's last message once, when it is made, and waits for the later of the two.
+// When the clock reads earlier than that time (it was set back), a message is refused
+// and the wait starts again from the clock's time, so the form is never shut for
+// longer than 10 minutes. A stored time that is no number, or outside the times the
+// game reads (engine/platform/clock.hpp), is said once and holds nothing back.
 //
 // The send button has three children: its caption (0), its decoration (1) and the
 // waiting caption (2, which holds _buttonWaitText); a scene whose button has fewer
@@ -61,10 +65,14 @@ public:
     // Back to the ready form: the button with its caption, no panels, no waiting.
     void Reset();
 
-    // The time of the last message sent as stored, or nothing (never sent, or a damaged
-    // entry, which is said once per text).
+    // The time of the last message sent: the later of the stored one and the outbox's last
+    // message's when the form was made, or nothing (never sent, or a damaged entry, which is
+    // said once per text, and no message in the outbox).
     std::optional<std::chrono::system_clock::time_point> LastSend();
     bool IsWaiting() const { return _waiting; }
+
+    // Reads the time of the outbox's last message.
+    void Awake() override;
 
     // Back after being switched off mid-wait (the routines stopped): the message was kept, so the thanks show.
     void OnEnable() override;
@@ -97,7 +105,11 @@ private:
     engine::Routine WaitTextAnimation();
     engine::Routine SuccessAfterWait();
 
+    // The stored time, or nothing (said once per damaged text).
+    std::optional<std::chrono::system_clock::time_point> StoredLastSend();
+
     bool _waiting = false;
     engine::RoutineId _successRoutine = 0;
     std::string _reportedBadText;
+    std::optional<std::chrono::system_clock::time_point> _outboxLastSent;  // read when the form was made
 };

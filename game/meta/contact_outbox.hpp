@@ -10,7 +10,9 @@
 #include <chrono>
 #include <cstddef>
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "engine/platform/file_io.hpp"
 
@@ -34,6 +36,11 @@ std::filesystem::path Path();
 std::string Line(const ContactMessage& message);
 // "2027-01-01T00:00:05.250Z": the moment in UTC, to the millisecond.
 std::string UtcText(std::chrono::system_clock::time_point moment);
+// The "sent" time of the outbox's last well-formed line: a JSON object whose "sent" is a
+// UtcText of the times the game reads. A damaged line is passed over for the one before
+// it; nothing when no line is well formed. Any bytes at all may be given: it neither
+// throws nor reads outside them.
+std::optional<std::chrono::system_clock::time_point> LastSent(std::string_view outboxText);
 // Adds the message to the outbox after every message already there. When the outbox
 // cannot be read or written, nothing changes on disk and the reason comes back.
 engine::WriteResult Append(const ContactMessage& message);

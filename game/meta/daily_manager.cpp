@@ -27,11 +27,16 @@ void DailyManager::CheckReward(bool showPopup) {
 
     bool newDay = true;
     if (data.LastLogin && !data.LastLogin->empty()) {
-        if (const std::optional<std::chrono::system_clock::time_point> last = ParseLogin(*data.LastLogin))
+        bool outsideRange = false;
+        if (const std::optional<std::chrono::system_clock::time_point> last =
+                ParseLogin(*data.LastLogin, &outsideRange))
             newDay = std::chrono::floor<std::chrono::days>(*last) != std::chrono::floor<std::chrono::days>(now);
         else
             engine::Log::Warning(SaveLoadManager::DetermineSavePath(DataManager::SaveFolder) + data.FileName() +
-                                     ": LastLogin \"" + *data.LastLogin + "\" is not a time written " + kLoginForm +
+                                     ": LastLogin \"" + *data.LastLogin + "\" is " +
+                                     (outsideRange ? std::string("outside the times the game reads, ") +
+                                                         engine::Clock::kRangeText
+                                                   : std::string("not a time written ") + kLoginForm) +
                                      "; counted as no login",
                                  Object());
     }
@@ -101,13 +106,16 @@ std::string DailyManager::FormatLogin(std::chrono::system_clock::time_point mome
     return text;
 }
 
-std::optional<std::chrono::system_clock::time_point> DailyManager::ParseLogin(std::string_view text) {
+std::optional<std::chrono::system_clock::time_point> DailyManager::ParseLogin(std::string_view text,
+                                                                              bool* outsideRange) {
     using engine::Clock::ReadDigits;
+    if (outsideRange) *outsideRange = false;
     // dd.MM.yyyy HH:mm:ss
     if (text.size() != 19 || text[2] != '.' || text[5] != '.' || text[10] != ' ' || text[13] != ':' || text[16] != ':')
         return std::nullopt;
     return engine::Clock::JoinUtc({ReadDigits(text, 6, 4), ReadDigits(text, 3, 2), ReadDigits(text, 0, 2),
-                                   ReadDigits(text, 11, 2), ReadDigits(text, 14, 2), ReadDigits(text, 17, 2)});
+                                   ReadDigits(text, 11, 2), ReadDigits(text, 14, 2), ReadDigits(text, 17, 2)},
+                                  outsideRange);
 }
 
 }  // namespace Halvane::Scripts::Managers

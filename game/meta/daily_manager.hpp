@@ -7,8 +7,9 @@
 // (past days stamped, today highlighted, later days plain) and raises Checked, on
 // which the shop looks again at what the count has earned. One instance per run.
 //
-// A stored last login that does not read as that form counts as no login (one
-// warning line): the check counts a new day and writes a sound time over it.
+// A stored last login that does not read as that form, or names a time outside the
+// times the game reads (engine/platform/clock.hpp), counts as no login (one warning
+// line): the check counts a new day and writes a sound time over it.
 // A scene whose popup is missing or not laid out as a popup, or whose cell list
 // names nothing, is refused with the field.
 //
@@ -63,8 +64,10 @@ public:
 
     // The last-login form of a moment: "24.12.2026 10:00:00".
     static std::string FormatLogin(std::chrono::system_clock::time_point moment);
-    // A last-login text read back; nothing unless it is exactly that form with a real date and time.
-    static std::optional<std::chrono::system_clock::time_point> ParseLogin(std::string_view text);
+    // A last-login text read back; nothing unless it is exactly that form with a real date and
+    // time of the range (*outsideRange, when given, says whether it was nothing for the range).
+    static std::optional<std::chrono::system_clock::time_point> ParseLogin(std::string_view text,
+                                                                           bool* outsideRange = nullptr);
 
     template <class B> static void Reflect(B& t) {
         t.Field("_dailyPopup", &DailyManager::_dailyPopup);

@@ -4,7 +4,6 @@
 #include <cstdio>
 
 #include "engine/core/log.hpp"
-#include "engine/platform/preferences.hpp"
 #include "game/data/daily_reward_manager.hpp"
 #include "game/data/data_manager.hpp"
 
@@ -24,11 +23,7 @@ void FreeCoins::OnEnable() {
     // No readable time (a first start, or a damaged entry) would keep the wait at a whole
     // interval for ever: store one, so the countdown runs from now.
     DailyRewardManager* rewards = DailyRewardManager::Instance();
-    const std::string stored = engine::Preferences::Shared().GetString(DailyRewardManager::PpkDailyReward, "");
-    if (rewards && !DailyRewardManager::ParseStoredTime(stored)) {
-        if (!stored.empty()) rewards->NextRewardTime();  // the manager says once that the entry is no time
-        rewards->ResetNextRewardTime();
-    }
+    if (rewards && !rewards->StoredRewardTime()) rewards->ResetNextRewardTime();  // (a damaged entry is said once)
     _shownOnce = false;
     Update();
 }

@@ -7,7 +7,9 @@ void RecorderTrail::LateUpdate() {
     engine::RibbonTrail* trail = Trail.Get();
     if (!recorder || !trail) return;
     const std::vector<glm::vec3>& history = recorder->PositionHistory();
-    const std::size_t count = std::min(history.size(), static_cast<std::size_t>(std::max(trail->maxPoints, 0)));
+    const auto limit = static_cast<std::size_t>(std::max(trail->maxPoints, 0));
+    const std::size_t count = std::min(history.size(), limit);
+    if (_points.capacity() < limit) _points.reserve(limit);  // once, not as the history grows
     _points.resize(count);
     for (std::size_t i = 0; i < count; ++i) _points[i] = history[i] + Offset;
     trail->SetPoints(_points);

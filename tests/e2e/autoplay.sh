@@ -1,6 +1,7 @@
 # The bot plays twelve levels from a new player's save, in the designed order,
 # and leaves level 13 in the save; a second run on
-# another new save with the same seed plays every level the same, to the frame.
+# another new save with the same seed plays every level the same, to the frame, and
+# writes the same publisher event log.
 # A level that cannot be loaded fails the run.
 source "$(dirname "$0")/support/lib.bash"
 out="$DATA/out.txt"
@@ -20,6 +21,13 @@ mkdir -p "$again"
 diff <(grep -E '^(level |autoplay: )' "$out") <(grep -E '^(level |autoplay: )' "$again/out.txt") \
   || fail "two runs with the same seed played differently"
 cmp -s "$DATA/GD/RV.dat" "$again/GD/RV.dat" || fail "two runs with the same seed saved different records"
+# The publisher's events carry the game's clock (seed 4's starts at 2027-01-01T00:00:00Z),
+# so the same seed writes the same event log, times and all.
+[ "$(grep -c '"event":"level_completed"' "$DATA/analytics.jsonl")" -eq 12 ] || fail "the event log lacks the wins"
+head -1 "$DATA/analytics.jsonl" | grep -q '"time":"2027-01-01T00:00:00Z"' \
+  || { cat "$DATA/analytics.jsonl" >&2; fail "the first event is not at the seeded clock's start"; }
+cmp -s "$DATA/analytics.jsonl" "$again/analytics.jsonl" \
+  || { diff "$DATA/analytics.jsonl" "$again/analytics.jsonl" >&2; fail "two runs with the same seed wrote different event logs"; }
 
 # A level whose template cannot be loaded fails the bot at that level, with one line,
 # and the run ends with status 1 instead of playing another level or waiting for

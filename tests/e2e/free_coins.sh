@@ -36,9 +36,12 @@ if grep -q "^# state GameInProgress" "$out"; then cat "$out" >&2; fail "the tap 
 [ "$(stored_reward)" != 637134336000000000 ] || fail "the next wait was not stored"
 
 # After a restart an hour later: the coins are in the saved record, and the wait goes on
-# from the claim (made 0.53 s into the run before, on the fixed clock of seed 1).
-play "clock 2027-01-01T01:00:00Z" "wait 0.5" "quit" || fail "restart: exit status $?"
-expect_order "$out" "# free coins waiting" "# caption CoinsText $reward" "# caption FreeCoinsTime 5:00:01"
+# from the claim (made 0.53 s into the run before, on the fixed clock of seed 1). The
+# restart starts at that hour: a seeded start would put the clock back before the claim.
+printf '%s\n' "wait 0.5" "quit" >"$script"
+"$BOBBIN" --headless --seed 1 --clock 2027-01-01T01:00:00Z --data-dir "$DATA" --script "$script" >"$out" 2>&1 \
+  || fail "restart: exit status $?"
+expect_order "$out" "# free coins waiting" "# caption FreeCoinsTime 5:00:01" "# caption CoinsText $reward"
 
 # A damaged reward time: one warning, and a fresh wait replaces it.
 prefs_with_reward "soon"

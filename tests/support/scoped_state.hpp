@@ -156,6 +156,20 @@ public:
     ~ScopedFixedClock() { engine::Clock::UseRealTime(); }
 };
 
+// The machine's clock as the real clock reads it (a machine set to 2300, say); on both
+// ends of the scope the game's clock is the real one, with no setting.
+class ScopedSystemTime : ScopedState {
+public:
+    explicit ScopedSystemTime(std::timespec time) {
+        engine::Clock::UseRealTime();
+        engine::Clock::testing::SetSystemTime(time);
+    }
+    ~ScopedSystemTime() {
+        engine::Clock::testing::SetSystemTime(std::nullopt);
+        engine::Clock::UseRealTime();
+    }
+};
+
 // A publisher SDK that is not started, has no listeners, no events and a disk with
 // room, on both ends of the scope: a listener may hold the test's own objects.
 class ScopedPublisher : ScopedState {

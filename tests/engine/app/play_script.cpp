@@ -49,7 +49,12 @@ INSTANTIATE_TEST_SUITE_P(
                       LimitCase{"key left -1", "long.play:2: key takes one key name and, to hold it, seconds, e.g. "
                                                "\"key s\" or \"key left 0.5\""},
                       LimitCase{"key left soon", "long.play:2: key takes one key name and, to hold it, seconds, e.g. "
-                                                 "\"key s\" or \"key left 0.5\""}));
+                                                 "\"key s\" or \"key left 0.5\""},
+                      // A point is kept as a float: past a float's range it would be infinite.
+                      LimitCase{"tapxy -3e38 3e38", ""},
+                      LimitCase{"tapxy 1e39 480", "long.play:2: tapxy takes a screen point in pixels, e.g. \"tapxy 270 480\""},
+                      LimitCase{"drag 1 2 3 -1e39 0.5",
+                                "long.play:2: drag takes x0 y0 x1 y1 seconds, e.g. \"drag 100 200 300 200 0.5\""}));
 
 TEST(PlayScript, ReadsEachCommandWithItsLineAndText) {
     std::string error;
@@ -155,4 +160,53 @@ TEST(PlayScript, ClockLinesMoveOrSetTheClock) {
                          "\"clock -90m\" or \"clock 2026-12-27T09:00:00Z\"")
             << bad;
     }
+}
+
+// A clock line never takes the clock outside the times the game reads: a set outside them
+// is refused as the script is read, and so is a move sure to leave them, counted from the
+// clock's start when it is known (a seeded or --clock run) or from the script's last set
+// (the commands between only move the clock on). A move that may or may not leave them is
+// taken, for the run to refuse.
+TEST(PlayScript, ClockLinesOutsideTheRangeAreRefusedAsTheScriptIsRead) {
+    const std::string outside = ": outside the times the game reads, 1970-01-01T00:00:00Z to 2199-12-31T23:59:59Z";
+    const std::string leaves = ": the clock would leave the times the game reads, 1970-01-01T00:00:00Z to "
+                               "2199-12-31T23:59:59Z";
+    struct Case {
+        const char* script;
+        const char* start;  // the clock's start, when known
+        const char* error;  // empty: read
+    };
+    const std::string e1 = "clock.play:2: clock 9999-12-31T23:59:50Z" + outside;
+    const std::string e2 = "clock.play:2: clock 2200-01-01T00:00:00Z" + outside;
+    const std::string e3 = "clock.play:2: clock 1969-12-31T23:59:59Z" + outside;
+    const std::string e4 = "clock.play:3: clock +3650d" + leaves;
+    const std::string e5 = "clock.play:4: clock +1s" + leaves;
+    const std::string e6 = "clock.play:2: clock +3650d" + leaves;
+    for (const Case& c : {
+             Case{"wait 1\nclock 9999-12-31T23:59:50Z\n", nullptr, e1.c_str()},
+             Case{"wait 1\nclock 2200-01-01T00:00:00Z\n", nullptr, e2.c_str()},
+             Case{"wait 1\nclock 1969-12-31T23:59:59Z\n", "2027-01-01T00:00:00Z", e3.c_str()},
+             Case{"clock 2199-12-31T23:59:59Z\nclock 1970-01-01T00:00:00Z\n", nullptr, ""},
+             Case{"clock 2191-01-01T00:00:00Z\nwait 1\nclock +3650d\n", nullptr, e4.c_str()},
+             Case{"clock 2199-12-31T23:59:50Z\nclock +9s\nclock -1d\nclock +1s\n", nullptr, ""},
+             Case{"clock 2199-12-31T23:59:50Z\nclock +9s\nwait 1\nclock +1s\n", nullptr, e5.c_str()},
+             Case{"wait 1\nclock +3650d\n", "2190-06-01T00:00:00Z", e6.c_str()},
+             Case{"wait 1\nclock +3650d\n", "2189-01-01T00:00:00Z", ""},
+             Case{"wait 1\nclock +3650d\nclock +3650d\nclock +3650d\n", nullptr, ""},  // from the real time: unknown
+             Case{"clock 1971-01-01T00:00:00Z\nclock -3650d\n", nullptr, ""},  // the run refuses it
+         }) {
+        std::string error;
+        const std::optional<std::chrono::system_clock::time_point> start =
+            c.start ? Clock::ParseUtc(c.start) : std::nullopt;
+        const std::optional<PlayScript> script = PlayScript::Parse(c.script, "clock.play", error, start);
+        EXPECT_EQ(script.has_value(), *c.error == '\0') << c.script;
+        EXPECT_EQ(error, c.error) << c.script;
+    }
+    // Thousands of moves back from a set never carry the count below the range's start, and
+    // a move on from there is still read.
+    std::string many = "clock 1980-01-01T00:00:00Z\n";
+    for (int i = 0; i < 10000; ++i) many += "clock -3650d\n";
+    many += "clock +3650d\n";
+    std::string error;
+    EXPECT_TRUE(PlayScript::Parse(many, "many.play", error)) << error;
 }

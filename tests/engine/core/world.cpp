@@ -333,6 +333,38 @@ TEST_F(WorldTest, UpdatesRunByExecutionOrderAndComponentsEnabledDuringUpdateWait
     EXPECT_EQ(Only(":Update"), (std::vector<std::string>{"early:Update", "late:Update"}));
 }
 
+// Components switched off and on again, in any order (as pooled objects come and go), still
+// update by execution order, then by when they were made; so do ones made meanwhile.
+TEST_F(WorldTest, ComponentsSwitchedOffAndOnUpdateByExecutionOrderThenCreation) {
+    std::vector<Recorder*> all;
+    std::vector<std::string> expected;  // the order the updates must come in
+    auto make = [&](int kind, const std::string& label) {  // kinds 0, 1, 2: early, middle, default
+        SceneObject* object = world.CreateObject(label);
+        Recorder* r = kind == 0 ? Add<EarlyRecorder>(object, label)
+                                : kind == 1 ? Add<MiddleRecorder>(object, label) : Add(object, label);
+        r->logUpdates = true;
+        all.push_back(r);
+    };
+    for (int i = 0; i < 12; ++i) make(i % 3, "c" + std::to_string(i));
+    Frame();
+    const std::vector<std::vector<int>> rounds = {{11, 3, 0, 7}, {0, 1, 2, 3, 4, 5}, {10, 8, 6, 4, 2}, {5}};
+    for (const std::vector<int>& switched : rounds) {
+        for (int i : switched) all[static_cast<std::size_t>(i)]->SetEnabled(false);
+        for (auto it = switched.rbegin(); it != switched.rend(); ++it)
+            all[static_cast<std::size_t>(*it)]->SetEnabled(true);
+        make(static_cast<int>(all.size()) % 3, "c" + std::to_string(all.size()));
+        Frame();  // the new one's first update waits for its start
+        Journal().clear();
+        Frame();
+        expected.clear();
+        for (int kind = 0; kind < 3; ++kind)
+            for (std::size_t i = 0; i < all.size(); ++i)
+                if (static_cast<int>(i % 3) == kind) expected.push_back(all[i]->label + ":Update");
+        SCOPED_TRACE(::testing::PrintToString(switched));
+        EXPECT_EQ(Only(":Update"), expected);
+    }
+}
+
 TEST_F(WorldTest, ApplicationPauseAndQuitReachEnabledComponents) {
     struct Listener : Component {
         void OnApplicationPause(bool paused) override { testing_support::Note(paused ? "paused" : "resumed"); }

@@ -163,7 +163,14 @@ INSTANTIATE_TEST_SUITE_P(
                 "A: position: expected a vector of finite numbers"},
         Refusal{"number field past a float",
                 R"({"objects": [{"name": "A", "components": [{"type": "Linker", "speed": 1e39}]}]})",
-                "A: Linker.speed: expected a finite number"}),
+                "A: Linker.speed: expected a finite number"},
+        // Names and keys are told as the file writes them, so the error stays one line.
+        Refusal{"line break in a field name",
+                R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "lab\rel": "x"}]}]})",
+                "A: Recorder.lab\\rel: unknown field"},
+        Refusal{"control characters in an object name",
+                R"({"objects": [{"name": "A\n\u001b[2J", "postion": [0, 0, 0]}]})",
+                "A\\n\\u001b[2J: postion: unknown key"}),
     testing_support::NamedByWhat());
 
 // Objects nested `depth` deep, named N1/N2/...; the innermost holds a Recorder.
@@ -224,6 +231,58 @@ TEST_F(SceneFileTest, ATemplateCopyCountsItsOwnDepth) {
     EXPECT_EQ(log.Texts(LogLevel::Error), std::vector<std::string>{deep + ": " + NestedPath(62) +
                                                                    "/Stack: children: objects nest deeper than 64 levels"});
     EXPECT_EQ(fresh.Find("N1"), nullptr);
+}
+
+// One root holding `children` objects: 1 + children in all.
+nlohmann::json Crowd(int children) {
+    nlohmann::json root = {{"name", "Crowd"}, {"children", nlohmann::json::array()}};
+    for (int i = 0; i < children; ++i) root["children"].push_back({{"name", "C"}});
+    return {{"objects", {root}}};
+}
+
+TEST_F(SceneFileTest, AFileOfMoreObjectsThanTheLimitIsRefusedBeforeAnyIsMade) {
+    EXPECT_TRUE(LoadDocumentAsTemplates(world, Crowd(kMostObjectsInAFile - 1), "full.json").Ok());
+    for (int children : {kMostObjectsInAFile, 200000 - 1}) {
+        World fresh;
+        const FileLoadResult result = LoadDocumentAsTemplates(fresh, Crowd(children), "crowd.json");
+        EXPECT_EQ(result.error, "crowd.json: (file): objects: " + std::to_string(children + 1) +
+                                    " objects, more than the 20000 a file may make (a template copy counts all of its objects)");
+        EXPECT_EQ(fresh.ObjectCount(), 0u) << "counted before building";
+    }
+}
+
+TEST_F(SceneFileTest, ATemplateCopyCountsAllOfItsObjectsTowardsTheLimit) {
+    auto dir = testing_support::MakeTempDir();
+    std::filesystem::create_directories(dir + "/resources");
+    std::ofstream(dir + "/resources/Hundred.json") << Crowd(99).dump();
+    testing_support::ScopedAssetsRoot assets(dir);
+    auto copies = [](int count, bool nested) {
+        nlohmann::json objects = nlohmann::json::array();
+        for (int i = 0; i < count; ++i) objects.push_back({{"template", "Hundred"}});
+        if (nested) return nlohmann::json{{"objects", {{{"name", "Holder"}, {"children", objects}}}}};
+        return nlohmann::json{{"objects", objects}};
+    };
+    EXPECT_TRUE(LoadDocumentAsTemplates(world, copies(200, false), "fits.json").Ok());
+    EXPECT_EQ(world.ObjectCount(), 100u + 200u * 100u) << "the template and its 200 copies";
+
+    World fresh;
+    const FileLoadResult nested = LoadDocumentAsTemplates(fresh, copies(200, true), "nested.json");
+    EXPECT_EQ(nested.error, "nested.json: (file): objects: 20001 objects, more than the 20000 a file may make "
+                            "(a template copy counts all of its objects)");
+    EXPECT_EQ(fresh.ObjectCount(), 100u) << "only the template itself was built, no copy of it";
+}
+
+TEST_F(SceneFileTest, ATemplateOfMoreObjectsThanTheLimitIsRefusedWhereACopyNamesIt) {
+    auto dir = testing_support::MakeTempDir();
+    std::filesystem::create_directories(dir + "/resources");
+    std::ofstream(dir + "/resources/Huge.json") << Crowd(200000 - 1).dump();
+    testing_support::ScopedAssetsRoot assets(dir);
+    const nlohmann::json scene = nlohmann::json::parse(R"({"objects": [{"name": "Stage", "children": [
+        {"template": "Huge", "name": "Flock"}]}]})");
+    EXPECT_EQ(LoadDocumentAsTemplates(world, scene, "stage.json").error,
+              "stage.json: Stage/Flock: template: " + dir + "/resources/Huge.json: (file): objects: 200000 objects, "
+              "more than the 20000 a file may make (a template copy counts all of its objects)");
+    EXPECT_EQ(world.ObjectCount(), 0u);
 }
 
 TEST_F(SceneFileTest, AGoodObjectBeforeABadOneIsNotLoadedEither) {

@@ -4,10 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "engine/core/log.hpp"
 #include "engine/data/scene_file.hpp"
 #include "engine/physics/physics_world.hpp"
 #include "tests/support/recorder.hpp"
+#include "tests/support/scoped_state.hpp"
 
 using namespace engine;
 
@@ -60,6 +64,48 @@ TEST_F(PhysicsComponentsTest, AFieldOfAnotherShapeIsRefused) {
     ASSERT_EQ(capture.Texts(LogLevel::Error).size(), 1u);
     EXPECT_NE(capture.Texts(LogLevel::Error)[0].find("SphereCollider.size"), std::string::npos);
     EXPECT_EQ(world.Find("Ball"), nullptr);
+}
+
+TEST_F(PhysicsComponentsTest, ShapesOfNoSizeOrLessAreRefusedWithTheField) {
+    struct Case {
+        const char* collider;
+        const char* error;  // empty: the file loads
+    };
+    const Case cases[] = {
+        {R"({"type": "BoxCollider", "size": [1, -2, 1]})", "BoxCollider.size: must be above 0 on every axis (local units)"},
+        {R"({"type": "BoxCollider", "size": [0, 1, 1]})", "BoxCollider.size: must be above 0 on every axis (local units)"},
+        {R"({"type": "BoxCollider", "size": [0.01, 0.01, 0.01]})", ""},
+        {R"({"type": "SphereCollider", "radius": -0.45})", "SphereCollider.radius: must be above 0 (local units)"},
+        {R"({"type": "SphereCollider", "radius": 0})", "SphereCollider.radius: must be above 0 (local units)"},
+        {R"({"type": "CapsuleCollider", "radius": -0.3})", "CapsuleCollider.radius: must be above 0 (local units)"},
+        {R"({"type": "CapsuleCollider", "height": -4})", "CapsuleCollider.height: must not be below 0 (local units)"},
+        {R"({"type": "CapsuleCollider", "height": 0})", ""},  // shorter than its caps: a ball
+        {R"({"type": "CapsuleCollider", "direction": -1})", "CapsuleCollider.direction: must be 0, 1 or 2 (local x, y or z)"},
+        {R"({"type": "CapsuleCollider", "direction": 3})", "CapsuleCollider.direction: must be 0, 1 or 2 (local x, y or z)"},
+    };
+    for (const Case& c : cases) {
+        World fresh;
+        const nlohmann::json scene =
+            nlohmann::json::parse(std::string(R"({"objects": [{"name": "Road", "children": [{"name": "Gap", "components": [)") +
+                                  c.collider + "]}]}]}");
+        const FileLoadResult result = LoadDocumentAsTemplates(fresh, scene, "stage.json");
+        EXPECT_EQ(result.error, *c.error ? std::string("stage.json: Road/Gap: ") + c.error : "") << c.collider;
+        if (!result.Ok()) {
+            EXPECT_EQ(fresh.ObjectCount(), 0u) << c.collider;
+        }
+    }
+}
+
+TEST_F(PhysicsComponentsTest, ATemplateCopyCannotBeGivenAShapeOfNoSize) {
+    auto dir = testing_support::MakeTempDir();
+    std::filesystem::create_directories(dir + "/resources");
+    std::ofstream(dir + "/resources/Coin.json")
+        << R"({"objects": [{"name": "Coin", "components": [{"type": "SphereCollider", "radius": 0.45}]}]})";
+    testing_support::ScopedAssetsRoot assets(dir);
+    const nlohmann::json scene = nlohmann::json::parse(
+        R"({"objects": [{"template": "Coin", "name": "Bad", "override": {"SphereCollider.radius": -0.45}}]})");
+    EXPECT_EQ(LoadDocumentAsTemplates(world, scene, "stage.json").error,
+              "stage.json: Bad: override SphereCollider.radius: must be above 0 (local units)");
 }
 
 TEST_F(PhysicsComponentsTest, ACopiedColliderKeepsItsFieldsAndCollidesOnItsOwn) {

@@ -67,6 +67,12 @@ TEST(JsonText, ParsesWhatIsValidAndKeepsKeyOrderWhenAsked) {
     EXPECT_EQ(ordered->begin().key(), "b");
 }
 
+TEST(JsonText, ControlCharactersAreWrittenAsJsonWritesThemAndTheRestStaysAsItIs) {
+    EXPECT_EQ(EscapeControlCharacters("plain \"name\" \xc3\xa9 \\n"), "plain \"name\" \xc3\xa9 \\n");
+    EXPECT_EQ(EscapeControlCharacters(std::string("a\nb\rc\td\be\ff\x1b[2J\x7f\0g", 18)),
+              "a\\nb\\rc\\td\\be\\ff\\u001b[2J\\u007f\\u0000g");
+}
+
 TEST(JsonText, NestingUpToTheBoundParsesAndBracketsInsideTextsDoNotCount) {
     EXPECT_TRUE(ParseJson(Nested(kMaxJsonDepth), nullptr));
     EXPECT_TRUE(ParseJson("[\"" + std::string(1000, '[') + "\\\"" + std::string(1000, '{') + "\"]", nullptr));

@@ -143,6 +143,9 @@ TEST(Preferences, ADamagedFileIsMovedAsideWithOneWarningAndTheStoreStartsEmpty) 
         {R"({"floats":{"Volume":1e300}})", "\"Volume\" in \"floats\" is not a float"},
         {R"({"strings":{"Name":7}})", "\"Name\" in \"strings\" is not a text"},
         {R"({"ints":{"K":1},"strings":{"K":"x"}})", "\"K\" appears in more than one section"},
+        // Names are told as the file writes them, so the warning stays one line.
+        {R"({"s\rings":{}})", "unknown section \"s\\rings\""},
+        {R"({"ints":{"a\nb\u001b":"x"}})", "\"a\\nb\\u001b\" in \"ints\" is not an integer"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -165,6 +168,7 @@ TEST(Preferences, ADamagedFileIsMovedAsideWithOneWarningAndTheStoreStartsEmpty) 
         EXPECT_EQ(log.Lines().size(), 1u);
         EXPECT_NE(warnings[0].find(path.string()), std::string::npos) << warnings[0];
         EXPECT_NE(warnings[0].find(c.reason), std::string::npos) << warnings[0];
+        EXPECT_EQ(warnings[0].find_first_of("\r\n"), std::string::npos) << warnings[0];
 
         // The next save writes a good file again.
         prefs.SetInt("Level", 1);
@@ -217,6 +221,26 @@ TEST(Preferences, WhatIsNotASettingsFileIsMovedAsideUnreadAndTheNextSaveTakesIts
         ASSERT_TRUE(prefs.Save());
         EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(path)));
     }
+}
+
+// The text reader that Load uses, on its own: a good text replaces the values, a damaged
+// one changes nothing and says why, and neither goes near the disk.
+TEST(Preferences, ATextIsReadAsTheFileWouldBeWithoutTheDisk) {
+    TempFolder folder;
+    Preferences prefs(folder.Path());
+    prefs.SetInt("Stray", 1);
+
+    EXPECT_EQ(prefs.LoadText(R"({"ints":{"Level":3},"strings":{"Name":"Ada"}})"), std::nullopt);
+    EXPECT_FALSE(prefs.HasKey("Stray"));
+    EXPECT_EQ(prefs.GetInt("Level"), 3);
+    EXPECT_EQ(prefs.GetString("Name"), "Ada");
+
+    const std::optional<std::string> damage = prefs.LoadText(R"({"ints":{"Level":4},"colours":{}})");
+    ASSERT_TRUE(damage.has_value());
+    EXPECT_EQ(*damage, "unknown section \"colours\"");
+    EXPECT_EQ(prefs.GetInt("Level"), 3);
+    EXPECT_EQ(prefs.GetString("Name"), "Ada");
+    EXPECT_TRUE(std::filesystem::is_empty(folder.Path()));
 }
 
 TEST(Preferences, AFailedSaveLogsAnErrorAndKeepsTheOldFile) {

@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/log.hpp"
+#include "engine/platform/clock.hpp"
 #include "engine/platform/data_folder.hpp"
 #include "tests/engine/platform/temp_folder.hpp"
 #include "tests/support/scoped_state.hpp"
@@ -150,6 +151,21 @@ TEST_F(PublisherTest, LevelEventsAreKeptAppendedAsJsonLinesAndTraced) {
     EXPECT_EQ(lines[2]["custom"], "time \"out\"");
     // The event name leads the line, for people reading the file.
     EXPECT_EQ(FileText(AnalyticsFile()).rfind("{\"event\":\"level_started\",\"level\":3,", 0), 0u);
+}
+
+// The events' times come from the game's clock, as a seeded or --clock run sets it, so such
+// a run writes the same log every time it is played.
+TEST_F(PublisherTest, EventTimesAreTheGamesClock) {
+    static double elapsed = 0.0;
+    elapsed = 0.0;
+    testing_support::ScopedFixedClock clock(Clock::ParseUtc("2031-05-06T07:08:09Z").value(), [] { return elapsed; });
+    Publisher::LevelStarted(1);
+    elapsed = 61.5;
+    Publisher::LevelCompleted(1);
+    const auto lines = AnalyticsLines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0]["time"], "2031-05-06T07:08:09Z");
+    EXPECT_EQ(lines[1]["time"], "2031-05-06T07:09:10Z");
 }
 
 TEST_F(PublisherTest, EventsAreAppendedToWhatIsAlreadyThere) {

@@ -98,6 +98,12 @@ TEST(BuiltinMeshesTest, BadDescriptionsSayWhatIsWrong) {
          "Tube: 262400 vertices, at most 262144"},
         {R"({"shape": "Torus", "majorSegments": 1024, "minorSegments": 1024})", "Torus: 1050625 vertices, at most 262144"},
         {R"({"shape": "Capsule", "segments": 1024})", "Capsule: 526850 vertices, at most 262144"},
+        // A shape that is not a text, of the description or of a compound's part.
+        {R"({"shape": ["Compound"]})", "expected a shape name or {\"shape\": name, ...}"},
+        {R"({"shape": "Compound", "parts": [{"shape": 3}]})",
+         "Compound.parts[0]: expected a shape name or {\"shape\": name, ...}"},
+        {R"({"shape": "Compound", "parts": [{"shape": "Compound", "parts": [{"shape": "Box"}]}]})",
+         "Compound.parts[0]: a compound can't hold a compound"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.description);

@@ -302,6 +302,31 @@ TEST_F(SoundManagerTest, AFirstRunWritesItsFourSettingsInOneSave) {
     EXPECT_EQ(log.Texts(LogLevel::Error).size(), 1u) << "one save for the four settings, each an fsync";
 }
 
+// A start that finds all four settings stored as it would store them changes nothing, so
+// it writes nothing: no save (each is an fsync) in the first frame of every later run.
+TEST_F(SoundManagerTest, AStartThatFindsItsSettingsStoredWritesNothing) {
+    const std::vector<std::vector<int>> storedSets = {{1, 1, 1, 1}, {0, 0, 0, 0}, {0, 1, 0, 1}};
+    const char* keys[] = {SoundManager::PpkMusic, SoundManager::PpkSound, SoundManager::PpkHaptics,
+                          SoundManager::PpkNotifications};
+    for (const std::vector<int>& stored : storedSets) {
+        SCOPED_TRACE(::testing::PrintToString(stored));
+        for (std::size_t k = 0; k < 4; ++k) Preferences::Shared().SetInt(keys[k], stored[k]);
+        ASSERT_TRUE(Preferences::Shared().Save());
+        const auto written = std::filesystem::last_write_time(Preferences::Shared().FilePath());
+        NewWorld();
+        {
+            testing_support::ScopedAtomicWriteFault failing(engine::testing::AtomicWriteStep::AfterTempWritten);
+            LogCapture log;
+            Load();
+            Frames(2);
+            EXPECT_TRUE(log.Texts(LogLevel::Error).empty()) << "a save was tried";
+        }
+        EXPECT_EQ(std::filesystem::last_write_time(Preferences::Shared().FilePath()), written);
+        for (std::size_t k = 0; k < 4; ++k) EXPECT_EQ(StoredInt(keys[k]), stored[k]) << keys[k];
+        NewWorld();
+    }
+}
+
 TEST_F(SoundManagerTest, EachSettingIsStoredAsZeroOrOneUnderItsKeyAndToggles) {
     struct Case {
         const char* key;

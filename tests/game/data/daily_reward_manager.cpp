@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <ctime>
 #include <set>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -126,6 +128,60 @@ TEST_F(DailyRewardManagerTest, AnUnreadableStoredTimeCountsAsNoneAndIsReportedOn
     now = kStart + 6h;
     EXPECT_TRUE(manager->CanRewardNow()) << "the next reset writes a good time";
     EXPECT_EQ(log.Texts(LogLevel::Warning).size(), 1u);
+}
+
+// A stored time outside the times the game reads (the 64-bit extremes, year 1, 2200) is
+// damaged like one that is no number: said once, a full interval away, nothing overflows.
+TEST_F(DailyRewardManagerTest, AStoredTimeOutsideTheRangeCountsAsNoneAndIsReportedOnce) {
+    const DateTime in2200{std::chrono::duration_cast<Ticks>(std::chrono::seconds(7'258'118'400))};
+    for (const std::string& text : {std::string("9223372036854775807"), std::string("-9223372036854775807"),
+                                    std::string("-9223372036854775808"), std::string("0"),
+                                    std::to_string(DailyRewardManager::EncodeTime(in2200))}) {
+        Preferences::Shared().SetString("DAILY_REWARD", text);
+        LogCapture log;
+        EXPECT_FALSE(manager->StoredRewardTime()) << text;
+        EXPECT_EQ(manager->TimeUntilReward(), Ticks(6h)) << text;
+        EXPECT_FALSE(manager->CanRewardNow()) << text;
+        EXPECT_EQ(log.Texts(LogLevel::Warning),
+                  std::vector<std::string>{"The stored DAILY_REWARD time \"" + text +
+                                           "\" is outside the times the game reads, 1970-01-01T00:00:00Z to "
+                                           "2199-12-31T23:59:59Z; treating it as not set"})
+            << text;
+        EXPECT_EQ(Preferences::Shared().GetString("DAILY_REWARD"), text) << "a damaged entry waits for the reset";
+    }
+}
+
+// The clock set back (or the entry edited): a stored time more than one interval ahead of
+// now is stored again as one interval from now, and the wait counts down from there.
+TEST_F(DailyRewardManagerTest, TheWaitIsNeverLongerThanOneInterval) {
+    manager->ResetNextRewardTime();
+    const std::string stored = Preferences::Shared().GetString("DAILY_REWARD");
+    now = kStart - Ticks(1s);  // a second back: a second more than the interval
+    EXPECT_EQ(manager->TimeUntilReward(), Ticks(6h));
+    EXPECT_EQ(Preferences::Shared().GetString("DAILY_REWARD"),
+              std::to_string(DailyRewardManager::EncodeTime(now + Ticks(6h))));
+    now = DateTime(std::chrono::duration_cast<Ticks>(std::chrono::seconds(31'536'000)));  // 1971-01-01
+    LogCapture log;
+    EXPECT_EQ(manager->TimeUntilReward(), Ticks(6h));
+    now += Ticks(1h);
+    EXPECT_EQ(manager->TimeUntilReward(), Ticks(5h)) << "it counts down";
+    EXPECT_TRUE(log.Texts(LogLevel::Warning).empty()) << "a clock set back is no damage";
+
+    // Exactly one interval ahead stays as it is, and nothing is written.
+    Preferences::Shared().SetString("DAILY_REWARD", stored);
+    now = kStart;
+    EXPECT_EQ(manager->TimeUntilReward(), Ticks(6h));
+    EXPECT_EQ(Preferences::Shared().GetString("DAILY_REWARD"), stored);
+}
+
+// Near the end of the range the next reward comes at the last time the game reads, where
+// its clock holds, so what is stored always reads back.
+TEST_F(DailyRewardManagerTest, ARewardDuePastTheRangeIsStoredAtItsEnd) {
+    const DateTime last{std::chrono::duration_cast<Ticks>(std::chrono::seconds(7'258'118'399))};
+    now = last - Ticks(1h);
+    manager->ResetNextRewardTime();
+    EXPECT_EQ(manager->StoredRewardTime(), last);
+    EXPECT_EQ(manager->TimeUntilReward(), Ticks(1h));
 }
 
 TEST_F(DailyRewardManagerTest, TheRandomRewardCoversTwentyToFiftyBothIncluded) {

@@ -231,6 +231,74 @@ TEST_F(ContactFormTest, ADamagedStoredTimeIsSaidOnceAndHoldsNothingBack) {
     EXPECT_EQ(StoredLastSend(), Millis(kStart)) << "replaced by the time of the message sent";
 }
 
+// Stored times outside the times the game reads, the 64-bit extremes among them: said
+// once, and nothing is held back by them.
+TEST_F(ContactFormTest, AStoredTimeOutsideTheRangeIsSaidOnceAndHoldsNothingBack) {
+    for (const char* stored : {"9223372036854775807", "-9223372036854775807", "-9223372036854775808",
+                               "7258118400000", "-1"}) {
+        std::filesystem::remove(ContactOutbox::Path());
+        engine::Preferences::Shared().SetString(ContactForm::PpkContactLastSend, stored);
+        engine::LogCapture log;
+        ContactForm& form = Open();
+        form.Reset();
+        Send("Sent over a damaged time");
+        EXPECT_FALSE(Shown(form._error.Get())) << stored << ": " << form._errorText->text;
+        EXPECT_EQ(OutboxMessages().size(), 1u) << stored;
+        const std::string warning = engine::Preferences::Shared().FilePath().string() +
+                                    ": the stored CONTACT_LAST_SEND time \"" + stored +
+                                    "\" is outside the times the game reads, 1970-01-01T00:00:00Z to "
+                                    "2199-12-31T23:59:59Z; the contact form does not wait for it";
+        EXPECT_EQ(log.Texts(engine::LogLevel::Warning), std::vector<std::string>{warning}) << stored;
+        EXPECT_EQ(StoredLastSend(), Millis(kStart + std::chrono::duration_cast<Clock::duration>(
+                                                        std::chrono::duration<double>(g_clockSeconds))));
+        CloseAfterThanks();
+        g_clockSeconds += 11 * 60;
+    }
+}
+
+// A crash after the message went into the outbox and before its time went into the
+// preferences: the next start waits for the outbox's last message.
+TEST_F(ContactFormTest, TheOutboxsLastMessageHoldsTheWaitWhenItsTimeWasNeverStored) {
+    const std::string earlier = ContactOutbox::Line({kStart - 1h, "", "", "An hour ago"}) +
+                                ContactOutbox::Line({kStart + 5s, "ada@example.com", "Hi", "Kept before the crash"});
+    ASSERT_TRUE(engine::WriteFileAtomic(ContactOutbox::Path(), earlier));
+    world.ReloadMainScene();  // as a restart makes the form again
+    Frames(2);
+    g_clockSeconds = 15;
+    ContactForm& form = Open();
+    Send("Ten seconds after the crash");
+    EXPECT_TRUE(Shown(form._error.Get()));
+    EXPECT_EQ(form._errorText->text, "Please wait for 10 minutes to send another message");
+    EXPECT_EQ(ReadAll(ContactOutbox::Path()), earlier);
+    EXPECT_EQ(StoredLastSend(), "none") << "a refused message stores nothing";
+
+    TapOn("ErrorOk");
+    g_clockSeconds = 5 + 10 * 60;
+    TapOn("SendBtn");
+    EXPECT_FALSE(Shown(form._error.Get())) << "ten minutes after the outbox's last message";
+    EXPECT_EQ(OutboxMessages().size(), 3u);
+}
+
+// The later of the two counts, whichever it is; a damaged stored time leaves the outbox's.
+TEST_F(ContactFormTest, TheLaterOfTheStoredTimeAndTheOutboxsCounts) {
+    struct Case {
+        const char* stored;  // nullptr: none
+        Clock::time_point outbox;
+        Clock::time_point waits;
+    };
+    for (const Case& c : {Case{nullptr, kStart + 5s, kStart + 5s}, Case{"1798761660000", kStart + 5s, kStart + 60s},
+                          Case{"1798761600000", kStart + 30s, kStart + 30s},
+                          Case{"9223372036854775807", kStart + 5s, kStart + 5s}}) {
+        ASSERT_TRUE(engine::WriteFileAtomic(ContactOutbox::Path(), ContactOutbox::Line({c.outbox, "", "", "kept"})));
+        if (c.stored) engine::Preferences::Shared().SetString(ContactForm::PpkContactLastSend, c.stored);
+        else engine::Preferences::Shared().DeleteKey(ContactForm::PpkContactLastSend);
+        world.ReloadMainScene();
+        Frames(2);
+        Open();
+        EXPECT_EQ(Form().LastSend(), c.waits) << (c.stored ? c.stored : "none");
+    }
+}
+
 // ---------------------------------------------------------------- the outbox
 
 TEST_F(ContactFormTest, EachMessageIsOneWholeLineWhateverWasTypedAndEarlierOnesStay) {

@@ -240,6 +240,12 @@ INSTANTIATE_TEST_SUITE_P(
         Check{"DamagedLastLogin", 2, "2026-12-25 10:00:00", "2026-12-25T10:00:00Z", 3, true, "25.12.2026 10:00:00"},
         Check{"ImpossibleDateInLastLogin", 2, "31.02.2026 10:00:00", "2026-12-25T10:00:00Z", 3, true,
               "25.12.2026 10:00:00"},
+        Check{"LastLoginBefore1970", 2, "30.03.1816 10:00:00", "2026-12-25T10:00:00Z", 3, true,
+              "25.12.2026 10:00:00"},
+        Check{"LastLoginAfter2199", 2, "31.12.9999 23:59:59", "2026-12-25T10:00:00Z", 3, true,
+              "25.12.2026 10:00:00"},
+        Check{"FirstAndLastDaysOfTheRange", 2, "01.01.1970 00:00:00", "2199-12-31T23:59:59Z", 3, true,
+              "31.12.2199 23:59:59"},
         Check{"UtcMidnightBetweenTwoStarts", 1, "24.12.2026 23:59:00", "2026-12-25T00:01:00Z", 2, true,
               "25.12.2026 00:01:00"},
         Check{"NewYear", 3, "31.12.2026 22:00:00", "2027-01-01T01:00:00Z", 4, true, "01.01.2027 01:00:00"}),
@@ -253,6 +259,17 @@ TEST_F(DailyCheckTest, ADamagedLastLoginIsOneWarningNamingTheFileAndField) {
     EXPECT_EQ(seen.warnings[0], (engine::DataFolder::Path() / "GD" / "RV.dat").string() +
                                     ": LastLogin \"yesterday\" is not a time written dd.MM.yyyy HH:mm:ss; "
                                     "counted as no login");
+}
+
+// A last login written right but outside the times the game reads says so.
+TEST_F(DailyCheckTest, ALastLoginOutsideTheRangeIsOneWarningSayingSo) {
+    Store(2, "01.01.2200 00:00:00");
+    const Seen seen = StartAt(Utc("2026-12-25T10:00:00Z"));
+    ASSERT_EQ(seen.warnings.size(), 1u);
+    EXPECT_EQ(seen.warnings[0], (engine::DataFolder::Path() / "GD" / "RV.dat").string() +
+                                    ": LastLogin \"01.01.2200 00:00:00\" is outside the times the game reads, "
+                                    "1970-01-01T00:00:00Z to 2199-12-31T23:59:59Z; counted as no login");
+    EXPECT_EQ(seen.dayCount, 3);
 }
 
 // Seven starts on seven days, a second start on the same day between them: the calendar
@@ -284,6 +301,18 @@ TEST(DailyLoginText, ReadsBackWhatItWritesAndNothingElse) {
                                 "09.03.2027 07:60:00", "09.03.2027 07:05:04 ", "", "??.03.2027 07:05:04"})
         EXPECT_FALSE(DailyManager::ParseLogin(damaged)) << damaged;
     EXPECT_TRUE(DailyManager::ParseLogin("29.02.2028 23:59:59"));
+    // The times the game reads, and no further.
+    EXPECT_EQ(DailyManager::ParseLogin("01.01.1970 00:00:00"), std::chrono::system_clock::time_point{});
+    EXPECT_EQ(DailyManager::ParseLogin("31.12.2199 23:59:59"), engine::Clock::ParseUtc("2199-12-31T23:59:59Z"));
+    for (const char* outside : {"31.12.1969 23:59:59", "01.01.2200 00:00:00", "30.03.1816 00:00:00",
+                                "31.12.9999 23:59:59", "01.01.0000 00:00:00"}) {
+        bool outsideRange = false;
+        EXPECT_FALSE(DailyManager::ParseLogin(outside, &outsideRange)) << outside;
+        EXPECT_TRUE(outsideRange) << outside;
+    }
+    bool outsideRange = true;
+    EXPECT_FALSE(DailyManager::ParseLogin("31.02.2026 10:00:00", &outsideRange));
+    EXPECT_FALSE(outsideRange) << "no real date: damaged, not outside";
 }
 
 // ---------------------------------------------------------------- authored faults

@@ -1,0 +1,65 @@
+# The browser build's libraries and page, for Emscripten (scripts/web configures it).
+# SDL2 and Bullet come from BOBBIN_WEB_PREFIX, built there by scripts/web from Debian's
+# sources; glm, nlohmann-json, stb and CLI11 are header-only and come from the desktop's
+# packages, each folder linked on its own so the host's other headers stay out of sight.
+set(BOBBIN_WEB_PREFIX "" CACHE PATH "Where scripts/web installed SDL2 and Bullet built for the browser")
+if(NOT EXISTS "${BOBBIN_WEB_PREFIX}/lib/libSDL2.a")
+  message(FATAL_ERROR "No SDL2 built for the browser in BOBBIN_WEB_PREFIX (${BOBBIN_WEB_PREFIX}): use scripts/web")
+endif()
+
+set(host_headers "${CMAKE_BINARY_DIR}/host-include")
+file(MAKE_DIRECTORY "${host_headers}")
+foreach(folder glm nlohmann CLI)
+  if(NOT EXISTS "/usr/include/${folder}")
+    message(FATAL_ERROR "/usr/include/${folder} is missing: bash scripts/deps.sh web installs it")
+  endif()
+  file(CREATE_LINK "/usr/include/${folder}" "${host_headers}/${folder}" SYMBOLIC)
+endforeach()
+
+# The game catches the JSON library's exceptions where it refuses a bad file.
+add_compile_options(-fexceptions)
+# Emscripten's libc++ has only the coroutine types of the Technical Specification (engine/core/routine.hpp).
+add_compile_options(-Wno-deprecated-experimental-coroutine)
+add_link_options(-fexceptions)
+
+add_library(bobbin_libraries INTERFACE)
+target_include_directories(bobbin_libraries SYSTEM INTERFACE
+  "${host_headers}" /usr/include/stb
+  "${BOBBIN_WEB_PREFIX}/include/SDL2" "${BOBBIN_WEB_PREFIX}/include" "${BOBBIN_WEB_PREFIX}/include/bullet")
+target_link_libraries(bobbin_libraries INTERFACE
+  "${BOBBIN_WEB_PREFIX}/lib/libSDL2.a"
+  "${BOBBIN_WEB_PREFIX}/lib/libBulletDynamics.a"
+  "${BOBBIN_WEB_PREFIX}/lib/libBulletCollision.a"
+  "${BOBBIN_WEB_PREFIX}/lib/libLinearMath.a")
+add_library(CLI11::CLI11 INTERFACE IMPORTED)
+
+# The game reads its data where the page's preloaded file system puts it.
+set(BOBBIN_ASSETS_DIR "/assets")
+
+# The program as the page loads it: bobbin.js, bobbin.wasm and bobbin.data (the assets and
+# the two fonts, at the paths the game reads them from), beside the page from web/.
+function(BobbinWebPage target)
+  set(fonts /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf)
+  set(preload "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets")
+  foreach(font ${fonts})
+    list(APPEND preload "SHELL:--preload-file ${font}@${font}")
+  endforeach()
+  target_link_options(${target} PRIVATE
+    -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
+    -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
+    -sEXIT_RUNTIME=0
+    # SDL's Emscripten audio calls these from its JavaScript (Emscripten's own port of SDL
+    # asks for them the same way); in a file, as their names start with a dollar sign.
+    "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/cmake/web_library_functions.json"
+    ${preload})
+  set_target_properties(${target} PROPERTIES SUFFIX ".js")
+  # A changed asset packs the data again, which comes with the link.
+  file(GLOB_RECURSE assets CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/assets/*")
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${assets} ${fonts})
+  file(GLOB page_files CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/web/*.html" "${CMAKE_SOURCE_DIR}/web/*.css"
+                                         "${CMAKE_SOURCE_DIR}/web/*.js")
+  foreach(page_file ${page_files})
+    get_filename_component(name ${page_file} NAME)
+    configure_file(${page_file} "${CMAKE_BINARY_DIR}/${name}" COPYONLY)
+  endforeach()
+endfunction()
