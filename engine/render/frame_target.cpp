@@ -1,6 +1,7 @@
 #include "engine/render/frame_target.hpp"
 
 #include <cstdio>
+#include <string>
 
 #include "engine/render/gl_api.hpp"
 
@@ -158,8 +159,8 @@ bool FrameTarget::Make(int width, int height) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     if (status == GL_FRAMEBUFFER_COMPLETE) return true;
     Log::Error("The frame's buffers can't be made at " + std::to_string(width) + " x " + std::to_string(height) +
-               " pixels (GL framebuffer status " + Hex(status) + "): drawing straight into the window, edges " +
-               std::string(EdgeTreatmentName(EdgeTreatment::None)));
+               " pixels (GL framebuffer status " + Hex(status) + "): the world is drawn straight into the window, " +
+               "its edges as they come");
     Free();
     return false;
 }

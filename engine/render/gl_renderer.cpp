@@ -5,7 +5,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <unordered_map>
+#include <utility>
 
 #include "engine/render/gl_api.hpp"
 #include <glm/gtc/type_ptr.hpp>
