@@ -25,27 +25,25 @@ mkdir -p "$assets/resources"
 for f in "$SRC/assets"/*; do [ "$(basename "$f")" = resources ] || ln -s "$f" "$assets/"; done
 for f in "$SRC/assets/resources"/*; do ln -s "$f" "$assets/resources/"; done
 
-deep="$DATA/deep_scene.json"
-{
-  printf '{"objects": ['
-  for i in $(seq 1 4999); do printf '{"name": "N%d", "children": [' "$i"; done
-  printf '{"name": "N5000"}'
-  for i in $(seq 1 4999); do printf ']}'; done
-  printf ']}\n'
-} >"$deep"
+# nested_scene N FILE: a scene of objects N1/N2/.../NN, each the only child of the one before.
+nested_scene() {
+  {
+    printf '{"objects": ['
+    for i in $(seq 1 $(($1 - 1))); do printf '{"name": "N%d", "children": [' "$i"; done
+    printf '{"name": "N%d"}' "$1"
+    for i in $(seq 1 $(($1 - 1))); do printf ']}'; done
+    printf ']}\n'
+  } >"$2"
+}
 path=N1
 for i in $(seq 2 64); do path="$path/N$i"; done
-expect_refused "$deep" "$deep: (file): not valid JSON at line 1, column 15236: arrays and objects nested more than 1024 deep"
-# Deep enough for the loader to see, shallow enough for the JSON reader to take.
-deep65="$DATA/deep65_scene.json"
-{
-  printf '{"objects": ['
-  for i in $(seq 1 64); do printf '{"name": "N%d", "children": [' "$i"; done
-  printf '{"name": "N65"}'
-  for i in $(seq 1 64); do printf ']}'; done
-  printf ']}\n'
-} >"$deep65"
-expect_refused "$deep65" "$deep65: $path: children: objects nest deeper than 64 levels"
+# Past the JSON reader's bound, it says where; deep enough for the loader to see and shallow
+# enough for the reader to take, the loader says which object.
+nested_scene 5000 "$DATA/deep_scene.json"
+expect_refused "$DATA/deep_scene.json" \
+  "$DATA/deep_scene.json: (file): not valid JSON at line 1, column 15236: arrays and objects nested more than 1024 deep"
+nested_scene 65 "$DATA/deep65_scene.json"
+expect_refused "$DATA/deep65_scene.json" "$DATA/deep65_scene.json: $path: children: objects nest deeper than 64 levels"
 
 expect_refused "$SRC/tests/e2e/data/huge_mesh_scene.json" \
   "$SRC/tests/e2e/data/huge_mesh_scene.json: Board/Rope: MeshFilter.mesh: Tube.lengthSegments: at most 1024 segments, found 1000000000"
