@@ -18,7 +18,7 @@ endforeach()
 
 # The game catches the JSON library's exceptions where it refuses a bad file.
 add_compile_options(-fexceptions)
-# Emscripten's libc++ has only the coroutine types of the Technical Specification (engine/core/routine.hpp).
+# Emscripten's libc++ has only the experimental coroutine types (engine/core/routine.hpp).
 add_compile_options(-Wno-deprecated-experimental-coroutine)
 add_link_options(-fexceptions)
 

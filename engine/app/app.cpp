@@ -22,6 +22,7 @@
 #include "engine/data/layer_names.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/random.hpp"
+#include "engine/core/sanitizers.hpp"
 #include "engine/core/world.hpp"
 #include "engine/data/resources.hpp"
 #include "engine/data/scene_file.hpp"
@@ -230,19 +231,9 @@ private:
     Window* _window;
 };
 
-// A build under AddressSanitizer tears everything down at the end of a run, so that its
-// leak checker sees every object of the run freed; see EndOfRun.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kTearDownAtEnd = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(leak_sanitizer)
-constexpr bool kTearDownAtEnd = true;
-#else
-constexpr bool kTearDownAtEnd = false;
-#endif
-#else
-constexpr bool kTearDownAtEnd = false;
-#endif
+// A build with a leak checker tears everything down at the end of a run, so that it sees
+// every object of the run freed; see EndOfRun.
+constexpr bool kTearDownAtEnd = kLeakChecker;
 
 // After the last frame and the save, only the closing remains: the world's objects, the
 // renderer's GPU objects, the GL context, the window and SDL, the libraries' own clean-up at

@@ -3,21 +3,11 @@
 #include <array>
 #include <new>
 
+#include "engine/core/sanitizers.hpp"
+
 namespace engine {
 
 namespace {
-
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitized = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
-#else
-constexpr bool kSanitized = false;
-#endif
 
 // Frames by size, in steps of 64 bytes up to 4 kB (a routine's frame holds its locals: a few
 // hundred bytes). Each thread keeps its own lists (worlds run on one thread, tests may use
@@ -47,7 +37,7 @@ std::size_t SizeClass(std::size_t size) { return (size + kStep - 1) / kStep; }
 
 void* Routine::promise_type::operator new(std::size_t size) {
     const std::size_t cls = SizeClass(size);
-    if (kSanitized || cls >= kSizes) return ::operator new(size);
+    if (kAddressSanitizer || cls >= kSizes) return ::operator new(size);
     if (void* frame = t_free.heads[cls]) {
         t_free.heads[cls] = *static_cast<void**>(frame);
         return frame;
@@ -57,7 +47,7 @@ void* Routine::promise_type::operator new(std::size_t size) {
 
 void Routine::promise_type::operator delete(void* frame, std::size_t size) noexcept {
     const std::size_t cls = SizeClass(size);
-    if (kSanitized || cls >= kSizes) {
+    if (kAddressSanitizer || cls >= kSizes) {
         ::operator delete(frame);
         return;
     }

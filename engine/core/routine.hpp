@@ -17,7 +17,7 @@
 #include <functional>
 #include <utility>
 
-// The coroutine types: C++20's, or the Technical Specification's where the standard library
+// The coroutine types: C++20's, or the older experimental ones where the standard library
 // has only those (the libc++ that Emscripten ships).
 #if __has_include(<coroutine>)
 #include <coroutine>
