@@ -109,6 +109,54 @@ void RecordOutcome(const std::filesystem::path& path, bool ok) {
     g_outcomes.emplace_back(path, ok);
 }
 
+// What this process last read from or wrote to each data file, as the file stood then:
+// enough to know, without reading it again, that a save would write the same bytes.
+struct KnownContent {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec modified{};
+    timespec changed{};
+    std::uint64_t hash = 0;
+};
+std::mutex g_known_mutex;
+std::vector<std::pair<std::filesystem::path, KnownContent>> g_known;
+
+std::uint64_t HashOf(std::span<const std::byte> bytes) {
+    std::uint64_t hash = 1469598103934665603ull;  // 64-bit FNV-1a
+    for (std::byte b : bytes) hash = (hash ^ static_cast<std::uint8_t>(b)) * 1099511628211ull;
+    return hash;
+}
+
+bool SameMoment(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
+
+bool SameFile(const KnownContent& known, const struct stat& info) {
+    return known.device == info.st_dev && known.inode == info.st_ino && known.size == info.st_size &&
+           SameMoment(known.modified, info.st_mtim) && SameMoment(known.changed, info.st_ctim);
+}
+
+void Remember(const std::filesystem::path& path, const struct stat& info, std::span<const std::byte> bytes) {
+    KnownContent known{info.st_dev, info.st_ino, info.st_size, info.st_mtim, info.st_ctim, HashOf(bytes)};
+    std::lock_guard lock(g_known_mutex);
+    for (auto& [file, content] : g_known) {
+        if (file == path) {
+            content = known;
+            return;
+        }
+    }
+    g_known.emplace_back(path, known);
+}
+
+// True when the regular file at path is, untouched since, what this process last read or
+// wrote there, and that was bytes.
+bool HoldsAlready(const std::filesystem::path& path, const struct stat& present, std::span<const std::byte> bytes) {
+    if (!S_ISREG(present.st_mode) || static_cast<std::uintmax_t>(present.st_size) != bytes.size()) return false;
+    std::lock_guard lock(g_known_mutex);
+    for (const auto& [file, content] : g_known)
+        if (file == path) return SameFile(content, present) && content.hash == HashOf(bytes);
+    return false;
+}
+
 WriteResult WriteReplacing(const std::filesystem::path& path, std::span<const std::byte> bytes) {
     if (path.empty() || !path.has_filename()) return Failure(path, "checking the path", "no file name");
     std::filesystem::path folder = path.parent_path().empty() ? std::filesystem::path(".") : path.parent_path();
@@ -117,9 +165,15 @@ WriteResult WriteReplacing(const std::filesystem::path& path, std::span<const st
     // would, without a word; over a folder it fails by itself). A link is replaced by the file,
     // never written through.
     struct stat present {};
-    if (::lstat(path.c_str(), &present) == 0 && !S_ISREG(present.st_mode) && !S_ISLNK(present.st_mode) &&
+    if (::lstat(path.c_str(), &present) != 0) present = {};
+    if (present.st_mode != 0 && !S_ISREG(present.st_mode) && !S_ISLNK(present.st_mode) &&
         !S_ISDIR(present.st_mode))
         return Failure(path, "checking the path", std::string("it is ") + KindOf(present.st_mode) + ", not a regular file");
+
+    // A save of what the file already holds leaves it alone: the game saves its settings and
+    // its record at every start and after most taps, and each real write costs two syncs of
+    // the disk (the file and its folder), milliseconds that a frame waits on.
+    if (HoldsAlready(path, present, bytes)) return {true, {}};
 
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
@@ -160,6 +214,8 @@ WriteResult WriteReplacing(const std::filesystem::path& path, std::span<const st
     // The new file is in place; an unsynced folder could still lose the rename on power loss,
     // so the caller hears about it.
     if (int error = SyncFolder(folder)) return Failure(path, "syncing the folder " + folder.string(), SystemReason(error));
+    struct stat written {};
+    if (::lstat(path.c_str(), &written) == 0) Remember(path, written, bytes);
     return {true, {}};
 }
 
@@ -221,6 +277,9 @@ std::optional<std::vector<std::byte>> ReadFileBytes(const std::filesystem::path&
             return fail("it holds more than the " + SizeText(limits.maxBytes) + " such a file may hold");
         bytes.insert(bytes.end(), chunk, chunk + n);
     }
+    // A data file (read never through a link) is remembered as read, so a save of the
+    // same bytes is known to change nothing.
+    if (!limits.followLinks && ::fstat(fd, &info) == 0) Remember(path, info, bytes);
     ::close(fd);
     return bytes;
 }

@@ -11,6 +11,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include "tests/engine/platform/temp_folder.hpp"
@@ -91,6 +92,37 @@ TEST(FileIo, AnInjectedFailureAtAnyStepKeepsTheOldFileAndReportsIt) {
         EXPECT_EQ(FileText(path), "old");
         EXPECT_EQ(Names(folder.Path()), std::vector<std::string>{"prefs.json"});
     }
+}
+
+// A save of the bytes this process last wrote to (or read from) a data file that nothing
+// has touched since is not written: every real write syncs the disk twice. Any other byte,
+// a file changed by someone else meanwhile, or a link in the file's place is written the
+// crash-safe way.
+TEST(FileIo, ASaveOfWhatTheFileHoldsLeavesItAlone) {
+    TempFolder folder;
+    auto saved = folder / "prefs.json";
+    auto read = folder / "RV.dat";
+    auto touched = folder / "outbox.jsonl";
+    ASSERT_TRUE(WriteFileAtomic(saved, std::string_view("level=4")).ok);
+    PutFile(read, "level=4");
+    ASSERT_TRUE(ReadFileText(read, DataFileLimits(kMebibyte)).has_value());
+    ASSERT_TRUE(WriteFileAtomic(touched, std::string_view("level=4")).ok);
+    const timespec earlier[2] = {{1700000000, 0}, {1700000000, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, touched.c_str(), earlier, 0), 0);  // touched by another hand
+    auto link = folder / "link.json";
+    ASSERT_EQ(::symlink(saved.c_str(), link.c_str()), 0);
+    // Any write that reaches the disk now fails, so a success says nothing was written.
+    ScopedAtomicWriteFault fault(AtomicWriteStep::AfterTempWritten);
+
+    EXPECT_TRUE(WriteFileAtomic(saved, std::string_view("level=4")).ok);
+    EXPECT_TRUE(WriteFileAtomic(read, std::string_view("level=4")).ok);
+    EXPECT_FALSE(WriteFileAtomic(saved, std::string_view("level=5")).ok);    // same size, one byte apart
+    EXPECT_FALSE(WriteFileAtomic(read, std::string_view("level=4\n")).ok);  // longer
+    EXPECT_FALSE(WriteFileAtomic(read, std::string_view("level")).ok);       // shorter
+    EXPECT_FALSE(WriteFileAtomic(touched, std::string_view("level=4")).ok);  // changed since
+    EXPECT_FALSE(WriteFileAtomic(link, std::string_view("level=4")).ok);     // a link is always replaced
+    EXPECT_EQ(FileText(saved), "level=4");
+    EXPECT_EQ(FileText(read), "level=4");
 }
 
 TEST(FileIo, ClearingTheFaultLetsWritesThrough) {
