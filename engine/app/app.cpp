@@ -81,12 +81,19 @@ struct ClockWorldScope {
 
 class Session {
 public:
-    Session(const AppConfig& config, World& world, Window* window) : _config(config), _world(world), _window(window) {}
+    // Made before the scene loads: the settings that its pieces store as they wake wait
+    // with those of the first frame until that frame is on the screen.
+    Session(const AppConfig& config, World& world, Window* window) : _config(config), _world(world), _window(window) {
+        _savesUntilShown.emplace();
+    }
 
-    // Runs one frame: of the fixed frame time headless, through the window otherwise.
+    // Runs one frame: of the fixed frame time headless, through the window otherwise; the
+    // settings saved in it are written once, after it is presented.
     void Frame() {
+        const Preferences::HeldSaves held;
         if (_window) _window->Frame(_world);
         else _world.Step(_config.frameTime);
+        _savesUntilShown.reset();
     }
 
     // Advances game time by `seconds`, in whole frames.
@@ -229,6 +236,7 @@ private:
     const AppConfig& _config;
     World& _world;
     Window* _window;
+    std::optional<Preferences::HeldSaves> _savesUntilShown;
 };
 
 // A build with a leak checker tears everything down at the end of a run, so that it sees
@@ -358,9 +366,9 @@ bool StartRun(Run& run, const GameSetup& setup) {
 
     const std::string scene =
         config.scene.empty() ? (Resources::AssetsRoot() / "scenes" / "Main.json").string() : config.scene;
+    run.session.emplace(run.config, world, window.get());
     if (!world.LoadMainScene(scene)) return false;
 
-    run.session.emplace(run.config, world, window.get());
     run.framesRunning.emplace();
     return true;
 }

@@ -100,7 +100,33 @@ void Preferences::DeleteKey(std::string_view key) {
 
 void Preferences::DeleteAll() { _values.clear(); }
 
+namespace {
+int g_heldSaves = 0;  // open HeldSaves scopes
+}  // namespace
+
 bool Preferences::Save() const {
+    if (g_heldSaves > 0) {
+        _saveDue = true;
+        return true;
+    }
+    return Write();
+}
+
+Preferences::~Preferences() {
+    if (_saveDue) Write();
+}
+
+Preferences::HeldSaves::HeldSaves() { ++g_heldSaves; }
+
+Preferences::HeldSaves::~HeldSaves() {
+    if (--g_heldSaves > 0) return;
+    const Preferences& shared = Shared();
+    if (!shared._saveDue) return;
+    shared.Write();  // a failed write logs its line and counts as the file's last save
+}
+
+bool Preferences::Write() const {
+    _saveDue = false;
     Json ints = Json::object(), floats = Json::object(), strings = Json::object();
     for (const auto& [key, value] : _values) {
         if (const int* i = std::get_if<int>(&value)) ints[key] = *i;

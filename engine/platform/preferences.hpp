@@ -37,8 +37,27 @@ public:
     void DeleteAll();
 
     // Writes prefs.json crash-safely; on failure logs one error line, keeps the old
-    // file and returns false.
+    // file and returns false. While saves are held it only notes that the file is due
+    // (and returns true); the hold's end writes it.
     bool Save() const;
+
+    // Holds the saves of every store from here to the end of the scope; the end writes the
+    // shared store's file once if it was asked for (any other store writes a held save when
+    // it goes). The app holds them for each frame up to its present: what several pieces
+    // store in one frame (at a first start, the daily gift's time and then four settings
+    // switches) costs one write, and the frame does not wait on the disk's syncs to reach
+    // the screen. Holds nest; the outermost one writes.
+    class HeldSaves {
+    public:
+        HeldSaves();
+        ~HeldSaves();
+        HeldSaves(const HeldSaves&) = delete;
+        HeldSaves& operator=(const HeldSaves&) = delete;
+    };
+
+    ~Preferences();
+    Preferences(const Preferences&) = delete;
+    Preferences& operator=(const Preferences&) = delete;
     // Replaces the values with the file's. A missing file gives an empty store. A damaged
     // file is moved aside to prefs.json.bad (earlier damaged copies moving on to
     // prefs.json.bad.1, .2, ...), one warning is logged and the store starts
@@ -57,8 +76,11 @@ private:
     template <class T> const T* Find(std::string_view key) const;
     void Set(std::string_view key, Value value);
 
+    bool Write() const;
+
     std::filesystem::path _folder;
     std::map<std::string, Value, std::less<>> _values;
+    mutable bool _saveDue = false;
 };
 
 }  // namespace engine

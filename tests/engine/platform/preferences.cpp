@@ -6,7 +6,9 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -263,6 +265,50 @@ TEST(Preferences, AFailedSaveLogsAnErrorAndKeepsTheOldFile) {
     EXPECT_NE(errors[0].find(path.string()), std::string::npos) << errors[0];
     EXPECT_EQ(FileText(path), R"({"ints":{"Level":3}})");
     EXPECT_EQ(prefs.GetInt("Level"), 4);  // the values are still there for the next try
+}
+
+// A frame's saves: each Save() inside the hold only notes the file is due, and the hold's
+// end writes it once with the last values; a hold with no save writes nothing.
+TEST(Preferences, HeldSavesAreWrittenOnceWhenTheHoldEnds) {
+    TempFolder folder;
+    testing_support::ScopedDataFolder data(folder.Path());
+    const auto path = folder / "prefs.json";
+    { const Preferences::HeldSaves idle; }
+    EXPECT_FALSE(std::filesystem::exists(path));
+    {
+        const Preferences::HeldSaves frame;
+        Preferences::Shared().SetInt("MusicPreference", 1);
+        EXPECT_TRUE(Preferences::Shared().Save());
+        {
+            const Preferences::HeldSaves nested;
+            Preferences::Shared().SetInt("SoundPreference", 0);
+            Preferences::Shared().Save();
+        }
+        EXPECT_FALSE(std::filesystem::exists(path)) << "written before the outermost hold ended";
+        Preferences::Shared().SetInt("MusicPreference", 0);
+    }
+    const nlohmann::json saved = nlohmann::json::parse(FileText(path));
+    EXPECT_EQ(saved["ints"]["MusicPreference"], 0);  // the values as the hold ended
+    EXPECT_EQ(saved["ints"]["SoundPreference"], 0);
+}
+
+// A held save that fails when the hold ends says so in one line and is counted as the
+// file's last save, as an immediate one is.
+TEST(Preferences, AHeldSaveThatFailsIsReportedWhenTheHoldEnds) {
+    TempFolder folder;
+    testing_support::ScopedDataFolder data(folder.Path());
+    LogCapture log;
+    {
+        testing_support::ScopedAtomicWriteFault fault(engine::testing::AtomicWriteStep::AfterFsync);
+        const Preferences::HeldSaves frame;
+        Preferences::Shared().SetInt("Level", 2);
+        Preferences::Shared().Save();
+        EXPECT_TRUE(log.Texts(LogLevel::Error).empty());
+    }
+    EXPECT_EQ(log.Texts(LogLevel::Error).size(), 1u);
+    const std::vector<std::filesystem::path> failed = FilesWhoseLastSaveFailed();
+    EXPECT_NE(std::find(failed.begin(), failed.end(), folder / "prefs.json"), failed.end());
+    ASSERT_TRUE(Preferences::Shared().Save());  // the next save goes through and clears it
 }
 
 TEST(Preferences, AFolderThatCannotBeWrittenFailsTheSave) {
