@@ -13,7 +13,12 @@
 //       the one over the other (target < 1.25). libraries and bareLibraries count the
 //       shared libraries each loads, dlopen'ed ones (the GL driver's) included, from one
 //       more run of each under the dynamic loader's own report (LD_DEBUG=files), outside
-//       the timing; extraLibraries is the difference (target <= 10).
+//       the timing; extraLibraries is the difference (target <= 10). In the same iteration
+//       bobbin_bare_window --triangle, the same window drawing one triangle with the least
+//       shader there is: the floor of any frame that draws anything (on a software
+//       renderer its first draw brings in the shader compiler); triangleMs and
+//       trianglePeakMB are its figures, triangleRatio and trianglePeakRatio the game's
+//       over them.
 //   BM_StartUpHeadlessOneFrameCpu  bobbin --headless with a one-frame script: the time is
 //       the CPU the process used (user and system), wallMs its wall time, peakMB its peak
 //       resident memory.
@@ -278,13 +283,15 @@ void BM_StartUpWindowedFirstFrame(benchmark::State& state) {
                                           "# first frame presented", display.Name());
     const int bareLibraries = LibrariesLoaded(bare, {}, "presented", display.Name());
     double gameSeconds = 0.0, bareSeconds = 0.0, gameProcess = 0.0, bareProcess = 0.0, gamePeak = 0.0, barePeak = 0.0;
+    double triangleSeconds = 0.0, trianglePeak = 0.0;
     for (auto _ : state) {
         state.PauseTiming();
         const std::vector<std::string> arguments = GameArguments("--windowed", "one_frame_then_quit.play");
         state.ResumeTiming();
         const Run baseline = Presented(bare, {}, "presented", display.Name());
         const Run played = Presented(game, arguments, "# first frame presented", display.Name());
-        if (!baseline.Presented()) {
+        const Run triangle = Presented(bare, {"--triangle"}, "presented", display.Name());
+        if (!baseline.Presented() || !triangle.Presented()) {
             state.SkipWithError(("bobbin_bare_window presented no frame: " + FirstLine(ErrorsOf(bare))).c_str());
             return;
         }
@@ -299,6 +306,8 @@ void BM_StartUpWindowedFirstFrame(benchmark::State& state) {
         bareProcess += baseline.wallSeconds;
         gamePeak += played.peakMegabytes;
         barePeak += baseline.peakMegabytes;
+        triangleSeconds += triangle.markSeconds;
+        trianglePeak += triangle.peakMegabytes;
     }
     if (bareSeconds <= 0.0 || barePeak <= 0.0) return;
     using benchmark::Counter;
@@ -315,6 +324,10 @@ void BM_StartUpWindowedFirstFrame(benchmark::State& state) {
     state.counters["peakMB"] = Counter(gamePeak, Counter::kAvgIterations);
     state.counters["barePeakMB"] = Counter(barePeak, Counter::kAvgIterations);
     state.counters["peakRatio"] = gamePeak / barePeak;
+    state.counters["triangleMs"] = Counter(triangleSeconds * 1e3, Counter::kAvgIterations);
+    state.counters["trianglePeakMB"] = Counter(trianglePeak, Counter::kAvgIterations);
+    if (triangleSeconds > 0.0) state.counters["triangleRatio"] = gameSeconds / triangleSeconds;
+    if (trianglePeak > 0.0) state.counters["trianglePeakRatio"] = gamePeak / trianglePeak;
 }
 BENCHMARK(BM_StartUpWindowedFirstFrame)->Unit(benchmark::kMillisecond)->UseManualTime();
 
