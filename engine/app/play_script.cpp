@@ -85,132 +85,208 @@ std::optional<std::string> QuotedText(const std::string& rest) {
 
 }  // namespace
 
-std::optional<PlayScript> PlayScript::Parse(const std::string& text, const std::string& file, std::string& error,
-                                            std::optional<std::chrono::system_clock::time_point> clockStart) {
-    // The earliest the clock can read when the next command runs, when the script can tell:
-    // from the start it was given or its last set, on by its moves. What the commands in
-    // between take only moves it on, so a move past the end of the range is sure to leave it.
-    std::optional<std::chrono::system_clock::time_point> clockAtLeast = clockStart;
-    PlayScript script;
-    script.file = file;
-    std::istringstream lines(text);
-    std::string raw;
-    int number = 0;
-    while (std::getline(lines, raw)) {
-        ++number;
-        // Typed text may hold "#", so a type command is read before comments are cut off.
-        const std::size_t start = raw.find_first_not_of(" \t");
-        if (start != std::string::npos && raw.compare(start, 4, "type") == 0 &&
-            (raw.size() == start + 4 || raw[start + 4] == ' ' || raw[start + 4] == '\t')) {
-            std::optional<std::string> typed = QuotedText(raw.substr(start + 4));
-            if (!typed) {
-                error = file + ":" + std::to_string(number) +
-                        ": type takes a text in double quotes (\\\" for a quote, \\\\ for a backslash), "
-                        "e.g. \"type \\\"Hello\\\"\"";
-                return std::nullopt;
-            }
-            ScriptCommand c{};
-            c.kind = ScriptCommand::Kind::Type;
-            c.line = number;
-            c.name = *typed;
-            c.text = "type \"";  // as written, so the trace line reads like the script's
-            for (char t : *typed) {
-                if (t == '"' || t == '\\') c.text += '\\';
-                c.text += t;
-            }
-            c.text += '"';
-            script.commands.push_back(std::move(c));
-            continue;
-        }
-        std::string line = raw.substr(0, raw.find('#'));
-        std::istringstream words(line);
-        std::vector<std::string> w;
-        for (std::string word; words >> word;) w.push_back(word);
-        if (w.empty()) continue;
+namespace {
 
-        auto fail = [&](const std::string& why) {
-            error = file + ":" + std::to_string(number) + ": " + why;
-            return std::nullopt;
-        };
+// A `type` line, read before comments are cut off since typed text may hold "#": its
+// command, or nothing when the line is no type command at all. A malformed one says so.
+std::optional<ScriptCommand> TypeCommand(const std::string& raw, int number, const std::string& file,
+                                         std::string& error, bool& refused) {
+    const std::size_t start = raw.find_first_not_of(" \t");
+    if (start == std::string::npos || raw.compare(start, 4, "type") != 0 ||
+        (raw.size() != start + 4 && raw[start + 4] != ' ' && raw[start + 4] != '\t'))
+        return std::nullopt;
+    std::optional<std::string> typed = QuotedText(raw.substr(start + 4));
+    if (!typed) {
+        error = file + ":" + std::to_string(number) +
+                ": type takes a text in double quotes (\\\" for a quote, \\\\ for a backslash), "
+                "e.g. \"type \\\"Hello\\\"\"";
+        refused = true;
+        return std::nullopt;
+    }
+    ScriptCommand c{};
+    c.kind = ScriptCommand::Kind::Type;
+    c.line = number;
+    c.name = *typed;
+    c.text = "type \"";  // as written, so the trace line reads like the script's
+    for (char t : *typed) {
+        if (t == '"' || t == '\\') c.text += '\\';
+        c.text += t;
+    }
+    c.text += '"';
+    return c;
+}
+
+// One line's words made into a command. The script's reading of the clock goes with it
+// from line to line: the earliest the clock can read when the next command runs, when the
+// script can tell (from the start it was given or its last set, on by its moves); what the
+// commands in between take only moves it on, so a move past the end of the range is sure
+// to leave it.
+class CommandReader {
+public:
+    CommandReader(const std::string& file, std::optional<std::chrono::system_clock::time_point> clockStart)
+        : _file(file), _clockAtLeast(clockStart) {}
+
+    // The command of the words on line number, or nothing with error said.
+    std::optional<ScriptCommand> Read(std::vector<std::string> words, int number, std::string& error) {
+        _w = std::move(words);
+        _number = number;
+        _error = &error;
         ScriptCommand c{};
         c.line = number;
-        for (std::size_t i = 0; i < w.size(); ++i) c.text += (i ? " " : "") + w[i];
-        const std::string& verb = w[0];
-        auto numbers = [&](std::size_t count, double* out) {
-            if (w.size() != count + 1) return false;
-            for (std::size_t i = 0; i < count; ++i)
-                if (!ParseNumber(w[i + 1], out[i])) return false;
-            return true;
-        };
-        double v[5];
-        auto tooLong = [&](const std::string& seconds) {
-            return fail(verb + " " + seconds + ": at most " + Number(kLongestScriptWait) +
-                        " seconds of game time in one command");
-        };
-        if (verb == "wait") {
-            if (!numbers(1, v) || v[0] < 0) return fail("wait takes one number of seconds, e.g. \"wait 1.5\"");
-            if (v[0] > kLongestScriptWait) return tooLong(w[1]);
-            c.kind = ScriptCommand::Kind::Wait;
-            c.seconds = v[0];
-        } else if (verb == "frames") {
-            long frames = 0;
-            if (w.size() != 2 || !ParseInt(w[1], frames)) return fail("frames takes one whole number, e.g. \"frames 10\"");
-            if (frames > kMostScriptFrames)
-                return fail("frames " + w[1] + ": at most " + std::to_string(kMostScriptFrames) + " in one command");
-            c.kind = ScriptCommand::Kind::Frames;
-            c.frames = static_cast<int>(frames);
-        } else if (verb == "tap") {
-            if (w.size() < 2) return fail("tap takes the name of an object, e.g. \"tap Scissor_Blue\"");
-            c.kind = ScriptCommand::Kind::Tap;
-            c.name = c.text.substr(4);  // names may hold spaces
-        } else if (verb == "tapxy") {
-            if (!numbers(2, v) || !FitsFloat(v[0]) || !FitsFloat(v[1]))
-                return fail("tapxy takes a screen point in pixels, e.g. \"tapxy 270 480\"");
-            c.kind = ScriptCommand::Kind::TapXY;
-            c.x0 = static_cast<float>(v[0]);
-            c.y0 = static_cast<float>(v[1]);
-        } else if (verb == "drag") {
-            if (!numbers(5, v) || v[4] < 0 || !std::all_of(v, v + 4, FitsFloat))
-                return fail("drag takes x0 y0 x1 y1 seconds, e.g. \"drag 100 200 300 200 0.5\"");
-            if (v[4] > kLongestScriptWait) return tooLong(w[5]);
-            c.kind = ScriptCommand::Kind::Drag;
-            c.x0 = static_cast<float>(v[0]);
-            c.y0 = static_cast<float>(v[1]);
-            c.x1 = static_cast<float>(v[2]);
-            c.y1 = static_cast<float>(v[3]);
-            c.seconds = v[4];
-        } else if (verb == "key") {
-            // A key is tapped, or held down for a number of seconds (steering with the arrows).
-            if ((w.size() != 2 && w.size() != 3) || (w.size() == 3 && (!ParseNumber(w[2], v[0]) || v[0] < 0)))
-                return fail("key takes one key name and, to hold it, seconds, e.g. \"key s\" or \"key left 0.5\"");
-            if (w.size() == 3 && v[0] > kLongestScriptWait) return tooLong(w[2]);
-            c.kind = ScriptCommand::Kind::Key;
-            c.name = w[1];
-            c.seconds = w.size() == 3 ? v[0] : 0.0;
-        } else if (verb == "clock") {
-            c.kind = ScriptCommand::Kind::Clock;
-            bool outsideRange = false;
-            if (w.size() == 2) c.clockAt = Clock::ParseUtc(w[1], &outsideRange);
-            if (outsideRange) return fail(c.text + ": outside the times the game reads, " + Clock::kRangeText);
-            if (w.size() != 2 || (!c.clockAt && !ParseClockMove(w[1], c.clockBy)))
-                return fail("clock takes a move of at most " + std::to_string(kFarthestClockDays) +
-                            " days or a UTC time, e.g. \"clock +1d\", \"clock -90m\" or \"clock 2026-12-27T09:00:00Z\"");
-            if (c.clockAt) {
-                clockAtLeast = c.clockAt;
-            } else if (clockAtLeast) {
-                if (c.clockBy > Clock::kLatest - *clockAtLeast) return fail(c.text + ": " + kClockWouldLeave);
-                // A move back past the start of the range stops the script when it runs; if it
-                // goes on, the clock is still in the range.
-                clockAtLeast = std::max<std::chrono::system_clock::time_point>(*clockAtLeast + c.clockBy,
-                                                                               Clock::kEarliest);
-            }
-        } else if (verb == "reload" || verb == "quit") {
-            if (w.size() != 1) return fail(verb + " takes nothing after it");
-            c.kind = verb == "reload" ? ScriptCommand::Kind::Reload : ScriptCommand::Kind::Quit;
-        } else {
-            return fail("unknown command \"" + verb + "\"");
+        for (std::size_t i = 0; i < _w.size(); ++i) c.text += (i ? " " : "") + _w[i];
+        const std::string& verb = _w[0];
+        bool read = false;
+        if (verb == "wait") read = Wait(c);
+        else if (verb == "frames") read = Frames(c);
+        else if (verb == "tap") read = Tap(c);
+        else if (verb == "tapxy") read = TapXY(c);
+        else if (verb == "drag") read = Drag(c);
+        else if (verb == "key") read = Key(c);
+        else if (verb == "clock") read = ClockCommand(c);
+        else if (verb == "reload" || verb == "quit") read = Ending(c);
+        else read = Fail("unknown command \"" + verb + "\"");
+        if (!read) return std::nullopt;
+        return c;
+    }
+
+private:
+    bool Fail(const std::string& why) {
+        *_error = _file + ":" + std::to_string(_number) + ": " + why;
+        return false;
+    }
+
+    // Exactly count numbers after the verb, into _v.
+    bool Numbers(std::size_t count) {
+        if (_w.size() != count + 1) return false;
+        for (std::size_t i = 0; i < count; ++i)
+            if (!ParseNumber(_w[i + 1], _v[i])) return false;
+        return true;
+    }
+
+    bool TooLong(const std::string& seconds) {
+        return Fail(_w[0] + " " + seconds + ": at most " + Number(kLongestScriptWait) +
+                    " seconds of game time in one command");
+    }
+
+    bool Wait(ScriptCommand& c) {
+        if (!Numbers(1) || _v[0] < 0) return Fail("wait takes one number of seconds, e.g. \"wait 1.5\"");
+        if (_v[0] > kLongestScriptWait) return TooLong(_w[1]);
+        c.kind = ScriptCommand::Kind::Wait;
+        c.seconds = _v[0];
+        return true;
+    }
+
+    bool Frames(ScriptCommand& c) {
+        long frames = 0;
+        if (_w.size() != 2 || !ParseInt(_w[1], frames)) return Fail("frames takes one whole number, e.g. \"frames 10\"");
+        if (frames > kMostScriptFrames)
+            return Fail("frames " + _w[1] + ": at most " + std::to_string(kMostScriptFrames) + " in one command");
+        c.kind = ScriptCommand::Kind::Frames;
+        c.frames = static_cast<int>(frames);
+        return true;
+    }
+
+    bool Tap(ScriptCommand& c) {
+        if (_w.size() < 2) return Fail("tap takes the name of an object, e.g. \"tap Scissor_Blue\"");
+        c.kind = ScriptCommand::Kind::Tap;
+        c.name = c.text.substr(4);  // names may hold spaces
+        return true;
+    }
+
+    bool TapXY(ScriptCommand& c) {
+        if (!Numbers(2) || !FitsFloat(_v[0]) || !FitsFloat(_v[1]))
+            return Fail("tapxy takes a screen point in pixels, e.g. \"tapxy 270 480\"");
+        c.kind = ScriptCommand::Kind::TapXY;
+        c.x0 = static_cast<float>(_v[0]);
+        c.y0 = static_cast<float>(_v[1]);
+        return true;
+    }
+
+    bool Drag(ScriptCommand& c) {
+        if (!Numbers(5) || _v[4] < 0 || !std::all_of(_v, _v + 4, FitsFloat))
+            return Fail("drag takes x0 y0 x1 y1 seconds, e.g. \"drag 100 200 300 200 0.5\"");
+        if (_v[4] > kLongestScriptWait) return TooLong(_w[5]);
+        c.kind = ScriptCommand::Kind::Drag;
+        c.x0 = static_cast<float>(_v[0]);
+        c.y0 = static_cast<float>(_v[1]);
+        c.x1 = static_cast<float>(_v[2]);
+        c.y1 = static_cast<float>(_v[3]);
+        c.seconds = _v[4];
+        return true;
+    }
+
+    // A key is tapped, or held down for a number of seconds (steering with the arrows).
+    bool Key(ScriptCommand& c) {
+        if ((_w.size() != 2 && _w.size() != 3) || (_w.size() == 3 && (!ParseNumber(_w[2], _v[0]) || _v[0] < 0)))
+            return Fail("key takes one key name and, to hold it, seconds, e.g. \"key s\" or \"key left 0.5\"");
+        if (_w.size() == 3 && _v[0] > kLongestScriptWait) return TooLong(_w[2]);
+        c.kind = ScriptCommand::Kind::Key;
+        c.name = _w[1];
+        c.seconds = _w.size() == 3 ? _v[0] : 0.0;
+        return true;
+    }
+
+    bool ClockCommand(ScriptCommand& c) {
+        c.kind = ScriptCommand::Kind::Clock;
+        bool outsideRange = false;
+        if (_w.size() == 2) c.clockAt = Clock::ParseUtc(_w[1], &outsideRange);
+        if (outsideRange) return Fail(c.text + ": outside the times the game reads, " + Clock::kRangeText);
+        if (_w.size() != 2 || (!c.clockAt && !ParseClockMove(_w[1], c.clockBy)))
+            return Fail("clock takes a move of at most " + std::to_string(kFarthestClockDays) +
+                        " days or a UTC time, e.g. \"clock +1d\", \"clock -90m\" or \"clock 2026-12-27T09:00:00Z\"");
+        if (c.clockAt) {
+            _clockAtLeast = c.clockAt;
+        } else if (_clockAtLeast) {
+            if (c.clockBy > Clock::kLatest - *_clockAtLeast) return Fail(c.text + ": " + kClockWouldLeave);
+            // A move back past the start of the range stops the script when it runs; if it
+            // goes on, the clock is still in the range.
+            _clockAtLeast = std::max<std::chrono::system_clock::time_point>(*_clockAtLeast + c.clockBy, Clock::kEarliest);
         }
-        script.commands.push_back(std::move(c));
+        return true;
+    }
+
+    bool Ending(ScriptCommand& c) {
+        if (_w.size() != 1) return Fail(_w[0] + " takes nothing after it");
+        c.kind = _w[0] == "reload" ? ScriptCommand::Kind::Reload : ScriptCommand::Kind::Quit;
+        return true;
+    }
+
+    const std::string& _file;
+    std::optional<std::chrono::system_clock::time_point> _clockAtLeast;
+    std::vector<std::string> _w;
+    int _number = 0;
+    std::string* _error = nullptr;
+    double _v[5] = {};
+};
+
+// The words of a line, its comment cut off.
+std::vector<std::string> WordsOf(const std::string& raw) {
+    std::istringstream words(raw.substr(0, raw.find('#')));
+    std::vector<std::string> w;
+    for (std::string word; words >> word;) w.push_back(word);
+    return w;
+}
+
+}  // namespace
+
+std::optional<PlayScript> PlayScript::Parse(const std::string& text, const std::string& file, std::string& error,
+                                            std::optional<std::chrono::system_clock::time_point> clockStart) {
+    PlayScript script;
+    script.file = file;
+    CommandReader reader(file, clockStart);
+    std::istringstream lines(text);
+    std::string raw;
+    for (int number = 1; std::getline(lines, raw); ++number) {
+        bool refused = false;
+        std::optional<ScriptCommand> command = TypeCommand(raw, number, file, error, refused);
+        if (refused) return std::nullopt;
+        if (!command) {
+            std::vector<std::string> words = WordsOf(raw);
+            if (words.empty()) continue;
+            command = reader.Read(std::move(words), number, error);
+            if (!command) return std::nullopt;
+        }
+        script.commands.push_back(std::move(*command));
     }
     return script;
 }
