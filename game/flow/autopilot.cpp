@@ -100,86 +100,10 @@ void Autopilot::BeginFrame(engine::World& world) {
         return;
     }
     if (now < _nextAction) return;
-    const std::string state = StateName();
-
     switch (_step) {
-        case Step::WaitForStart: {
-            LevelLoader* loader = Loader(world);
-            if (state != "Loadout" || !loader) {
-                // Said with what the bot saw instead, so a run that hung can be told apart.
-                if (now - _waitingSince > kLevelTimeout)
-                    return Finish(world, true,
-                                  "the start screen never came (state \"" + state + "\", " +
-                                      (loader ? "a level loader" : "no level loader") + ")");
-                return;
-            }
-            // A popup over the start screen (the daily calendar on a new day) is closed first,
-            // with its close button, and the bot waits for it to be gone: pressed again while it
-            // fades, the press would land on the start screen once it has (frames of a third of
-            // a second on a busy machine). Only a popup that stays up is pressed again.
-            if (world.Find(kPopupClose)) {
-                if (_popupPressedAt >= 0.0 && now - _popupPressedAt < kPopupStayTime) return;
-                if (PressObject(world, kPopupClose)) {
-                    _popupPressedAt = now;
-                    _nextAction = now + kPopupCloseTime;
-                    return;
-                }
-            }
-            _popupPressedAt = -1.0;
-            // The last level's win has been saved and the next level is on the start screen.
-            if (_levelsWon >= _levelsToPlay) return Finish(world, false);
-            _levelNumber = Halvane::Scripts::Managers::DataManager::Instance()->Level;
-            // The loader opens the level as the start screen shows; when its template does not
-            // load it opens another one, or none, and a player would never see this level.
-            if (!OpensTheLevelMeant(world, *loader)) return;
-            _template = TemplateOf(*loader->OpenedLevel());
-            _taps = _plan.Taps(_template);
-            if (_taps.empty()) return Finish(world, true, _template + " has no winning order");
-            _nextTap = 0;
-            TakePieces(world);
-            _levelStart = now;
-            if (!PressObject(world, "StartButton")) return Finish(world, true, "no start button");
-            _step = Step::Play;
-            _nextAction = now + 0.6;
-            return;
-        }
-        case Step::Play:
-            if (_nextTap >= _taps.size()) {
-                _step = Step::WaitForWin;
-                return;
-            }
-            if (now - _levelStart > kLevelTimeout) return Finish(world, true, _template + " was not won");
-            // Like the solver: the next tap once nothing on the board moves any more, after a
-            // player's moment to look.
-            if (!PiecesAtRest()) {
-                _restSince = -1.0;
-                return;
-            }
-            if (_restSince < 0.0) _restSince = now;
-            if (now - _restSince < kLookTime) return;
-            if (!PressObject(world, _taps[_nextTap]))
-                return Finish(world, true, _template + ": no " + _taps[_nextTap] + " to tap");
-            ++_nextTap;
-            _restSince = -1.0;
-            _nextAction = now + kPressTime;
-            return;
-        case Step::WaitForWin: {
-            if (state != "Win") {
-                if (now - _levelStart > kLevelTimeout) Finish(world, true, _template + " was not won");
-                return;
-            }
-            const double seconds = now - _levelStart;
-            _totalSeconds += seconds;
-            ++_levelsWon;
-            char line[160];
-            std::snprintf(line, sizeof line, "level %d  %s  taps %zu  %.1f s", _levelNumber, _template.c_str(),
-                          _taps.size(), seconds);
-            engine::Log::Info(line);
-            if (_levelsWon == kMemoryBaselineLevels) TraceMemory(_levelsWon);
-            _step = Step::Next;
-            _nextAction = now + 0.5;
-            return;
-        }
+        case Step::WaitForStart: return WaitForStart(world, now);
+        case Step::Play: return PlayNextTap(world, now);
+        case Step::WaitForWin: return WaitForWin(world, now);
         case Step::Next:
             if (!PressObject(world, "NextButton")) return Finish(world, true, "no next button on the win screen");
             _step = Step::WaitForStart;
@@ -187,6 +111,90 @@ void Autopilot::BeginFrame(engine::World& world) {
             _waitingSince = now;
             return;
     }
+}
+
+// On the start screen: closes a popup over it, then opens the level and presses start.
+void Autopilot::WaitForStart(engine::World& world, double now) {
+    const std::string state = StateName();
+    LevelLoader* loader = Loader(world);
+    if (state != GameStateName::Loadout || !loader) {
+        // Said with what the bot saw instead, so a run that hung can be told apart.
+        if (now - _waitingSince > kLevelTimeout)
+            return Finish(world, true,
+                          "the start screen never came (state \"" + state + "\", " +
+                              (loader ? "a level loader" : "no level loader") + ")");
+        return;
+    }
+    if (ClosingPopup(world, now)) return;
+    // The last level's win has been saved and the next level is on the start screen.
+    if (_levelsWon >= _levelsToPlay) return Finish(world, false);
+    _levelNumber = Halvane::Scripts::Managers::DataManager::Instance()->Level;
+    // The loader opens the level as the start screen shows; when its template does not
+    // load it opens another one, or none, and a player would never see this level.
+    if (!OpensTheLevelMeant(world, *loader)) return;
+    _template = TemplateOf(*loader->OpenedLevel());
+    _taps = _plan.Taps(_template);
+    if (_taps.empty()) return Finish(world, true, _template + " has no winning order");
+    _nextTap = 0;
+    TakePieces(world);
+    _levelStart = now;
+    if (!PressObject(world, "StartButton")) return Finish(world, true, "no start button");
+    _step = Step::Play;
+    _nextAction = now + 0.6;
+}
+
+// A popup over the start screen (the daily calendar on a new day) is closed first, with
+// its close button, and the bot waits for it to be gone: pressed again while it fades,
+// the press would land on the start screen once it has (frames of a third of a second on
+// a busy machine). Only a popup that stays up is pressed again. True while one is up.
+bool Autopilot::ClosingPopup(engine::World& world, double now) {
+    if (world.Find(kPopupClose)) {
+        if (_popupPressedAt >= 0.0 && now - _popupPressedAt < kPopupStayTime) return true;
+        if (PressObject(world, kPopupClose)) {
+            _popupPressedAt = now;
+            _nextAction = now + kPopupCloseTime;
+            return true;
+        }
+    }
+    _popupPressedAt = -1.0;
+    return false;
+}
+
+// Like the solver: the next tap once nothing on the board moves any more, after a
+// player's moment to look.
+void Autopilot::PlayNextTap(engine::World& world, double now) {
+    if (_nextTap >= _taps.size()) {
+        _step = Step::WaitForWin;
+        return;
+    }
+    if (now - _levelStart > kLevelTimeout) return Finish(world, true, _template + " was not won");
+    if (!PiecesAtRest()) {
+        _restSince = -1.0;
+        return;
+    }
+    if (_restSince < 0.0) _restSince = now;
+    if (now - _restSince < kLookTime) return;
+    if (!PressObject(world, _taps[_nextTap])) return Finish(world, true, _template + ": no " + _taps[_nextTap] + " to tap");
+    ++_nextTap;
+    _restSince = -1.0;
+    _nextAction = now + kPressTime;
+}
+
+void Autopilot::WaitForWin(engine::World& world, double now) {
+    if (StateName() != GameStateName::Win) {
+        if (now - _levelStart > kLevelTimeout) Finish(world, true, _template + " was not won");
+        return;
+    }
+    const double seconds = now - _levelStart;
+    _totalSeconds += seconds;
+    ++_levelsWon;
+    char line[160];
+    std::snprintf(line, sizeof line, "level %d  %s  taps %zu  %.1f s", _levelNumber, _template.c_str(), _taps.size(),
+                  seconds);
+    engine::Log::Info(line);
+    if (_levelsWon == kMemoryBaselineLevels) TraceMemory(_levelsWon);
+    _step = Step::Next;
+    _nextAction = now + 0.5;
 }
 
 LevelLoader* Autopilot::Loader(engine::World& world) {

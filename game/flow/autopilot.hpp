@@ -52,6 +52,11 @@ private:
     void Press(engine::World& world, glm::vec2 point);
     bool PressObject(engine::World& world, const std::string& name);
     void Finish(engine::World& world, bool failed, const std::string& why = "");
+    // The steps of a level, in the order they come; each runs when its time has come.
+    void WaitForStart(engine::World& world, double now);
+    bool ClosingPopup(engine::World& world, double now);
+    void PlayNextTap(engine::World& world, double now);
+    void WaitForWin(engine::World& world, double now);
     // True when the loader opened the level the player is on; fails the run otherwise.
     bool OpensTheLevelMeant(engine::World& world, const LevelLoader& loader);
     // The scene's level loader, looked up once per load of the main scene.
