@@ -314,141 +314,184 @@ LevelSolution SolveLevel(const std::string& templateName, const SolveOptions& op
     return SolveLevel(document, templateName, options);
 }
 
-LevelSolution SolveLevel(const nlohmann::json& document, const std::string& file, const SolveOptions& options) {
-    LevelSolution solution;
-    QuietLog quiet;
-    std::vector<Node> nodes;
-    std::unordered_map<std::string, int> seen;
-    std::vector<std::string> names;
-    std::deque<int> queue;
-    // Sessions standing in a state not yet expanded, by state: the one that found the state
-    // goes on from it, so its taps are not played again from the start. A bounded few are kept.
-    std::unordered_map<int, std::unique_ptr<Session>> standing;
-    auto retire = [&solution](std::unique_ptr<Session>& session) {
-        if (!session) return;
-        solution.simulatedSeconds += session->Seconds();
-        solution.restCapHit |= session->restCapHit;
-        session.reset();
-    };
+namespace {
 
-    {
-        auto start = std::make_unique<Session>(document, file, options);
+// The search over a level's states, breadth first over distinct states, so the first won
+// state found is reached in the fewest taps. Sessions standing in a state not yet expanded
+// are kept by state (a bounded few): the one that found the state goes on from it, so its
+// taps are not played again from the start.
+class StateSearch {
+public:
+    StateSearch(const nlohmann::json& document, const std::string& file, const SolveOptions& options,
+                LevelSolution& solution)
+        : _document(document), _file(file), _options(options), _solution(solution) {}
+
+    // Plays the level's start; false, with the error in the solution, when it does not load.
+    bool Start() {
+        auto start = std::make_unique<Session>(_document, _file, _options);
         if (!start->ok) {
-            solution.error = start->error;
-            solution.simulatedSeconds += start->Seconds();
-            return solution;
+            _solution.error = start->error;
+            _solution.simulatedSeconds += start->Seconds();
+            return false;
         }
-        names = start->names;
-        nodes.push_back({{}, start->Key(), start->Won(), start->TappableIndices(), false, {}});
-        seen.emplace(start->Key(), 0);
-        solution.firstTaps = static_cast<int>(nodes[0].tappable.size());
-        standing.emplace(0, std::move(start));
+        _names = start->names;
+        _nodes.push_back({{}, start->Key(), start->Won(), start->TappableIndices(), false, {}});
+        _seen.emplace(start->Key(), 0);
+        _solution.firstTaps = static_cast<int>(_nodes[0].tappable.size());
+        _standing.emplace(0, std::move(start));
+        _queue.push_back(0);
+        return true;
     }
-    solution.ok = true;
-    queue.push_back(0);
 
-    // Breadth first over distinct states: the first won state found is reached in the fewest taps.
-    while (!queue.empty()) {
-        const int current = queue.front();
-        queue.pop_front();
-        if (nodes[current].won) continue;
+    void Run() {
+        while (!_queue.empty()) {
+            const int current = _queue.front();
+            _queue.pop_front();
+            if (!_nodes[current].won) Expand(current);
+        }
+        for (auto& [state, kept] : _standing) Retire(kept);
+        _solution.states = static_cast<int>(_nodes.size());
+    }
+
+    // What the states say of the level: its fewest taps and an order that reaches a dead end.
+    void Summarise() const {
+        const std::vector<char> canWin = CanWin();
+        // Nodes were added in breadth-first order, so the first match is the shallowest.
+        for (const Node& node : _nodes)
+            if (node.won) {
+                _solution.winnable = true;
+                _solution.fewestTaps = static_cast<int>(node.prefix.size());
+                _solution.fewestOrder = NamesOf(node.prefix);
+                break;
+            }
+        // A dead end is reached by some order of taps, so the start itself is not one.
+        for (std::size_t i = 1; i < _nodes.size(); ++i)
+            if (!canWin[i]) {
+                _solution.hasDeadEnd = true;
+                _solution.deadEndOrder = NamesOf(_nodes[i].prefix);
+                break;
+            }
+    }
+
+private:
+    // Tries every tap a player could make in the state, from a session standing in it.
+    void Expand(int current) {
         std::unique_ptr<Session> session;
-        if (auto kept = standing.find(current); kept != standing.end()) {
+        if (auto kept = _standing.find(current); kept != _standing.end()) {
             session = std::move(kept->second);
-            standing.erase(kept);
+            _standing.erase(kept);
         }
         bool spent = false;  // the session has tapped since it stood in this state
-        const std::vector<int> candidates = nodes[current].tappable;
-        for (std::size_t c = 0; c < candidates.size(); ++c) {
-            const int index = candidates[c];
-            if (!session) {
-                session = std::make_unique<Session>(document, file, options);
-                for (int tap : nodes[current].prefix) session->Tap(tap);
-                spent = false;
-            }
-            const bool capBefore = session->restCapHit;
-            TapOutcome outcome = session->Tap(index);
-            if (outcome == TapOutcome::Ignored && spent) {
+        const std::vector<int> candidates = _nodes[current].tappable;
+        for (const int index : candidates) {
+            bool capBefore = false;
+            TapOutcome outcome{};
+            for (;;) {
+                if (!session) {
+                    session = std::make_unique<Session>(_document, _file, _options);
+                    for (int tap : _nodes[current].prefix) session->Tap(tap);
+                    spent = false;
+                }
+                capBefore = session->restCapHit;
+                outcome = session->Tap(index);
                 // Not tappable after the taps before it in this session: ask a fresh one.
-                retire(session);
-                --c;
-                continue;
+                if (outcome != TapOutcome::Ignored || !spent) break;
+                Retire(session);
             }
             spent = true;
             if (current == 0 && (outcome == TapOutcome::TurnedBack || outcome == TapOutcome::Stuck))
-                ++solution.wrongFirstTaps;
-            const bool settled = session->restCapHit == capBefore;
-            const std::string key = session->Key();
-            if (key == nodes[current].key) {
-                // Turned back: the board is in this state again, and the next tap is tried from it.
-                if (!settled) retire(session);
-                continue;
-            }
-            auto found = seen.find(key);
-            int target = 0;
-            if (found != seen.end()) {
-                target = found->second;
-                retire(session);
-            } else {
-                if (static_cast<int>(nodes.size()) >= options.maxStates) {
-                    solution.complete = false;
-                    nodes[current].truncated = true;
-                    retire(session);
-                    continue;
-                }
-                target = static_cast<int>(nodes.size());
-                seen.emplace(key, target);
-                std::vector<int> prefix = nodes[current].prefix;
-                prefix.push_back(index);
-                nodes.push_back({std::move(prefix), key, session->Won(), session->TappableIndices(), false, {}});
-                queue.push_back(target);
-                if (settled && !nodes[target].won && standing.size() < kStandingSessions)
-                    standing.emplace(target, std::move(session));
-                else
-                    retire(session);
-            }
-            nodes[current].next.push_back(target);
+                ++_solution.wrongFirstTaps;
+            Reached(current, index, session, session->restCapHit == capBefore);
         }
-        retire(session);
+        Retire(session);
     }
-    for (auto& [state, kept] : standing) retire(kept);
-    solution.states = static_cast<int>(nodes.size());
+
+    // Takes in the state the session reached by tapping index in state current.
+    void Reached(int current, int index, std::unique_ptr<Session>& session, bool settled) {
+        const std::string key = session->Key();
+        if (key == _nodes[current].key) {
+            // Turned back: the board is in this state again, and the next tap is tried from it.
+            if (!settled) Retire(session);
+            return;
+        }
+        int target = 0;
+        if (auto found = _seen.find(key); found != _seen.end()) {
+            target = found->second;
+            Retire(session);
+        } else {
+            if (static_cast<int>(_nodes.size()) >= _options.maxStates) {
+                _solution.complete = false;
+                _nodes[current].truncated = true;
+                Retire(session);
+                return;
+            }
+            target = static_cast<int>(_nodes.size());
+            _seen.emplace(key, target);
+            std::vector<int> prefix = _nodes[current].prefix;
+            prefix.push_back(index);
+            _nodes.push_back({std::move(prefix), key, session->Won(), session->TappableIndices(), false, {}});
+            _queue.push_back(target);
+            if (settled && !_nodes[target].won && _standing.size() < kStandingSessions)
+                _standing.emplace(target, std::move(session));
+            else
+                Retire(session);
+        }
+        _nodes[current].next.push_back(target);
+    }
+
+    void Retire(std::unique_ptr<Session>& session) {
+        if (!session) return;
+        _solution.simulatedSeconds += session->Seconds();
+        _solution.restCapHit |= session->restCapHit;
+        session.reset();
+    }
 
     // A state can be won when it is won or leads to one that can; the rest are dead ends.
-    std::vector<char> canWin(nodes.size(), 0);
     // A state whose next states were cut off by the bound is given the benefit of the doubt.
-    for (std::size_t i = 0; i < nodes.size(); ++i) canWin[i] = nodes[i].won || nodes[i].truncated;
-    for (bool changed = true; changed;) {
-        changed = false;
-        for (std::size_t i = 0; i < nodes.size(); ++i) {
-            if (canWin[i]) continue;
-            for (int n : nodes[i].next)
-                if (canWin[n]) {
-                    canWin[i] = 1;
-                    changed = true;
-                    break;
-                }
+    std::vector<char> CanWin() const {
+        std::vector<char> canWin(_nodes.size(), 0);
+        for (std::size_t i = 0; i < _nodes.size(); ++i) canWin[i] = _nodes[i].won || _nodes[i].truncated;
+        for (bool changed = true; changed;) {
+            changed = false;
+            for (std::size_t i = 0; i < _nodes.size(); ++i) {
+                if (canWin[i]) continue;
+                for (int n : _nodes[i].next)
+                    if (canWin[n]) {
+                        canWin[i] = 1;
+                        changed = true;
+                        break;
+                    }
+            }
         }
+        return canWin;
     }
-    auto toNames = [&names](const std::vector<int>& prefix) {
+
+    std::vector<std::string> NamesOf(const std::vector<int>& prefix) const {
         std::vector<std::string> out;
-        for (int i : prefix) out.push_back(names[i]);
+        for (int i : prefix) out.push_back(_names[i]);
         return out;
-    };
-    // Nodes were added in breadth-first order, so the first match is the shallowest.
-    for (const Node& node : nodes)
-        if (node.won) {
-            solution.winnable = true;
-            solution.fewestTaps = static_cast<int>(node.prefix.size());
-            solution.fewestOrder = toNames(node.prefix);
-            break;
-        }
-    // A dead end is reached by some order of taps, so the start itself is not one.
-    for (std::size_t i = 1; i < nodes.size(); ++i)
-        if (!canWin[i]) {
-            solution.hasDeadEnd = true;
-            solution.deadEndOrder = toNames(nodes[i].prefix);
-            break;
-        }
+    }
+
+    const nlohmann::json& _document;
+    const std::string& _file;
+    const SolveOptions& _options;
+    LevelSolution& _solution;
+    std::vector<Node> _nodes;
+    std::unordered_map<std::string, int> _seen;
+    std::vector<std::string> _names;
+    std::deque<int> _queue;
+    std::unordered_map<int, std::unique_ptr<Session>> _standing;
+};
+
+}  // namespace
+
+LevelSolution SolveLevel(const nlohmann::json& document, const std::string& file, const SolveOptions& options) {
+    LevelSolution solution;
+    QuietLog quiet;
+    StateSearch search(document, file, options, solution);
+    if (!search.Start()) return solution;
+    solution.ok = true;
+    search.Run();
+    search.Summarise();
     return solution;
 }
