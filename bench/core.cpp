@@ -1,5 +1,6 @@
 // The engine core's hot paths: one frame of many components, and instantiating a template.
 #include <benchmark/benchmark.h>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/log.hpp"
 #include "engine/core/world.hpp"

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/data/resources.hpp"
 #include "game/game_setup.hpp"
 #include "game/puzzle/level_solver.hpp"

@@ -3,6 +3,8 @@
 #include <map>
 #include <utility>
 
+#include <nlohmann/json.hpp>
+
 namespace engine {
 namespace {
 

@@ -1,5 +1,7 @@
 #include "engine/data/binding.hpp"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/log.hpp"
 #include "engine/core/world.hpp"
 

@@ -22,7 +22,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>  // readers take a file's value by reference; field_codec.cpp reads it
 
 #include "engine/core/type_table.hpp"
 

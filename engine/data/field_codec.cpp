@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/data/component_registry.hpp"
 #include "engine/math/euler.hpp"
 
@@ -49,6 +51,68 @@ Component* FindComponentNamed(SceneObject& object, std::string_view type_name) {
 }
 
 const EnumInfo* FindEnumInfo(std::type_index type) { return EnumRegistry::Shared().Find(type); }
+
+bool ReadBool(bool& out, const nlohmann::json& value, ReadContext& context) {
+    if (!value.is_boolean()) return context.Fail("expected true or false, found " + std::string(JsonTypeName(value))), false;
+    out = value.get<bool>();
+    return true;
+}
+
+std::optional<std::uint64_t> ReadIntegerBits(const nlohmann::json& value, ReadContext& context, std::int64_t lowest,
+                                             std::uint64_t highest) {
+    if (!value.is_number_integer()) {
+        context.Fail("expected an integer, found " + std::string(JsonTypeName(value)));
+        return std::nullopt;
+    }
+    if (value.is_number_unsigned()) {
+        const auto v = value.get<std::uint64_t>();
+        if (v > highest) return context.Fail("integer out of range"), std::nullopt;
+        return v;
+    }
+    const auto v = value.get<std::int64_t>();
+    if (v < lowest || (v > 0 && static_cast<std::uint64_t>(v) > highest))
+        return context.Fail("integer out of range"), std::nullopt;
+    return static_cast<std::uint64_t>(v);
+}
+
+std::optional<double> ReadNumber(const nlohmann::json& value, ReadContext& context, double largest) {
+    if (!value.is_number()) {
+        context.Fail("expected a number, found " + std::string(JsonTypeName(value)));
+        return std::nullopt;
+    }
+    const double read = value.get<double>();
+    if (!std::isfinite(read) || std::abs(read) > largest) return context.Fail("expected a finite number"), std::nullopt;
+    return read;
+}
+
+bool ReadText(std::string& out, const nlohmann::json& value, ReadContext& context) {
+    if (!value.is_string()) return context.Fail("expected a text, found " + std::string(JsonTypeName(value))), false;
+    out = value.get<std::string>();
+    return true;
+}
+
+std::optional<std::size_t> ReadListLength(const nlohmann::json& value, ReadContext& context) {
+    if (!value.is_array()) {
+        context.Fail("expected a list, found " + std::string(JsonTypeName(value)));
+        return std::nullopt;
+    }
+    return value.size();
+}
+
+const nlohmann::json& ListItem(const nlohmann::json& list, std::size_t i) { return list[i]; }
+
+bool IsNull(const nlohmann::json& value) { return value.is_null(); }
+
+bool IsText(const nlohmann::json& value) { return value.is_string(); }
+
+bool ReadReferenceText(std::optional<std::string>& text, const nlohmann::json& value, ReadContext& context) {
+    text.reset();
+    if (value.is_null()) return true;
+    if (!value.is_string())
+        return context.Fail("expected a reference (a path or \"#id\"), found " + std::string(JsonTypeName(value))), false;
+    text = value.get<std::string>();
+    return true;
+}
 
 std::optional<int> ReadEnumValue(const EnumInfo* info, const nlohmann::json& value, ReadContext& context) {
     if (value.is_number_integer()) {

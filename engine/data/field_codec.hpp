@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cmath>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <type_traits>
@@ -16,7 +17,7 @@
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>  // the readers take a file's value; only field_codec.cpp reads it
 
 #include "engine/core/ref.hpp"
 #include "engine/core/scene_object.hpp"
@@ -72,31 +73,38 @@ void VisitRecordRefs(const struct RecordInfo& record, void* target, const std::f
 template <class T> class TypeBuilder;
 template <class V, class = void> struct FieldCodec;
 
+// The readers of the plain kinds, out of line so that what includes this reads no JSON
+// library: each checks the value's kind (and range) and says what it found instead.
+bool ReadBool(bool& out, const nlohmann::json& value, ReadContext& context);
+// An integer within [lowest, highest], as the bits of a 64-bit two's complement number.
+std::optional<std::uint64_t> ReadIntegerBits(const nlohmann::json& value, ReadContext& context, std::int64_t lowest,
+                                             std::uint64_t highest);
+// A finite number of at most `largest` either way.
+std::optional<double> ReadNumber(const nlohmann::json& value, ReadContext& context, double largest);
+bool ReadText(std::string& out, const nlohmann::json& value, ReadContext& context);
+// The length of a list, or nothing (said) when the value is not one; ListItem is its i-th value.
+std::optional<std::size_t> ReadListLength(const nlohmann::json& value, ReadContext& context);
+const nlohmann::json& ListItem(const nlohmann::json& list, std::size_t i);
+bool IsNull(const nlohmann::json& value);
+bool IsText(const nlohmann::json& value);
+// A reference's text (a path or "#id", with an optional ":Type") into `text`, left empty
+// for a null value (no reference); false (said) when the value is neither.
+bool ReadReferenceText(std::optional<std::string>& text, const nlohmann::json& value, ReadContext& context);
+
 template <> struct FieldCodec<bool> {
     static constexpr bool kHasRefs = false;
-    static bool Read(bool& out, const nlohmann::json& value, ReadContext& context) {
-        if (!value.is_boolean()) return context.Fail("expected true or false, found " + std::string(JsonTypeName(value))), false;
-        out = value.get<bool>();
-        return true;
-    }
+    static bool Read(bool& out, const nlohmann::json& value, ReadContext& context) { return ReadBool(out, value, context); }
 };
 
 template <class I>
 struct FieldCodec<I, std::enable_if_t<std::is_integral_v<I> && !std::is_same_v<I, bool>>> {
     static constexpr bool kHasRefs = false;
     static bool Read(I& out, const nlohmann::json& value, ReadContext& context) {
-        if (!value.is_number_integer()) return context.Fail("expected an integer, found " + std::string(JsonTypeName(value))), false;
-        if (value.is_number_unsigned()) {
-            auto v = value.get<std::uint64_t>();
-            if (v > static_cast<std::uint64_t>(std::numeric_limits<I>::max())) return context.Fail("integer out of range"), false;
-            out = static_cast<I>(v);
-        } else {
-            auto v = value.get<std::int64_t>();
-            if (v < static_cast<std::int64_t>(std::numeric_limits<I>::min()) ||
-                (v > 0 && static_cast<std::uint64_t>(v) > static_cast<std::uint64_t>(std::numeric_limits<I>::max())))
-                return context.Fail("integer out of range"), false;
-            out = static_cast<I>(v);
-        }
+        const std::optional<std::uint64_t> bits =
+            ReadIntegerBits(value, context, static_cast<std::int64_t>(std::numeric_limits<I>::min()),
+                            static_cast<std::uint64_t>(std::numeric_limits<I>::max()));
+        if (!bits) return false;
+        out = static_cast<I>(*bits);  // in range, so the bits convert back to the same value
         return true;
     }
 };
@@ -104,11 +112,9 @@ struct FieldCodec<I, std::enable_if_t<std::is_integral_v<I> && !std::is_same_v<I
 template <class F> struct FieldCodec<F, std::enable_if_t<std::is_floating_point_v<F>>> {
     static constexpr bool kHasRefs = false;
     static bool Read(F& out, const nlohmann::json& value, ReadContext& context) {
-        if (!value.is_number()) return context.Fail("expected a number, found " + std::string(JsonTypeName(value))), false;
-        const double read = value.get<double>();
-        if (!std::isfinite(read) || std::abs(read) > static_cast<double>(std::numeric_limits<F>::max()))
-            return context.Fail("expected a finite number"), false;
-        out = static_cast<F>(read);
+        const std::optional<double> read = ReadNumber(value, context, static_cast<double>(std::numeric_limits<F>::max()));
+        if (!read) return false;
+        out = static_cast<F>(*read);
         return true;
     }
 };
@@ -116,9 +122,7 @@ template <class F> struct FieldCodec<F, std::enable_if_t<std::is_floating_point_
 template <> struct FieldCodec<std::string> {
     static constexpr bool kHasRefs = false;
     static bool Read(std::string& out, const nlohmann::json& value, ReadContext& context) {
-        if (!value.is_string()) return context.Fail("expected a text, found " + std::string(JsonTypeName(value))), false;
-        out = value.get<std::string>();
-        return true;
+        return ReadText(out, value, context);
     }
 };
 
@@ -157,12 +161,13 @@ template <> struct FieldCodec<Color> {
 template <class V> struct FieldCodec<std::vector<V>> {
     static constexpr bool kHasRefs = FieldCodec<V>::kHasRefs;
     static bool Read(std::vector<V>& out, const nlohmann::json& value, ReadContext& context) {
-        if (!value.is_array()) return context.Fail("expected a list, found " + std::string(JsonTypeName(value))), false;
+        const std::optional<std::size_t> length = ReadListLength(value, context);
+        if (!length) return false;
         out.clear();
-        out.resize(value.size());
-        for (std::size_t i = 0; i < value.size(); ++i) {
+        out.resize(*length);
+        for (std::size_t i = 0; i < *length; ++i) {
             context.PushField("[" + std::to_string(i) + "]");
-            bool ok = FieldCodec<V>::Read(out[i], value[i], context);
+            bool ok = FieldCodec<V>::Read(out[i], ListItem(value, i), context);
             context.PopField();
             if (!ok) return false;
         }
@@ -177,7 +182,7 @@ template <class V> struct FieldCodec<std::vector<V>> {
 template <class V> struct FieldCodec<std::optional<V>> {
     static constexpr bool kHasRefs = FieldCodec<V>::kHasRefs;
     static bool Read(std::optional<V>& out, const nlohmann::json& value, ReadContext& context) {
-        if (value.is_null()) {
+        if (IsNull(value)) {
             out.reset();
             return true;
         }
@@ -199,10 +204,10 @@ template <class T> struct FieldCodec<Ref<T>> {
     static constexpr bool kHasRefs = true;
     static bool Read(Ref<T>& out, const nlohmann::json& value, ReadContext& context) {
         out.Reset();
-        if (value.is_null()) return true;
-        if (!value.is_string())
-            return context.Fail("expected a reference (a path or \"#id\"), found " + std::string(JsonTypeName(value))), false;
-        std::string path = value.get<std::string>();
+        std::optional<std::string> written;
+        if (!ReadReferenceText(written, value, context)) return false;
+        if (!written) return true;
+        std::string path = std::move(*written);
         std::string type_name;
         if (std::size_t colon = path.rfind(':'); colon != std::string::npos) {
             type_name = path.substr(colon + 1);

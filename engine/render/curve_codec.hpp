@@ -3,7 +3,7 @@
 // deformers and its bend and turn eases all name their curves this way.
 #pragma once
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "engine/data/field_codec.hpp"
 #include "engine/tween/curve.hpp"

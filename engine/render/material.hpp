@@ -21,7 +21,7 @@
 #include <string>
 #include <string_view>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "engine/data/component_registry.hpp"
 #include "engine/math/color.hpp"

@@ -1,5 +1,7 @@
 #include "engine/render/mesh_filter.hpp"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/render/builtin_meshes.hpp"
 
 namespace engine {

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <memory>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "engine/audio/audio_clip.hpp"
 #include "engine/audio/audio_clips.hpp"
@@ -38,13 +38,13 @@ namespace engine {
 template <> struct FieldCodec<::SoundPtr> {
     static constexpr bool kHasRefs = false;
     static bool Read(SoundPtr& out, const nlohmann::json& value, ReadContext& context) {
-        if (value.is_null()) {
+        if (IsNull(value)) {
             out.reset();
             return true;
         }
         auto sound = std::make_shared<Sound>();
-        const bool read = value.is_string() ? FieldCodec<AudioClipPtr>::Read(sound->Clip, value, context)
-                                            : ReadRecord(RecordOf<Sound>(), sound.get(), value, context);
+        const bool read = IsText(value) ? FieldCodec<AudioClipPtr>::Read(sound->Clip, value, context)
+                                        : ReadRecord(RecordOf<Sound>(), sound.get(), value, context);
         if (!read) return false;
         out = std::move(sound);
         return true;

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 // How much later than at once, in game seconds, the winning order is played again.
 inline constexpr float kLaterTapDelays[] = {0.35f, 0.8f, 1.45f};

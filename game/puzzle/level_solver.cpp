@@ -6,6 +6,8 @@
 #include <memory>
 #include <unordered_map>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/audio/audio_backend.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/world.hpp"

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/audio/audio_clips.hpp"
 #include "engine/audio/audio_components.hpp"
 #include "engine/audio/silent_backend.hpp"

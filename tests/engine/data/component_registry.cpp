@@ -3,6 +3,7 @@
 #include "engine/data/component_registry.hpp"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/world.hpp"
 #include "engine/data/scene_file.hpp"

@@ -1,6 +1,7 @@
 // Rules across a component's fields: checked once a file's references resolve,
 // and a file that breaks one is refused whole with the object, field and reason.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/world.hpp"
 #include "engine/data/component_registry.hpp"

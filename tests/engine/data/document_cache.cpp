@@ -11,6 +11,8 @@
 #include <fstream>
 #include <thread>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/log.hpp"
 #include "engine/core/world.hpp"
 #include "engine/data/resources.hpp"

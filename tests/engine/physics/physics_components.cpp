@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/log.hpp"
 #include "engine/data/scene_file.hpp"
 #include "engine/physics/physics_world.hpp"

@@ -3,6 +3,7 @@
 #include "engine/render/builtin_meshes.hpp"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "engine/render/mesh_builder.hpp"
 

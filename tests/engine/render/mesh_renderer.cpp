@@ -3,6 +3,7 @@
 #include "engine/render/mesh_renderer.hpp"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/world.hpp"
 #include "engine/render/mesh_builder.hpp"

@@ -3,6 +3,7 @@
 #include "engine/render/render_components.hpp"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/world.hpp"
 #include "engine/data/resources.hpp"

@@ -2,6 +2,8 @@
 // last frame, and the arrow keys when no finger moves.
 #include "game/characters/input_manager.hpp"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/data/scene_file.hpp"
 #include "tests/game/characters/runner_test_support.hpp"
 

@@ -10,6 +10,8 @@
 #include <cmath>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/app/game_world.hpp"
 #include "engine/app/world_pointer.hpp"
 #include "engine/core/random.hpp"

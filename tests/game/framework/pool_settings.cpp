@@ -4,6 +4,7 @@
 #include <set>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "engine/data/scene_file.hpp"
 #include "game/framework/pool_helper.hpp"

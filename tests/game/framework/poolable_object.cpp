@@ -3,6 +3,7 @@
 #include "game/framework/poolable_object.hpp"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "engine/physics/collider.hpp"
 #include "engine/render/builtin_meshes.hpp"

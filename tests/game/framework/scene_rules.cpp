@@ -3,6 +3,7 @@
 // a follower measuring from no target or chasing itself, a button opening a scene that is not
 // there, copies spawned on one spot, pools and lifetimes below nothing.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/world.hpp"
 #include "engine/data/scene_file.hpp"

@@ -7,6 +7,8 @@
 
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/world.hpp"
 #include "engine/data/scene_file.hpp"
 #include "game/game_setup.hpp"
