@@ -13,6 +13,7 @@
 //   };
 #pragma once
 
+#include <source_location>
 #include <string>
 
 #include "engine/core/component.hpp"
@@ -22,6 +23,7 @@
 #include "engine/core/transform.hpp"
 #include "engine/core/world.hpp"
 #include "engine/core/world_instance.hpp"
+#include "game/framework/singleton.hpp"
 
 namespace Halvane::Scripts::Managers {
 
@@ -29,8 +31,9 @@ template <class T>
 class PersistentSingleton : public engine::Component {
 public:
     // The live instance of the world in use: the first active T in its scenes, else a new
-    // one on a new empty object (its Awake runs inside). Null only when no world exists.
-    static T* Instance();
+    // one on a new empty object (its Awake runs inside), said in one warning line as
+    // Singleton's accessor says it. Null only when no world exists.
+    static T* Instance(std::source_location caller = std::source_location::current());
 
 protected:
     // Registers the first instance and marks its hierarchy to survive reloads;
@@ -47,7 +50,7 @@ private:
     static void KeepAcrossReloads(engine::SceneObject& object);
 };
 
-template <class T> T* PersistentSingleton<T>::Instance() {
+template <class T> T* PersistentSingleton<T>::Instance(std::source_location caller) {
     engine::World* world = engine::World::CurrentOrNull();
     if (!world) {
         engine::Log::Error("No world is running; a manager can't be created");
@@ -69,6 +72,7 @@ template <class T> T* PersistentSingleton<T>::Instance() {
             _instance = created;
             KeepAcrossReloads(*holder);
         }
+        engine::Log::Warning(NoManagerLine(holder->Name(), caller));
     }
     return _instance.Get();
 }

@@ -6,7 +6,9 @@
 //   class CameraManager : public Singleton<CameraManager> { ... };
 #pragma once
 
+#include <source_location>
 #include <string>
+#include <string_view>
 
 #include "engine/core/component.hpp"
 #include "engine/core/log.hpp"
@@ -17,12 +19,17 @@
 
 namespace Halvane::Scripts::Managers {
 
+// "No DataManager in the scene: one is made for LevelLoader::Start (game/flow/level_loader.cpp:42)".
+std::string NoManagerLine(std::string_view manager, const std::source_location& caller);
+
 template <class T>
 class Singleton : public engine::Component {
 public:
     // The live instance of the world in use: the first active T in its scenes, else a new
-    // one on a new empty object (its Awake runs inside). Null only when no world exists.
-    static T* Instance();
+    // one on a new empty object (its Awake runs inside), said in one warning line that names
+    // the manager and the code that asked for it: a scene that ships without a manager its
+    // pieces need has a fault, which this keeps in sight. Null only when no world exists.
+    static T* Instance(std::source_location caller = std::source_location::current());
 
 protected:
     // Takes over the instance, replacing any earlier one.
@@ -32,7 +39,7 @@ protected:
     static inline engine::WorldInstance<T> _instance;
 };
 
-template <class T> T* Singleton<T>::Instance() {
+template <class T> T* Singleton<T>::Instance(std::source_location caller) {
     engine::World* world = engine::World::CurrentOrNull();
     if (!world) {
         engine::Log::Error("No world is running; a manager can't be created");
@@ -44,6 +51,7 @@ template <class T> T* Singleton<T>::Instance() {
         T* created = holder->template AddComponent<T>();
         if (!created->TypeName().empty()) holder->SetName(std::string(created->TypeName()));
         if (!_instance) _instance = created;  // an overriding Awake that skipped the base step
+        engine::Log::Warning(NoManagerLine(holder->Name(), caller));
     }
     return _instance.Get();
 }

@@ -119,6 +119,9 @@ protected:
     void Frame(int count = 1) {
         for (int i = 0; i < count; ++i) run->Step(1.0f / 60.0f);
     }
+    // The run's manager on an object of its own, as the main scene holds it (asked for
+    // with none in the scene, the accessor makes one and warns).
+    DataManager* SceneManager() { return run->CreateObject("DataManager")->AddComponent<DataManager>(); }
     void SaveFile(const GameData& record, const std::string& name = "RV.dat") {
         ASSERT_TRUE(SaveLoadManager::Save(record, name, "/GD"));
     }
@@ -131,8 +134,8 @@ protected:
 
 TEST_F(DataManagerTest, AFirstStartWithoutAFileHasTheNewPlayerValuesAndCreatesNothing) {
     LogCapture log;
-    DataManager* m = DataManager::Instance();
-    ASSERT_NE(m, nullptr);
+    DataManager* m = SceneManager();
+    ASSERT_EQ(DataManager::Instance(), m);
     EXPECT_TRUE(Held(*m) == (GameData{2, 1, 0, 0, 0, std::nullopt})) << Describe(Held(*m));
     EXPECT_TRUE(m->Loaded());
     EXPECT_FALSE(fs::exists(data.SaveFolder())) << "nothing is written until the first save";
@@ -190,7 +193,7 @@ TEST_F(DataManagerTest, ALevelOutOfRangeIsBroughtInWithOneWarning) {
         NewRun();
         SaveFile(Record(c.stored, 12));
         LogCapture log;
-        DataManager* m = DataManager::Instance();
+        DataManager* m = SceneManager();
         EXPECT_EQ(m->Level, c.played);
         EXPECT_EQ(m->Coins, 12) << "the rest of the record still loads";
         ASSERT_EQ(log.Texts(LogLevel::Warning).size(), c.warned ? 1u : 0u);
