@@ -230,8 +230,19 @@ void Vibrate(int milliseconds) { BrowserVibrate(milliseconds); }
 void ShowKeyboard(bool shown) { BrowserShowKeyboard(shown ? 1 : 0); }
 
 std::vector<Typed> TakeTyped() {
-    std::vector<Typed> typed(g_typed.begin(), g_typed.end());
-    g_typed.clear();
+    // A text field takes one press of a key a frame (a phone's backspace held down deletes
+    // many characters quickly), and a frame's text before its key: so a frame gets one key,
+    // or the text up to the next key; the rest waits for the frames after it.
+    std::vector<Typed> typed;
+    if (!g_typed.empty() && !g_typed.front().key.empty()) {
+        typed.push_back(std::move(g_typed.front()));
+        g_typed.pop_front();
+        return typed;
+    }
+    while (!g_typed.empty() && g_typed.front().key.empty()) {
+        typed.push_back(std::move(g_typed.front()));
+        g_typed.pop_front();
+    }
     return typed;
 }
 

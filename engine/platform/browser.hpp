@@ -71,9 +71,10 @@ void Vibrate(int milliseconds);
 // Whether the phone's keyboard is wanted (a text field of the game has the focus).
 void ShowKeyboard(bool shown);
 
-// What was typed on the page's keyboard since the last call, in order: text, or the
-// names of the keys that edit it ("backspace", "return"), and "escape" for the back
-// gesture. Always empty on the desktop.
+// What was typed on the page's keyboard for this frame, in order: text, or the name of a
+// key that edits it ("backspace", "return"), or "escape" for the back gesture. One key a
+// frame, or the text typed before the next key; the rest comes in the frames after.
+// Always empty on the desktop.
 struct Typed {
     std::string text;  // typed text, when key is empty
     std::string key;   // a key pressed and released

@@ -17,8 +17,10 @@ want = {"email": "ada@example.com", "subject": "The ram of level 9", "message": 
 assert {k: m[k] for k in want} == want, m
 PY
 check_shot "$DATA/typed.png" <<'PY'
-# The typed texts in the form's fields: dark text on the light fields, many light pixels.
-light = white(40, 680, 200, 1100)
-assert light > 20000, f"only {light} light pixels: no form on the screen"
+# The typed texts in white on the form's dark fields (rows from the bottom): the e-mail,
+# the subject and the message's first line.
+for name, (y0, y1) in {"e-mail": (905, 945), "subject": (780, 820), "message": (675, 715)}.items():
+    ink = white(95, 560, y0, y1)
+    assert ink > 300, f"only {ink} white pixels of text in the {name} field"
 PY
 echo "web contact: ok"

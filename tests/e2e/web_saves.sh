@@ -1,11 +1,11 @@
 # Saves that last in the browser build, and are the desktop's own files: in headless
-# Chromium (a phone's screen, by touch) a new player closes the calendar and wins level 1,
-# and the reloaded page shows level 2. The player record, read out of the browser's
-# IndexedDB, opens in the desktop game on level 2, where the bot wins it; the desktop's
-# record on level 3, put into IndexedDB, opens the page on level 3, which is won by
-# touches on its three scissors, and the reload shows level 4. Between the two the
-# browser is closed and started again on its profile, as a phone's browser is. The
-# screenshots show the win captions and the start screens' levels.
+# Chromium (a phone's screen, by touch) a new player closes the calendar, wins level 1
+# and touches Next, and the reloaded page shows level 2. The player record, read out of
+# the browser's IndexedDB, opens in the desktop game on level 2, where the bot wins it;
+# the desktop's record on level 3, put into IndexedDB, opens the page on level 3, which
+# is won by touches on its three scissors, and after Next the reload shows level 4.
+# Between the two the browser is closed and started again on its profile, as a phone's
+# browser is. The screenshots show the win captions and the start screens' levels.
 source "$(dirname "$0")/support/lib.bash"
 source "$(dirname "$0")/support/web.bash"
 profile="$DATA/profile"

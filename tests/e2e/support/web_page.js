@@ -22,7 +22,9 @@ const kSavesScript = `
     const name = (await indexedDB.databases()).map((d) => d.name).find((n) => n.endsWith("/bobbin"));
     if (!name) throw new Error("no IndexedDB database of the data folder");
     return Done(indexedDB.open(name));
-  }`;
+  }
+  globalThis.Done = Done;
+  globalThis.OpenSaves = OpenSaves;`;
 
 class WebGame {
   constructor(browser, context, url) {
@@ -180,7 +182,7 @@ class WebGame {
   async StoreFile(name, bytes) {
     const other = await this.context.newPage();
     await other.goto(this.url + "manifest.webmanifest");
-    await other.evaluate(kSavesScript);
+    await other.evaluate((code) => (0, eval)(code), kSavesScript);
     await other.evaluate(async ([file, contents]) => {
       const db = await OpenSaves();
       const store = db.transaction("FILE_DATA", "readwrite").objectStore("FILE_DATA");

@@ -1,12 +1,12 @@
 // The saves of the browser build, kept in the browser's IndexedDB:
 //   node web_saves.js PLAYWRIGHT CHROMIUM URL PROFILE win1 SHOTS_DIR SAVE_OUT
 //     a new player: the calendar closed by touch, level 1 won by a touch on its scissor,
-//     the page reloaded, which shows level 2; the player record written to SAVE_OUT as
+//     Next touched, the page reloaded, which shows level 2; the player record written to SAVE_OUT as
 //     IndexedDB holds it;
 //   node web_saves.js PLAYWRIGHT CHROMIUM URL PROFILE win3 SHOTS_DIR SAVE_IN
 //     the player record SAVE_IN (the desktop game's, on level 3) put into IndexedDB, the
-//     page opened on it: level 3, won by touches on its three scissors, and after a
-//     reload level 4.
+//     page opened on it: level 3, won by touches on its three scissors, Next, and after
+//     a reload level 4.
 // The browser is started on the profile folder PROFILE each time, as a phone's browser
 // started again: only IndexedDB carries the saves from one start to the next.
 "use strict";
@@ -31,7 +31,8 @@ async function StartLevel(game, from, level) {
   return at;
 }
 
-// The scissors touched in turn, each once the one before has come to rest; then the win.
+// The scissors touched in turn, each once the one before has come to rest; then the win,
+// and the win screen's Next.
 async function Win(game, from, level, scissors) {
   let at = from;
   for (const scissor of scissors) {
@@ -43,6 +44,10 @@ async function Win(game, from, level, scissors) {
   at = await game.LineAfter(at, "# state Win", "the win");
   await game.Settle();
   await game.Screenshot(path.join(shots, "win" + level + ".png"));
+  // Next: the next level's start screen.
+  await game.Touch("NextButton");
+  at = await game.LineAfter(at, "# caption LEVEL " + (level + 1), "the win's Next button");
+  await game.Settle();
   await game.SavesKept();
   return at;
 }
