@@ -28,5 +28,11 @@ grep -Eq "^web offline: kept by the service worker \(bobbin-[0-9a-f]{16}\), play
 check_shot "$DATA/offline.png" <<'PY'
 colours = {shot.pixel(x, y) for y in range(0, shot.height, 8) for x in range(0, shot.width, 8)}
 assert len(colours) > 50, f"only {len(colours)} colours: a blank page"
+# Rows from the bottom: "LEVEL 1" in white at the top, the red scissor low on the board.
+ink = white(240, 480, 1140, 1200)
+assert ink > 800, f"{ink} white pixels where LEVEL 1 stands"
+red = sum(1 for y in range(425, 480) for x in range(320, 400)
+          if (lambda r, g, b: r > 180 and g < 90 and b < 90)(*shot.pixel(x, y)[:3]))
+assert red > 150, f"only {red} red pixels where the scissor lies"
 PY
 echo "web offline: ok"

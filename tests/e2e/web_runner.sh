@@ -1,8 +1,9 @@
 # The runner stage of the browser build, run by drag: in headless Chromium (a phone's
-# screen) RUN and "Tap to Run" are touched and a finger dragged sideways steers the runner
-# past the three gaps to the finish; the run's coins are banked, and after a reload of the
-# page the start screen shows them (the record read back from the browser's IndexedDB).
-# The finish's screenshot shows its caption.
+# screen) RUN and "Tap to Run" are touched (the 3-2-1 vibrates the phone through the
+# browser) and a finger dragged sideways steers the runner past the three gaps to the
+# finish; the run's coins are banked, and after a reload of the page the start screen
+# shows them (the record read back from the browser's IndexedDB). The finish's
+# screenshot shows its caption.
 source "$(dirname "$0")/support/lib.bash"
 source "$(dirname "$0")/support/web.bash"
 

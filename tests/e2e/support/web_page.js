@@ -9,8 +9,8 @@ const kStepTimeout = 60000;  // SwiftShader draws slowly; a step that takes this
 const kArgs = ["--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--disable-background-networking",
                "--disable-component-update", "--disable-sync", "--no-first-run", "--disable-quic"];
 
-// In the page: the data folder's IndexedDB database (named after the folder), and a
-// request's result.
+// In the page: the data folder's IndexedDB database (named after the folder), a
+// request's result, and the vibrations asked for.
 const kSavesScript = `
   function Done(request) {
     return new Promise((resolve, reject) => {
@@ -24,7 +24,11 @@ const kSavesScript = `
     return Done(indexedDB.open(name));
   }
   globalThis.Done = Done;
-  globalThis.OpenSaves = OpenSaves;`;
+  globalThis.OpenSaves = OpenSaves;
+  // The phone's vibrations, as the page asks for them (milliseconds each).
+  globalThis.bobbinVibrations = [];
+  if (typeof navigator !== "undefined")
+    navigator.vibrate = (pattern) => { globalThis.bobbinVibrations.push(pattern); return true; };`;
 
 class WebGame {
   constructor(browser, context, url) {

@@ -1,6 +1,7 @@
 // The runner stage of the browser build, run by drag to the finish:
 //   node web_runner.js PLAYWRIGHT CHROMIUM URL PROFILE SHOTS_DIR
-// The calendar closed, RUN and "Tap to Run" touched, and the runner steered by a finger
+// The calendar closed, RUN and "Tap to Run" touched (its 3-2-1 vibrates the phone through
+// the browser: three light buzzes and a longer one), and the runner steered by a finger
 // dragged sideways, as a player steers: along the middle of the road past the first two
 // gaps (on the left and on the right), then over to the right, past the third gap in the
 // middle, to the finish. The run's coins are banked; after a reload the start screen
@@ -27,6 +28,9 @@ Play(process.argv.slice(2), path.join(shots, "failed.png"), async (game) => {
   await game.Settle();
   await game.Touch("StartButton");
   at = await game.LineAfter(at, "# state GameInProgress", "Tap to Run");
+  // The 3-2-1 buzzed the phone: three light taps and a firmer one.
+  const buzzes = await game.page.evaluate(() => globalThis.bobbinVibrations.join(" "));
+  if (buzzes !== "10 10 10 25") throw new Error("the countdown's vibrations: \"" + buzzes + "\"");
 
   // A finger on the lower middle of the screen, moved each frame by what the course asks.
   const box = await game.page.locator("#canvas").boundingBox();
