@@ -27,18 +27,20 @@ drive() {
     || { cat "$DATA/driver.txt" >&2; fail "$script failed in the browser"; }
 }
 
-# check_shot PNG <<PY: runs the Python check on the screenshot PNG, read as `shot` (rows
+# check_shot PNG <<'PY': runs the Python check on the screenshot PNG, read as `shot` (rows
 # from the bottom), with `white(x0, x1, y0, y1)` counting near-white pixels in a box.
 check_shot() {
-  local png=$1 code
-  code=$(cat)
-  PYTHONPATH="$SRC/tests/e2e/support" python3 - "$png" <<PY || fail "the screenshot $png does not show what it must"
+  local png=$1
+  {
+    cat <<'PY'
 import sys
 from png_read import read_png
 shot = read_png(sys.argv[1])
 assert (shot.width, shot.height) == (720, 1280), f"size {shot.width} x {shot.height}"
 def white(x0, x1, y0, y1):
     return sum(1 for y in range(y0, y1) for x in range(x0, x1) if min(shot.pixel(x, y)[:3]) >= 225)
-$code
 PY
+    cat
+  } >"$DATA/check.py"
+  PYTHONPATH="$SRC/tests/e2e/support" python3 "$DATA/check.py" "$png" || fail "the screenshot $png does not show what it must"
 }
