@@ -31,7 +31,6 @@ EM_JS(void, BrowserStart, (const char* folderName), {
       writing = false;
       if (error) console.error("The saves could not be kept in the browser's storage: " + error);
       if (again) { again = false; keep(); }
-      else if (Module.bobbinSavesKept) Module.bobbinSavesKept();
     });
   };
   Module.bobbinKeepSaves = keep;

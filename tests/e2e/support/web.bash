@@ -10,8 +10,9 @@ command -v node >/dev/null || skip "no node (bash scripts/deps.sh web)"
 playwright="${BOBBIN_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/bobbin-web}/node/node_modules/playwright-core"
 [ -d "$playwright" ] || skip "no playwright-core in $playwright (scripts/web installs it)"
 
-# The server on a free port; its first line names it.
-exec 3< <(exec python3 "$SRC/web/serve.py" "$web" 0)
+# The server on a free port (serving $site when the test has set it, else build-web/);
+# its first line names it.
+exec 3< <(exec python3 "$SRC/web/serve.py" "${site:-$web}" 0)
 server=$!
 # BOBBIN_WEB_SHOTS=DIR keeps the screenshots there, for a look.
 trap 'kill "$server" 2>/dev/null; [ -z "${BOBBIN_WEB_SHOTS:-}" ] || cp "$DATA"/*.png "$BOBBIN_WEB_SHOTS"/ 2>/dev/null; rm -rf "$DATA"' EXIT
