@@ -87,15 +87,24 @@ EM_JS(void, BrowserStart, (const char* folderName), {
       if (event.data) typed(event.data, 0);
       keyboard.value = kKept;
     });
+    let wanted = false;
+    const focusKeyboard = () => {
+      if (!wanted || document.activeElement === keyboard) return;
+      keyboard.value = kKept;
+      keyboard.focus({ preventScroll: true });
+    };
     Module.bobbinShowKeyboard = (shown) => {
-      if (shown) {
-        keyboard.value = kKept;
-        keyboard.focus({ preventScroll: true });
-      } else if (document.activeElement === keyboard) {
+      wanted = shown;
+      if (shown) focusKeyboard();
+      else if (document.activeElement === keyboard) {
         keyboard.blur();
         if (Module.canvas) Module.canvas.focus({ preventScroll: true });
       }
     };
+    // Some phones (iOS) bring up the keyboard only for a focus given while a touch is
+    // handled, not from a frame: the field took the focus as the finger came down, so it
+    // is given again as the finger lifts.
+    ["touchend", "mouseup"].forEach((name) => document.addEventListener(name, focusKeyboard, true));
 
     // Where an object is seen on the canvas, in the page's CSS pixels, and where it is in
     // the world (for the browser tests).
