@@ -26,8 +26,11 @@ namespace {
 
 // Without vsync and with an unlimited target frame rate, frames still wait for this rate.
 constexpr int kFallbackFrameRate = 60;
-// A real-time frame never advances the world by more than this (a debugger stop, a dragged window).
-constexpr float kLongestFrame = 0.25f;
+// A real-time frame never advances the world by more than this (a debugger stop, a dragged
+// window). A page may run on a slow phone, or on a software GL, at a few frames a second for
+// long stretches: there the game slows down below 15 frames a second rather than letting a
+// runner at full speed step over the finish line's trigger (0.6 units deep) in one frame.
+constexpr float kLongestFrame = Browser::kInBrowser ? 1.0f / 15.0f : 0.25f;
 
 // Draws the world in its frame's render phase through the window's renderer.
 class RenderPhase : public WorldSystem {

@@ -37,10 +37,13 @@ Play(process.argv.slice(2), path.join(shots, "failed.png"), async (game) => {
   const middle = { x: box.x + box.width / 2, y: box.y + box.height * 2 / 3 };
   let finger = { ...middle };
   let down = false;
-  const deadline = Date.now() + 120000;
+  // Some 25 s of game time; on a busy machine the page's frames come slowly, and the game
+  // slows down with them.
+  const deadline = Date.now() + 200000;
   const finishAt = () => game.lines.indexOf("# event game Finish", at);
+  const track = [];  // where the runner was, now and then: for the report of a failed run
   while (finishAt() < 0) {
-    if (Date.now() > deadline) throw new Error("the runner never reached the finish");
+    if (Date.now() > deadline) throw new Error("the runner never reached the finish; it was at " + track.join(", "));
     if (game.LastLine(at, /^# event game Fell$/)) throw new Error("the runner fell into a gap");
     const runner = await game.PlaceNow("Runner");
     if (!runner) {
@@ -48,6 +51,10 @@ Play(process.argv.slice(2), path.join(shots, "failed.png"), async (game) => {
       continue;
     }
     const error = Course(runner.world.z) - runner.world.x;
+    const here = "(" + runner.world.x.toFixed(2) + ", " + runner.world.z.toFixed(1) + ")";
+    if (track.length === 0 || Math.floor(runner.world.z / 20) !== Math.floor(track.lastZ / 20)) track.push(here);
+    track[track.length - 1] = here;
+    track.lastZ = runner.world.z;
     const steer = Math.max(-1, Math.min(1, error * 2));
     if (!down) {
       finger = { ...middle };
