@@ -48,6 +48,8 @@ function(BobbinWebPage target)
     -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
     -sEXIT_RUNTIME=0
+    # The data folder kept in the browser's IndexedDB (engine/platform/browser.cpp).
+    -lidbfs.js
     # SDL's Emscripten audio calls these from its JavaScript (Emscripten's own port of SDL
     # asks for them the same way); in a file, as their names start with a dollar sign.
     "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/cmake/web_library_functions.json"
@@ -57,9 +59,17 @@ function(BobbinWebPage target)
   file(GLOB_RECURSE assets CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/assets/*")
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${assets} ${fonts})
   file(GLOB page_files CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/web/*.html" "${CMAKE_SOURCE_DIR}/web/*.css"
-                                         "${CMAKE_SOURCE_DIR}/web/*.js")
+                                         "${CMAKE_SOURCE_DIR}/web/*.js" "${CMAKE_SOURCE_DIR}/web/*.webmanifest"
+                                         "${CMAKE_SOURCE_DIR}/web/*.png")
   foreach(page_file ${page_files})
     get_filename_component(name ${page_file} NAME)
     configure_file(${page_file} "${CMAKE_BINARY_DIR}/${name}" COPYONLY)
   endforeach()
+  # The service worker, named after a hash of everything it keeps for offline play: a new
+  # build is a new worker, which replaces the old one's copies.
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -DFOLDER=${CMAKE_BINARY_DIR} -DTEMPLATE=${CMAKE_SOURCE_DIR}/web/service_worker.js.in
+            -P ${CMAKE_SOURCE_DIR}/cmake/web_service_worker.cmake
+    VERBATIM)
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/service_worker.js.in)
 endfunction()

@@ -161,14 +161,26 @@ public:
         return _world.QuitStatus();
     }
 
-    // One frame; or, once the run was asked to end, the save and false.
+    // One frame; or, once the run was asked to end, the save and false. A web page cannot
+    // end: it saves as a closed app does and plays on.
     bool FrameUnlessQuit() {
         if (QuitRequested()) {
             Quit();
-            return false;
+            if (!Browser::kInBrowser) return false;
+            _world.CancelQuit();
+            if (_window) _window->CancelQuit();
         }
         Frame();
         return true;
+    }
+
+    // Where the page's browser tests see an object (as `tap NAME` would press it).
+    std::optional<Browser::Place> PlaceOf(const std::string& name) {
+        SceneObject* object = _world.Find(name);
+        if (!object) return std::nullopt;
+        const std::optional<glm::vec2> seen = WorldPointer::ScreenPointOf(_world, *object);
+        if (!seen) return std::nullopt;
+        return Browser::Place{*seen, object->GetTransform().Position()};
     }
 
 private:
@@ -302,7 +314,6 @@ bool StartRun(Run& run, const GameSetup& setup) {
     const AppConfig& config = run.config;
     Log::SetTracing(true);
 
-    if (!config.dataDir.empty()) DataFolder::SetOverride(config.dataDir);
     // (An unseeded run's seed from the steady clock: the system's may read anything, past 2262 too.)
     const std::uint64_t seed = config.seed ? static_cast<std::uint64_t>(*config.seed)
                                            : static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
@@ -382,17 +393,32 @@ int FinishRun(Run& run, int status) {
     return Browser::kInBrowser ? end : EndOfRun(end);
 }
 
+// The run once the saves are there: started, then played to its end.
+void PlayRun(const std::shared_ptr<Run>& run, const GameSetup& setup) {
+    if (!StartRun(*run, setup)) {
+        run->status = kExitRefused;
+        return;
+    }
+    if (run->script) {
+        run->status = FinishRun(*run, run->session->RunScript(*run->script));
+        return;
+    }
+    Browser::OnPlaceAsked([run](const std::string& name) { return run->session->PlaceOf(name); });
+    // Played until the player ends it; in the browser this returns at the first frame
+    // and the run (with `run`) goes on in the page.
+    Browser::RunFrames([run] { return run->session->FrameUnlessQuit(); },
+                       [run] { run->status = FinishRun(*run, run->world->QuitStatus()); });
+}
+
 }  // namespace
 
 int RunApp(const AppConfig& config, const GameSetup& setup) {
     CatchQuitSignals();
     auto run = std::make_shared<Run>(config);
-    if (!StartRun(*run, setup)) return kExitRefused;
-    if (run->script) return FinishRun(*run, run->session->RunScript(*run->script));
-    // Played until the player ends it; in the browser this returns at the first frame
-    // and the run (with `run`) goes on in the page.
-    Browser::RunFrames([run] { return run->session->FrameUnlessQuit(); },
-                       [run] { run->status = FinishRun(*run, run->world->QuitStatus()); });
+    if (!config.dataDir.empty()) DataFolder::SetOverride(config.dataDir);
+    // On the desktop the run is played before this returns; in a web page it starts once
+    // the browser's storage has given back the data folder, after this has returned.
+    Browser::LoadSaves(DataFolder::Path(), [run, setup] { PlayRun(run, setup); });
     return run->status;
 }
 

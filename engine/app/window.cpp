@@ -26,8 +26,11 @@ namespace {
 
 // Without vsync and with an unlimited target frame rate, frames still wait for this rate.
 constexpr int kFallbackFrameRate = 60;
-// A real-time frame never advances the world by more than this (a debugger stop, a dragged window).
-constexpr float kLongestFrame = 0.25f;
+// A real-time frame never advances the world by more than this (a debugger stop, a dragged
+// window). A page may run on a slow phone, or on a software GL, at a few frames a second for
+// long stretches: there the game slows down below 15 frames a second rather than letting a
+// runner at full speed step over the finish line's trigger (0.6 units deep) in one frame.
+constexpr float kLongestFrame = Browser::kInBrowser ? 1.0f / 15.0f : 0.25f;
 
 // Draws the world in its frame's render phase through the window's renderer.
 class RenderPhase : public WorldSystem {
@@ -133,6 +136,7 @@ void Window::End() {
 }
 
 Window::~Window() {
+    Browser::OnPageHidden({});
     End();
     Capture::SetWindowOpen(false);
     _renderer.reset();  // its GPU objects go while their context is still current
@@ -142,6 +146,8 @@ Window::~Window() {
 
 void Window::Attach(World& world) {
     world.AddSystem<RenderPhase>(*_renderer);
+    // A page hidden or left is an app sent to the background: paused, which saves.
+    Browser::OnPageHidden([this, &world](bool hidden) { SetPaused(world, hidden); });
     UpdateScreenSize();
     Log::Trace("edges " + std::string(EdgeTreatmentName(_renderer->Edges())) + ", GL renderer " + _renderer->GlName());
 }
@@ -181,6 +187,7 @@ void Window::FollowTextFocus(const World& world) {
     if (editing == (SDL_IsTextInputActive() == SDL_TRUE)) return;
     if (editing) SDL_StartTextInput();
     else SDL_StopTextInput();
+    Browser::ShowKeyboard(editing);
 }
 
 void Window::WriteScreenshots(const World& world) {
@@ -254,6 +261,17 @@ bool Window::Fullscreen() const { return (SDL_GetWindowFlags(_window) & SDL_WIND
 void Window::PumpEvents(World& world) {
     SDL_Event event;
     while (SDL_PollEvent(&event)) OnEvent(event, world);
+    // The page's keyboard and back gesture (none on the desktop).
+    for (const Browser::Typed& typed : Browser::TakeTyped()) {
+        if (_scripted) continue;
+        Input& input = Input::Of(world);
+        if (typed.key.empty()) {
+            input.QueueText(typed.text);
+            continue;
+        }
+        input.QueueKey(typed.key, true);
+        input.QueueKey(typed.key, false);
+    }
 }
 
 void Window::OnEvent(const SDL_Event& event, World& world) {
@@ -265,8 +283,10 @@ void Window::OnEvent(const SDL_Event& event, World& world) {
         case SDL_QUIT:
         case SDL_APP_TERMINATING: _quitRequested = true; return;
         case SDL_KEYDOWN:
-            if (event.key.keysym.sym == SDLK_ESCAPE) {
-                _quitRequested = true;  // like closing the app on a phone: it saves and ends
+            // Like closing the app on a phone: it saves and ends. A page cannot end: there
+            // Escape is a key for the game, as the back gesture is.
+            if (event.key.keysym.sym == SDLK_ESCAPE && !Browser::kInBrowser) {
+                _quitRequested = true;
                 return;
             }
             if (event.key.repeat) return;

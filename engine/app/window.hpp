@@ -1,8 +1,10 @@
 // Window: the game's SDL2 window with its OpenGL 3.3 core context, and the
 // windowed frame loop: one Frame() is
 //   1. the window's events: pointer, touch, keys and text into Input; closing
-//      the window or Escape asks to quit; F11 switches full screen; losing
-//      focus or being minimised pauses the app, coming back resumes it;
+//      the window or Escape asks to quit (in a web page Escape is a key, as its back
+//      gesture is); F11 switches full screen; losing focus, being minimised or (a
+//      page) hidden pauses the app, coming back resumes it; in a page, what is typed
+//      on the phone's keyboard comes in as text;
 //   2. the screen size: the drawable's pixels (twice the window's points on a HiDPI display);
 //   3. the world's frame, which draws through the GlRenderer in its render phase;
 //      on real time, or on the fixed frame time when a play script drives the
@@ -67,8 +69,10 @@ public:
     void Attach(World& world);
     // Runs one windowed frame (see the top of this file).
     void Frame(World& world);
-    // True once the player closed the window or pressed Escape.
+    // True once the player closed the window or pressed Escape (in a page, Escape is a key).
     bool QuitRequested() const { return _quitRequested; }
+    // Forgets the request (a page, which cannot end, saved and plays on).
+    void CancelQuit() { _quitRequested = false; }
     // The run's end: says which --screenshot or --record file the run ended too early for (once).
     void End();
 

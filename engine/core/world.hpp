@@ -188,6 +188,11 @@ public:
     }
     bool QuitRequested() const { return _quitRequested; }
     int QuitStatus() const { return _quitStatus; }
+    // Forgets the request: where the app cannot end (a web page), it has saved and plays on.
+    void CancelQuit() {
+        _quitRequested = false;
+        _quitStatus = 0;
+    }
 
     // ---- App notifications, to every active and enabled component
     void SendApplicationPause(bool paused);

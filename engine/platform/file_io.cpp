@@ -14,6 +14,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "engine/platform/browser.hpp"
+
 namespace engine {
 
 namespace {
@@ -224,6 +226,8 @@ WriteResult WriteReplacing(const std::filesystem::path& path, std::span<const st
 WriteResult WriteFileAtomic(const std::filesystem::path& path, std::span<const std::byte> bytes) {
     WriteResult result = WriteReplacing(path, bytes);
     RecordOutcome(path, result.ok);
+    // In a web page the file is on disk only once the browser's storage holds it.
+    if (result.ok) Browser::KeepSaves();
     return result;
 }
 

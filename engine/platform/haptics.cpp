@@ -1,10 +1,13 @@
 #include "engine/platform/haptics.hpp"
 
 #include "engine/core/log.hpp"
+#include "engine/platform/browser.hpp"
 
 namespace engine {
 
 namespace {
+constexpr int kLightMilliseconds = 10;
+constexpr int kMediumMilliseconds = 25;
 bool g_enabled = true;
 std::vector<HapticType> g_impacts;
 }  // namespace
@@ -17,6 +20,8 @@ void Haptics::Play(HapticType type) {
     if (!g_enabled) return;
     g_impacts.push_back(type);
     Log::Trace(type == HapticType::Light ? "haptic light" : "haptic medium");
+    // A phone's light tap and firmer knock, as short and shorter buzzes.
+    Browser::Vibrate(type == HapticType::Light ? kLightMilliseconds : kMediumMilliseconds);
 }
 
 void Haptics::SetEnabled(bool enabled) { g_enabled = enabled; }

@@ -1,5 +1,6 @@
 // The haptics service: short impacts felt through the phone. The desktop build has
-// no motor, so it records each impact (for tests) and traces it ("# haptic light").
+// no motor, so it records each impact (for tests) and traces it ("# haptic light");
+// in a web page it also buzzes through the browser's vibration, where there is one.
 #pragma once
 
 #include <vector>

@@ -5,26 +5,11 @@
 # say; the win screen's screenshot shows the caption. Skipped where build-web/ is not
 # built (scripts/web builds it) or the browser or its driver is missing.
 source "$(dirname "$0")/support/lib.bash"
-web="$SRC/build-web"
-[ -f "$web/bobbin.wasm" ] && [ -f "$web/bobbin.data" ] && [ -f "$web/index.html" ] \
-  || skip "build-web/ is not built (scripts/web)"
-chromium=${BOBBIN_CHROMIUM:-$(command -v chromium || true)}
-[ -n "$chromium" ] || skip "no chromium on PATH (bash scripts/deps.sh web)"
-command -v node >/dev/null || skip "no node (bash scripts/deps.sh web)"
-playwright="${BOBBIN_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/bobbin-web}/node/node_modules/playwright-core"
-[ -d "$playwright" ] || skip "no playwright-core in $playwright (scripts/web installs it)"
-
-# The server on a free port; its first line names it.
-exec 3< <(exec python3 "$SRC/web/serve.py" "$web" 0)
-server=$!
-trap 'kill "$server" 2>/dev/null; rm -rf "$DATA"' EXIT
-read -r -t 20 -u 3 line || fail "the server did not start"
-url=${line#Serving }
+source "$(dirname "$0")/support/web.bash"
 
 shot="$DATA/win.png"
-timeout 240 node "$SRC/tests/e2e/support/web_level1.js" "$playwright" "$chromium" "$url" "$shot" >"$DATA/out.txt" 2>&1 \
-  || { cat "$DATA/out.txt" >&2; fail "level 1 was not won in the browser"; }
-expect_line "$DATA/out.txt" "web level 1: won"
+drive web_level1.js "$shot"
+expect_line "$DATA/driver.txt" "web level 1: won"
 
 PYTHONPATH="$SRC/tests/e2e/support" python3 - "$shot" <<'PY' || fail "the screenshot of the win is not the win screen"
 import sys

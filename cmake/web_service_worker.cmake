@@ -1,0 +1,21 @@
+# Writes FOLDER/service_worker.js from TEMPLATE: the files the page plays from (every file
+# of FOLDER's page: the page, the program, its data, the manifest and the icons), and a
+# hash of them all that names the worker's cache. Run after each link of the browser build.
+set(kept index.html bobbin.js bobbin.wasm bobbin.data manifest.webmanifest)
+file(GLOB icons RELATIVE "${FOLDER}" "${FOLDER}/*.png")
+list(SORT icons)
+list(APPEND kept ${icons})
+set(hashes "")
+set(listed "")
+foreach(name ${kept})
+  if(NOT EXISTS "${FOLDER}/${name}")
+    message(FATAL_ERROR "${FOLDER}/${name} is missing: the page cannot be kept for offline play without it")
+  endif()
+  file(SHA256 "${FOLDER}/${name}" hash)
+  string(APPEND hashes "${name} ${hash}\n")
+  string(APPEND listed "  \"./${name}\",\n")
+endforeach()
+string(SHA256 build_hash "${hashes}")
+string(SUBSTRING "${build_hash}" 0 16 BUILD_HASH)
+set(KEPT_FILES "${listed}")
+configure_file("${TEMPLATE}" "${FOLDER}/service_worker.js" @ONLY)
