@@ -29,7 +29,17 @@ void OnAnimationFrame(void* arg) {
 
 }  // namespace
 
+bool InPage() { return EM_ASM_INT({ return typeof window == "object" && typeof document == "object" ? 1 : 0; }) != 0; }
+
 void RunFrames(std::function<bool()> frame, std::function<void()> done) {
+    // Under Node.js nothing waits for the frames: a headless run plays them back to back,
+    // as on the desktop.
+    if (!InPage()) {
+        while (frame()) {
+        }
+        done();
+        return;
+    }
     auto* frames = new Frames{std::move(frame), std::move(done)};
     // 0 frames a second: the browser's own animation rate. No simulated endless loop: this
     // returns, and the program's main with it, while the page keeps the runtime alive.
@@ -37,7 +47,9 @@ void RunFrames(std::function<bool()> frame, std::function<void()> done) {
 }
 
 bool TraceAsked() {
-    return EM_ASM_INT({ return new URLSearchParams(location.search).has("trace") ? 1 : 0; }) != 0;
+    return EM_ASM_INT({
+        return typeof location == "object" && new URLSearchParams(location.search).has("trace") ? 1 : 0;
+    }) != 0;
 }
 
 #else
@@ -49,6 +61,8 @@ void RunFrames(std::function<bool()> frame, std::function<void()> done) {
 }
 
 bool TraceAsked() { return false; }
+
+bool InPage() { return false; }
 
 #endif
 

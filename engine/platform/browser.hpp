@@ -9,6 +9,8 @@
 //   - sound: the page's Web Audio, which any browser has (SDL's Emscripten audio);
 //   - trace lines: a windowed desktop run writes none; the page writes them to the
 //     browser's console when its address asks (`?trace`), for the browser test.
+// The same build also runs under Node.js (build-web/bobbin-node.js), headless, on the
+// real files: there it is a program like the desktop's, its frames back to back.
 #pragma once
 
 #include <functional>
@@ -24,12 +26,17 @@ inline constexpr bool kInBrowser = false;
 // Whether work may go to a worker thread.
 inline constexpr bool kHasThreads = !kInBrowser;
 
-// Runs `frame` until it returns false, then `done`. On the desktop, frames back to back
-// and `done` before this returns; in the browser, one frame per animation callback, and
-// this returns at once (nothing that `frame` uses may live on the caller's stack).
+// Runs `frame` until it returns false, then `done`. On the desktop and under Node.js,
+// frames back to back and `done` before this returns; in a page, one frame per animation
+// callback, and this returns at once (nothing that `frame` uses may live on the caller's
+// stack).
 void RunFrames(std::function<bool()> frame, std::function<void()> done);
 
-// Whether the page's address asks for the trace lines (always false on the desktop).
+// Whether the page's address asks for the trace lines (always false on the desktop and
+// under Node.js).
 bool TraceAsked();
+
+// Whether the program runs in a web page: false on the desktop and under Node.js.
+bool InPage();
 
 }  // namespace engine::Browser
