@@ -13,6 +13,9 @@
 //                 time of each frame's work on the page's main thread (Emscripten's frame
 //                 callback, from its start to its end: the game's frame with its drawing
 //                 handed to WebGL) while the state is GameInProgress, up to the win
+//   screenshot PNG  the game's page as a phone shows it (360 x 640 points, twice the
+//                 pixels), level 1 in play after the calendar's cross and Tap to Start,
+//                 saved as PNG (scripts/web-screenshot, for the README)
 //   quit
 // The files are served from BUILD_WEB on 127.0.0.1 by this process itself. Headless
 // Chromium draws WebGL 2 with SwiftShader, on the processor, as the tests do.
@@ -183,6 +186,48 @@ async function PlayedFrame(browser, base) {
   }
 }
 
+async function Screenshot(browser, base, file) {
+  const lines = [];
+  const context = await browser.newContext({ viewport: { width: 360, height: 640 }, deviceScaleFactor: 2,
+                                             hasTouch: true, isMobile: true });
+  const page = await context.newPage();
+  page.on("console", (message) => lines.push(message.text()));
+  try {
+    const frames = (count) => page.evaluate((n) => new Promise((resolve) => {
+      const next = () => (n-- > 0 ? requestAnimationFrame(next) : resolve());
+      next();
+    }), count);
+    const cdp = await context.newCDPSession(page);
+    async function touch([fx, fy]) {
+      const box = await page.locator("#canvas").boundingBox();
+      const x = box.x + fx * box.width, y = box.y + fy * box.height;
+      await cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: [{ x, y }] });
+      await frames(2);
+      await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
+      await frames(2);
+    }
+    await page.goto(base + "index.html?trace");
+    const deadline = Date.now() + kStepTimeout;
+    const until = async (text) => {
+      while (!lines.includes(text)) {
+        if (Date.now() > deadline) throw new Error("no line \"" + text + "\"");
+        await frames(5);
+      }
+    };
+    await until("# first frame presented");
+    await frames(40);
+    await touch([0.889, 0.276]);  // the daily calendar's cross
+    await frames(40);
+    await touch([0.5, 0.92]);  // Tap to Start
+    await until("# state GameInProgress");
+    await frames(90);
+    await page.screenshot({ path: file });
+    return { written: file };
+  } finally {
+    await context.close();
+  }
+}
+
 async function main() {
   const server = await Serve();
   const base = "http://127.0.0.1:" + server.address().port + "/";
@@ -201,6 +246,7 @@ async function main() {
         if (command === "sizes") answer(Sizes());
         else if (command === "first-frame") answer(await FirstFrame(browser, base));
         else if (command === "played-frame") answer(await PlayedFrame(browser, base));
+        else if (command.startsWith("screenshot ")) answer(await Screenshot(browser, base, command.slice(11)));
         else answer({ error: "unknown command " + command });
       } catch (error) {
         answer({ error: String(error.message || error) });
