@@ -1,6 +1,7 @@
 // The game in a GL window: what one frame of the busiest level (Level9 in the
-// puzzle scene) costs the CPU with its drawing handed to the GL, and how long it
-// takes from nothing to the first frame presented. They need a display:
+// puzzle scene) costs the CPU with its drawing handed to the GL, what a frame of level 1
+// in play costs the same way (the native side of BM_WebPlayedFrame, bench/web.cpp), and
+// how long it takes from nothing to the first frame presented. They need a display:
 //   xvfb-run -a build/bobbin_bench --benchmark_filter=Render
 // and without one they are skipped, so the quick run under CTest still passes.
 // The window is opened hidden, so a run on a desktop does not flash windows.
@@ -32,7 +33,17 @@
 #include "engine/render/gl_renderer.hpp"
 #include "engine/tween/tween_system.hpp"
 #include "engine/ui/event_system.hpp"
+#include "game/flow/autopilot.hpp"
+#include "game/flow/game_manager.hpp"
 #include "game/game_setup.hpp"
+#include "engine/core/random.hpp"
+#include "engine/platform/clock.hpp"
+#include "engine/platform/preferences.hpp"
+#include "engine/platform/publisher.hpp"
+
+#include <algorithm>
+#include <chrono>
+#include <vector>
 
 using namespace engine;
 
@@ -182,6 +193,95 @@ void BM_RenderFrameBusiestLevel(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_RenderFrameBusiestLevel)->Unit(benchmark::kMillisecond);
+
+const World* g_clockWorld = nullptr;
+double ClockWorldSeconds() { return g_clockWorld ? g_clockWorld->Time().unscaledTime : 0.0; }
+
+// Whether the level on the board is being played (not its start screen or win screen).
+bool Playing(World& world) {
+    ActiveWorld inUse(world);
+    const GameManager* manager = GameManager::Instance.Get();
+    return manager && manager->CurrentState && manager->CurrentState->GetName() == "GameInProgress";
+}
+
+// Level 1 of a first start in the main scene, played by the bot as a player would (the
+// calendar's cross, the start button, the scissor once the board is at rest), drawn in the
+// window: the median of its frames in play (state GameInProgress), each the world's frame
+// with its drawing submitted to the GL, the swap and the GL's rasterising left out, as the
+// page's frame callback is timed in BM_WebPlayedFrame. A seeded run on a fresh data folder,
+// as `bobbin --seed 1` plays it.
+void BM_RenderFrameLevel1InPlay(benchmark::State& state) {
+    if (!HasDisplay()) {
+        state.SkipWithError("needs a display");
+        return;
+    }
+    std::string error;
+    std::unique_ptr<GlWindow> gl = GlWindow::Open(error);
+    if (!gl) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    game::RegisterGameComponents();
+    Layers::LoadNames(Resources::AssetsRoot() / "layers.json");
+    static const bench::OwnFolder folder("level1");
+    const std::filesystem::path data = folder.Path() / "data";
+    std::vector<double> inPlay;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::filesystem::remove_all(data);
+        DataFolder::SetOverride(data);
+        Preferences::Shared().DeleteAll();
+        Preferences::Shared().Load();
+        Publisher::Reset();
+        RandomKeys::Seed(1 * 0x9E3779B97F4A7C15ull + 1);
+        {
+            World world;
+            g_clockWorld = &world;
+            Clock::SetFixed(std::chrono::system_clock::time_point(std::chrono::seconds(1798761600)) +
+                                std::chrono::milliseconds(1),
+                            ClockWorldSeconds);
+            world.RandomState().Seed(1);
+            world.Time().fixedDeltaTime = 0.02f;
+            SetUpGameWorld(world);
+            world.AddSystem<RenderPhase>(*gl->renderer);
+            world.SetSceneLoader([](World& w, const std::string& path) { return LoadSceneFile(w, path); });
+            world.AddSystem<Autopilot>(1);
+            const std::string scene = (Resources::AssetsRoot() / "scenes" / "Main.json").string();
+            if (!world.LoadMainScene(scene)) {
+                state.SkipWithError(("cannot load " + scene).c_str());
+                return;
+            }
+            std::vector<double> frames;
+            for (int frame = 0; frame < 3600 && !world.QuitRequested(); ++frame) {
+                const bool playing = Playing(world);
+                const auto start = std::chrono::steady_clock::now();
+                world.Step(kFrameTime);
+                const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+                if (playing) frames.push_back(seconds);
+                gl->Present();
+            }
+            g_clockWorld = nullptr;
+            std::sort(frames.begin(), frames.end());
+            state.SetIterationTime(frames.empty() ? 1e-9 : frames[frames.size() / 2]);
+            inPlay.insert(inPlay.end(), frames.begin(), frames.end());
+        }
+        Clock::UseRealTime();
+        DataFolder::ClearOverride();
+        state.ResumeTiming();
+    }
+    if (inPlay.empty()) {
+        state.SkipWithError("level 1 was never in play");
+        return;
+    }
+    std::sort(inPlay.begin(), inPlay.end());
+    double sum = 0.0;
+    for (double seconds : inPlay) sum += seconds;
+    state.counters["medianMs"] = inPlay[inPlay.size() / 2] * 1e3;
+    state.counters["meanMs"] = sum * 1e3 / static_cast<double>(inPlay.size());
+    state.counters["slowestMs"] = inPlay.back() * 1e3;
+    state.counters["frames"] = static_cast<double>(inPlay.size()) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_RenderFrameLevel1InPlay)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 
 // From nothing to the first frame of Level9 on the screen: the window and its
 // context, the renderer's shaders, the world and its scene, one frame drawn and presented.

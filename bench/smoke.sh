@@ -8,6 +8,11 @@
 # LEFT_OUT: a regular expression of benchmarks this build leaves out altogether.
 source "$2/tests/e2e/support/lib.bash"
 left_out="${4:-}"
+# The browser build's figures need build-web/ (scripts/web), which scripts/test makes.
+if [ ! -f "$SRC/build-web/bobbin.wasm" ]; then
+  echo "bench smoke: build-web/ is not built, the browser's figures were not run"
+  left_out="${left_out:+$left_out|}Web"
+fi
 windowed="Render|StartUpWindowed"  # the benchmarks that open a window
 
 # check OUT: fails on a benchmark's error.

@@ -73,3 +73,33 @@ function(BobbinWebPage target)
     VERBATIM)
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/service_worker.js.in)
 endfunction()
+
+# The same program for Node.js (build-web/bobbin-node.js and .wasm): no window and no page,
+# the real files through Node's own file system (NODERAWFS: the source tree's assets, the
+# data folder, the play script, the current folder), the real environment, and main's
+# status as the process's. It plays headless runs as the desktop program does; the test
+# tests/e2e/web_node_headless.sh plays the same scripts in both.
+function(BobbinNodeProgram target)
+  configure_file("${CMAKE_SOURCE_DIR}/cmake/node_environment.js.in" "${CMAKE_BINARY_DIR}/node_environment.js" @ONLY)
+  target_link_options(${target} PRIVATE
+    -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1
+    # Compiled as it loads, from the file beside it (Node.js's fetch takes no file paths).
+    -sWASM_ASYNC_COMPILATION=0
+    -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
+    # The renderer and SDL's window and sound are linked as in the page, never started.
+    -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
+    "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/cmake/web_library_functions.json"
+    "SHELL:--pre-js ${CMAKE_BINARY_DIR}/node_environment.js")
+  set_target_properties(${target} PROPERTIES SUFFIX ".js")
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${CMAKE_SOURCE_DIR}/cmake/node_environment.js.in")
+endfunction()
+
+# The baseline of the browser's start-up figure (bench/web.cpp): bench/bare_web.cpp as a
+# page of its own in build-web/bare/, built by the same toolchain with the same WebGL 2
+# settings as the game's page, nothing else linked but SDL2.
+function(BobbinBarePage target)
+  target_link_options(${target} PRIVATE -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sEXIT_RUNTIME=0
+    "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/cmake/web_library_functions.json")
+  set_target_properties(${target} PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/bare")
+  configure_file("${CMAKE_SOURCE_DIR}/bench/bare_web.html" "${CMAKE_BINARY_DIR}/bare/index.html" COPYONLY)
+endfunction()

@@ -1,7 +1,7 @@
 # Shared by scripts/play and scripts/test: install what is missing, then build.
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-JOBS="$(nproc 2>/dev/null || echo 2)"
+JOBS="${BOBBIN_JOBS:-$(nproc 2>/dev/null || echo 2)}"  # the builds' parallel jobs
 
 bash "$ROOT/scripts/deps.sh"
 

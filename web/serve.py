@@ -1,6 +1,8 @@
-"""Serves the browser build (build-web/) on 127.0.0.1: python3 serve.py FOLDER [PORT].
+"""Serves the browser build (build-web/): python3 serve.py FOLDER [PORT] [--lan].
 
-Port 0 takes a free one. The first line printed is "Serving http://127.0.0.1:PORT/".
+On 127.0.0.1 only, unless --lan asks for every network the machine is on (0.0.0.0), so
+that a phone on the same network can open it: then anyone on that network can, and it
+says so. Port 0 takes a free one. The first line printed is "Serving http://HOST:PORT/".
 """
 import functools
 import http.server
@@ -29,11 +31,20 @@ class Handler(http.server.SimpleHTTPRequestHandler):
 
 
 def main():
-    folder = sys.argv[1]
-    port = int(sys.argv[2]) if len(sys.argv) > 2 else 8080
+    args = sys.argv[1:]
+    lan = "--lan" in args
+    args = [a for a in args if a != "--lan"]
+    folder = args[0]
+    port = int(args[1]) if len(args) > 1 else 8080
     handler = functools.partial(Handler, directory=folder)
-    with http.server.ThreadingHTTPServer(("127.0.0.1", port), handler) as server:
-        print(f"Serving http://127.0.0.1:{server.server_address[1]}/", flush=True)
+    host = "0.0.0.0" if lan else "127.0.0.1"
+    with http.server.ThreadingHTTPServer((host, port), handler) as server:
+        port = server.server_address[1]
+        print(f"Serving http://{host}:{port}/", flush=True)
+        if lan:
+            print(f"Warning: every machine on this network can open it now, at http://THIS-MACHINE'S-ADDRESS:{port}/"
+                  " (plain http: no install to the home screen and no offline play there). Ctrl-C ends it.",
+                  file=sys.stderr, flush=True)
         try:
             server.serve_forever()
         except KeyboardInterrupt:

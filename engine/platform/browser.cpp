@@ -210,8 +210,17 @@ EMSCRIPTEN_KEEPALIVE float* BobbinPlaceOf() {
 
 }  // extern "C"
 
+bool InPage() { return EM_ASM_INT({ return typeof window == "object" && typeof document == "object" ? 1 : 0; }) != 0; }
 
 void RunFrames(std::function<bool()> frame, std::function<void()> done) {
+    // Under Node.js nothing waits for the frames: a headless run plays them back to back,
+    // as on the desktop.
+    if (!InPage()) {
+        while (frame()) {
+        }
+        done();
+        return;
+    }
     auto* frames = new Frames{std::move(frame), std::move(done)};
     // 0 frames a second: the browser's own animation rate. No simulated endless loop: this
     // returns, and the program's main with it, while the page keeps the runtime alive.
@@ -281,6 +290,8 @@ void ShowKeyboard(bool) {}
 std::vector<Typed> TakeTyped() { return {}; }
 
 void OnPlaceAsked(std::function<std::optional<Place>(const std::string& name)>) {}
+
+bool InPage() { return false; }
 
 #endif
 

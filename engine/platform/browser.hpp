@@ -21,6 +21,8 @@
 //   - trace lines: a windowed desktop run writes none; the page writes them to the
 //     browser's console when its address asks (`?trace`), for the browser tests, which
 //     also ask the page where an object is on the screen (`Module.bobbinPlaceOf(name)`).
+// The same build also runs under Node.js (build-web/bobbin-node.js), headless, on the
+// real files: there it is a program like the desktop's, its frames back to back.
 #pragma once
 
 #include <filesystem>
@@ -42,12 +44,14 @@ inline constexpr bool kInBrowser = false;
 // Whether work may go to a worker thread.
 inline constexpr bool kHasThreads = !kInBrowser;
 
-// Runs `frame` until it returns false, then `done`. On the desktop, frames back to back
-// and `done` before this returns; in the browser, one frame per animation callback, and
-// this returns at once (nothing that `frame` uses may live on the caller's stack).
+// Runs `frame` until it returns false, then `done`. On the desktop and under Node.js,
+// frames back to back and `done` before this returns; in a page, one frame per animation
+// callback, and this returns at once (nothing that `frame` uses may live on the caller's
+// stack).
 void RunFrames(std::function<bool()> frame, std::function<void()> done);
 
-// Whether the page's address asks for the trace lines (always false on the desktop).
+// Whether the page's address asks for the trace lines (always false on the desktop and
+// under Node.js).
 bool TraceAsked();
 
 // Runs `then` once the data folder `folder` holds what was saved there before. On the
@@ -90,5 +94,8 @@ struct Place {
 // Answers the page's `Module.bobbinPlaceOf(name)`: where the first active object of that
 // name is seen, or nothing when none is on the screen. Never asked on the desktop.
 void OnPlaceAsked(std::function<std::optional<Place>(const std::string& name)> finder);
+
+// Whether the program runs in a web page: false on the desktop and under Node.js.
+bool InPage();
 
 }  // namespace engine::Browser

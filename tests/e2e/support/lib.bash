@@ -15,7 +15,12 @@ fail() {
 # skip REASON: the test cannot run here. It says why and ends with status 77, which
 # CTest reports as skipped (the tests' SKIP_RETURN_CODE), so a missing tool is never
 # counted as a pass.
+# Where scripts/test has made the browser build (BOBBIN_REQUIRE_WEB set), a test of it
+# (tests/e2e/web_*.sh) that cannot run fails instead: there it must have run.
 skip() {
+  if [ -n "${BOBBIN_REQUIRE_WEB:-}" ] && [[ "$(basename "$0")" == web_* ]]; then
+    fail "$* (scripts/test made the browser build, so this test must run)"
+  fi
   echo "skipped: $*"
   exit 77
 }
