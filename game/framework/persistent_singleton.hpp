@@ -13,7 +13,6 @@
 //   };
 #pragma once
 
-#include <source_location>
 #include <string>
 
 #include "engine/core/component.hpp"
@@ -33,7 +32,7 @@ public:
     // The live instance of the world in use: the first active T in its scenes, else a new
     // one on a new empty object (its Awake runs inside), said in one warning line as
     // Singleton's accessor says it. Null only when no world exists.
-    static T* Instance(std::source_location caller = std::source_location::current());
+    static T* Instance(CallerPlace caller = CallerPlace::Here());
 
 protected:
     // Registers the first instance and marks its hierarchy to survive reloads;
@@ -50,7 +49,7 @@ private:
     static void KeepAcrossReloads(engine::SceneObject& object);
 };
 
-template <class T> T* PersistentSingleton<T>::Instance(std::source_location caller) {
+template <class T> T* PersistentSingleton<T>::Instance(CallerPlace caller) {
     engine::World* world = engine::World::CurrentOrNull();
     if (!world) {
         engine::Log::Error("No world is running; a manager can't be created");

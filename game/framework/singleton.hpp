@@ -6,7 +6,6 @@
 //   class CameraManager : public Singleton<CameraManager> { ... };
 #pragma once
 
-#include <source_location>
 #include <string>
 #include <string_view>
 
@@ -19,8 +18,21 @@
 
 namespace Halvane::Scripts::Managers {
 
-// "No DataManager in the scene: one is made for LevelLoader::Start (game/flow/level_loader.cpp:42)".
-std::string NoManagerLine(std::string_view manager, const std::source_location& caller);
+// Where the code that asks for a manager is, from the compilers' own builtins (the
+// browser build's C++ library has no <source_location>): a default argument of this
+// kind is filled in at the call.
+struct CallerPlace {
+    const char* file;
+    const char* function;
+    unsigned line;
+    static constexpr CallerPlace Here(const char* file = __builtin_FILE(), const char* function = __builtin_FUNCTION(),
+                                      unsigned line = __builtin_LINE()) {
+        return {file, function, line};
+    }
+};
+
+// "No DataManager in the scene: one is made for Enter (game/flow/loadout_state.cpp:27)".
+std::string NoManagerLine(std::string_view manager, const CallerPlace& caller);
 
 template <class T>
 class Singleton : public engine::Component {
@@ -29,7 +41,7 @@ public:
     // one on a new empty object (its Awake runs inside), said in one warning line that names
     // the manager and the code that asked for it: a scene that ships without a manager its
     // pieces need has a fault, which this keeps in sight. Null only when no world exists.
-    static T* Instance(std::source_location caller = std::source_location::current());
+    static T* Instance(CallerPlace caller = CallerPlace::Here());
 
 protected:
     // Takes over the instance, replacing any earlier one.
@@ -39,7 +51,7 @@ protected:
     static inline engine::WorldInstance<T> _instance;
 };
 
-template <class T> T* Singleton<T>::Instance(std::source_location caller) {
+template <class T> T* Singleton<T>::Instance(CallerPlace caller) {
     engine::World* world = engine::World::CurrentOrNull();
     if (!world) {
         engine::Log::Error("No world is running; a manager can't be created");
