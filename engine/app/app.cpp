@@ -166,7 +166,7 @@ public:
     bool FrameUnlessQuit() {
         if (QuitRequested()) {
             Quit();
-            if (!Browser::kInBrowser) return false;
+            if (!Browser::InPage()) return false;
             _world.CancelQuit();
             if (_window) _window->CancelQuit();
         }
