@@ -13,10 +13,16 @@ void Haptics::PlayLight() { Play(HapticType::Light); }
 
 void Haptics::PlayMedium() { Play(HapticType::Medium); }
 
+void Haptics::PlayHeavy() { Play(HapticType::Heavy); }
+
 void Haptics::Play(HapticType type) {
     if (!g_enabled) return;
     g_impacts.push_back(type);
-    Log::Trace(type == HapticType::Light ? "haptic light" : "haptic medium");
+    switch (type) {
+        case HapticType::Light: Log::Trace("haptic light"); break;
+        case HapticType::Medium: Log::Trace("haptic medium"); break;
+        case HapticType::Heavy: Log::Trace("haptic heavy"); break;
+    }
 }
 
 void Haptics::SetEnabled(bool enabled) { g_enabled = enabled; }

@@ -1,12 +1,13 @@
-// The haptics service: short impacts felt through the phone. The desktop build has
-// no motor, so it records each impact (for tests) and traces it ("# haptic light").
+// The haptics service: short impacts felt through the phone, light, medium or heavy.
+// The desktop build has no motor, so it records each impact (for tests) and traces
+// it ("# haptic light", "# haptic medium", "# haptic heavy").
 #pragma once
 
 #include <vector>
 
 namespace engine {
 
-enum class HapticType { Light, Medium };
+enum class HapticType { Light, Medium, Heavy };
 
 class Haptics {
 public:
@@ -14,7 +15,9 @@ public:
     static void PlayLight();
     // A medium impact, when haptics are on.
     static void PlayMedium();
-    // Either impact, when haptics are on.
+    // A heavy impact, when haptics are on.
+    static void PlayHeavy();
+    // Any impact, when haptics are on.
     static void Play(HapticType type);
 
     // Turns haptics on or off (on at start); while off, impacts do nothing at all.

@@ -14,10 +14,14 @@ TEST(Haptics, ImpactsAreRecordedAndTracedInOrder) {
 
     Haptics::PlayLight();
     Haptics::PlayMedium();
+    Haptics::PlayHeavy();
     Haptics::Play(HapticType::Light);
+    Haptics::Play(HapticType::Heavy);
 
-    EXPECT_EQ(Haptics::Impacts(), (std::vector<HapticType>{HapticType::Light, HapticType::Medium, HapticType::Light}));
-    EXPECT_EQ(log.All(), (std::vector<std::string>{"# haptic light", "# haptic medium", "# haptic light"}));
+    EXPECT_EQ(Haptics::Impacts(), (std::vector<HapticType>{HapticType::Light, HapticType::Medium, HapticType::Heavy,
+                                                           HapticType::Light, HapticType::Heavy}));
+    EXPECT_EQ(log.All(), (std::vector<std::string>{"# haptic light", "# haptic medium", "# haptic heavy", "# haptic light",
+                                                   "# haptic heavy"}));
 
     Haptics::ClearImpacts();
     EXPECT_TRUE(Haptics::Impacts().empty());
@@ -32,6 +36,7 @@ TEST(Haptics, WhileOffNothingIsRecordedOrTraced) {
     EXPECT_FALSE(Haptics::Enabled());
     Haptics::PlayLight();
     Haptics::PlayMedium();
+    Haptics::PlayHeavy();
     EXPECT_TRUE(Haptics::Impacts().empty());
     EXPECT_TRUE(log.Lines().empty());
 
