@@ -17,6 +17,8 @@ void Haptics::PlayHeavy() { Play(HapticType::Heavy); }
 
 void Haptics::Play(HapticType type) {
     if (!g_enabled) return;
+    if (g_impacts.size() >= kKeptImpacts)  // the older half goes; the list's room stays as it is
+        g_impacts.erase(g_impacts.begin(), g_impacts.begin() + static_cast<std::ptrdiff_t>(kKeptImpacts / 2));
     g_impacts.push_back(type);
     switch (type) {
         case HapticType::Light: Log::Trace("haptic light"); break;

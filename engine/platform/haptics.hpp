@@ -3,6 +3,7 @@
 // it ("# haptic light", "# haptic medium", "# haptic heavy").
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 namespace engine {
@@ -24,7 +25,9 @@ public:
     static void SetEnabled(bool enabled);
     static bool Enabled();
 
-    // The impacts played since the last clear, in order.
+    // The impacts played since the last clear, in order; a long game keeps only the latest
+    // (at least kKeptImpacts / 2 of them), so the record never grows with the play.
+    static constexpr std::size_t kKeptImpacts = 512;
     static const std::vector<HapticType>& Impacts();
     static void ClearImpacts();
     // On again, nothing recorded: for tests and a new run.

@@ -44,3 +44,12 @@ TEST(Haptics, WhileOffNothingIsRecordedOrTraced) {
     Haptics::PlayMedium();
     EXPECT_EQ(Haptics::Impacts(), std::vector<HapticType>{HapticType::Medium});
 }
+
+TEST(Haptics, ALongGameKeepsOnlyTheLatestImpacts) {
+    testing_support::ScopedHaptics haptics;
+    for (std::size_t i = 0; i < 10 * Haptics::kKeptImpacts; ++i) Haptics::PlayLight();
+    Haptics::PlayHeavy();
+    EXPECT_LE(Haptics::Impacts().size(), Haptics::kKeptImpacts);
+    EXPECT_GE(Haptics::Impacts().size(), Haptics::kKeptImpacts / 2);
+    EXPECT_EQ(Haptics::Impacts().back(), HapticType::Heavy) << "the latest impact is not the last kept";
+}
