@@ -27,6 +27,7 @@
 #include "game/puzzle/props_components.hpp"
 #include "game/puzzle/rope.hpp"
 #include "game/puzzle/scissor.hpp"
+#include "game/puzzle/scissor_feedback.hpp"
 #include "game/puzzle/win_checker.hpp"
 #include "game/rewards/rewards_components.hpp"
 #include "game/runner/runner_components.hpp"
@@ -50,6 +51,7 @@ void RegisterGameComponents() {
     RegisterInGameColors();
     r.Register<Rope>("Rope");
     r.Register<Scissor>("Scissor");
+    r.Register<ScissorFeedback>("ScissorFeedback");
     r.Register<PieceColor>("PieceColor");
     RegisterFrameworkComponents();
     Halvane::Scripts::Managers::RegisterDataComponents();

@@ -1,6 +1,7 @@
 // PhysicsWorld's queries: ray casts and sphere overlaps against the query world.
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "engine/core/scene_object.hpp"
@@ -42,8 +43,7 @@ struct RayCollector : btCollisionWorld::RayResultCallback {
             return m_closestHitFraction;
         }
         m_closestHitFraction = result.m_hitFraction;
-        if (hits.empty()) hits.push_back({object, result.m_hitFraction, normal});
-        else hits[0] = {object, result.m_hitFraction, normal};
+        nearest = Hit{object, result.m_hitFraction, normal};  // kept without the heap: rays are cast every frame
         return result.m_hitFraction;
     }
 
@@ -51,7 +51,8 @@ struct RayCollector : btCollisionWorld::RayResultCallback {
     unsigned mask;
     bool triggers;
     bool all;
-    std::vector<Hit> hits;
+    std::vector<Hit> hits;        // every hit, when `all`
+    std::optional<Hit> nearest;   // the nearest hit otherwise
 };
 
 struct SphereCollector : btCollisionWorld::ContactResultCallback {
@@ -81,37 +82,58 @@ struct SphereCollector : btCollisionWorld::ContactResultCallback {
     std::vector<ColliderProxy*> found;
 };
 
-// Casts one ray into the query world; `all` keeps every hit, otherwise only the nearest.
-std::vector<RaycastHit> CastRay(btCollisionWorld& query, glm::vec3 origin, glm::vec3 direction, float maxDistance,
-                                unsigned layerMask, bool includeTriggers, bool all) {
-    std::vector<RaycastHit> hits;
+// The ray's unit direction and how far it is cast; false for a ray that can hit nothing.
+bool AimRay(btCollisionWorld& query, glm::vec3 origin, glm::vec3 direction, float maxDistance, glm::vec3& unit,
+            float& cast) {
     const float length = glm::length(direction);
     if (!(length > 0.0f) || !std::isfinite(length) || !(maxDistance > 0.0f) || query.getNumCollisionObjects() == 0)
-        return hits;
-    const glm::vec3 unit = direction / length;
-
+        return false;
+    unit = direction / length;
     // A very long ray loses float precision in Bullet: stop it just past everything there is.
     btVector3 low, high;
     query.getBroadphase()->getBroadphaseAabb(low, high);
     const glm::vec3 middle = (ToGlm(low) + ToGlm(high)) * 0.5f;
     const float reach = glm::distance(origin, middle) + glm::length(ToGlm(high) - ToGlm(low)) * 0.5f + 1.0f;
-    const float cast = std::min(maxDistance, reach);
+    cast = std::min(maxDistance, reach);
+    return true;
+}
 
-    RayCollector collector(origin, layerMask, includeTriggers, all);
+RaycastHit HitOf(const RayCollector::Hit& hit, glm::vec3 origin, glm::vec3 unit, float cast) {
+    const ColliderProxy* p = ColliderSync::ProxyOf(hit.object);
+    RaycastHit out;
+    out.distance = hit.fraction * cast;
+    out.point = origin + unit * out.distance;
+    out.normal = hit.normal.length2() > 0 ? ToGlm(hit.normal.normalized()) : -unit;
+    out.collider = p->collider;
+    out.object = p->collider->Object();
+    return out;
+}
+
+// Casts one ray into the query world and keeps every hit, nearest first.
+std::vector<RaycastHit> CastRay(btCollisionWorld& query, glm::vec3 origin, glm::vec3 direction, float maxDistance,
+                                unsigned layerMask, bool includeTriggers) {
+    std::vector<RaycastHit> hits;
+    glm::vec3 unit;
+    float cast = 0.0f;
+    if (!AimRay(query, origin, direction, maxDistance, unit, cast)) return hits;
+    RayCollector collector(origin, layerMask, includeTriggers, true);
     query.rayTest(ToBullet(origin), ToBullet(origin + unit * cast), collector);
-    for (const RayCollector::Hit& hit : collector.hits) {
-        const ColliderProxy* p = ColliderSync::ProxyOf(hit.object);
-        RaycastHit out;
-        out.distance = hit.fraction * cast;
-        out.point = origin + unit * out.distance;
-        out.normal = hit.normal.length2() > 0 ? ToGlm(hit.normal.normalized()) : -unit;
-        out.collider = p->collider;
-        out.object = p->collider->Object();
-        hits.push_back(out);
-    }
+    for (const RayCollector::Hit& hit : collector.hits) hits.push_back(HitOf(hit, origin, unit, cast));
     std::stable_sort(hits.begin(), hits.end(),
                      [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
     return hits;
+}
+
+// Casts one ray into the query world and keeps its nearest hit, without touching the heap.
+std::optional<RaycastHit> CastNearest(btCollisionWorld& query, glm::vec3 origin, glm::vec3 direction,
+                                      float maxDistance, unsigned layerMask, bool includeTriggers) {
+    glm::vec3 unit;
+    float cast = 0.0f;
+    if (!AimRay(query, origin, direction, maxDistance, unit, cast)) return std::nullopt;
+    RayCollector collector(origin, layerMask, includeTriggers, false);
+    query.rayTest(ToBullet(origin), ToBullet(origin + unit * cast), collector);
+    if (!collector.nearest) return std::nullopt;
+    return HitOf(*collector.nearest, origin, unit, cast);
 }
 
 }  // namespace
@@ -119,16 +141,13 @@ std::vector<RaycastHit> CastRay(btCollisionWorld& query, glm::vec3 origin, glm::
 std::optional<RaycastHit> PhysicsWorld::RayCast(glm::vec3 origin, glm::vec3 direction, float maxDistance,
                                                 unsigned layerMask, bool includeTriggers) {
     SyncTransforms();
-    std::vector<RaycastHit> hits =
-        CastRay(_impl->colliders.Query(), origin, direction, maxDistance, layerMask, includeTriggers, false);
-    if (hits.empty()) return std::nullopt;
-    return hits.front();
+    return CastNearest(_impl->colliders.Query(), origin, direction, maxDistance, layerMask, includeTriggers);
 }
 
 std::vector<RaycastHit> PhysicsWorld::RayCastAll(glm::vec3 origin, glm::vec3 direction, float maxDistance,
                                                  unsigned layerMask, bool includeTriggers) {
     SyncTransforms();
-    return CastRay(_impl->colliders.Query(), origin, direction, maxDistance, layerMask, includeTriggers, true);
+    return CastRay(_impl->colliders.Query(), origin, direction, maxDistance, layerMask, includeTriggers);
 }
 
 std::optional<RaycastHit> PhysicsWorld::RayCast(const Ray& ray, float maxDistance, unsigned layerMask,

@@ -5,6 +5,7 @@
 #include "engine/render/camera.hpp"
 #include "engine/render/contact_shadow.hpp"
 #include "engine/render/curve_deformer.hpp"
+#include "engine/render/color_flash.hpp"
 #include "engine/render/horizontal_camera.hpp"
 #include "engine/render/mesh_filter.hpp"
 #include "engine/render/mesh_renderer.hpp"
@@ -33,6 +34,7 @@ void RegisterRenderComponents() {
     registry.Register<RibbonTrail>("RibbonTrail");
     registry.Register<ScreenshotCapture>("ScreenshotCapture");
     registry.Register<Animator>("Animator");
+    registry.Register<ColorFlash>("ColorFlash");
 }
 
 }  // namespace engine

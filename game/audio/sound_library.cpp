@@ -153,6 +153,24 @@ Buffer WrongHit() {
     return bonk;
 }
 
+Buffer Tap() {
+    // A scissor taken up and sent off: a light, bright tick from its pivot, lifting a little
+    // in pitch, lighter and higher than a button's click so the board and the menus sound apart.
+    Buffer tick = Note(Wave::Sine, 2900.0f, 0.03f, 7.0f, 0.0005f);
+    Add(tick, Glide(Wave::Triangle, 900.0f, 1300.0f, 0.06f, 4.0f, 0.001f), 0.0f, 0.5f);
+    Add(tick, Hiss(0.012f, 15, 3000.0f, 10000.0f, 4.0f, 0.0003f), 0.0f, 0.3f);
+    return tick;
+}
+
+Buffer Switch() {
+    // A toggle's latch: a high tick as the knob lets go, then the low clack of it landing.
+    Buffer latch = Synth::Click("", 3200.0f, 33, 1.0f).Samples();
+    Synth::Gain(latch, 0.6f);
+    Add(latch, Thump(420.0f, 260.0f, 0.045f), 0.035f, 0.9f);
+    Add(latch, Note(Wave::Sine, 2000.0f, 0.025f, 6.0f, 0.0005f), 0.035f, 0.35f);
+    return latch;
+}
+
 Buffer Button() {
     Buffer button = Synth::Click("", 1800.0f, 31, 1.0f).Samples();
     Add(button, Note(Wave::Sine, 1200.0f, 0.06f, 5.0f, 0.001f), 0.0f, 0.5f);
@@ -784,6 +802,8 @@ const auto& Recipes() {
         {"Wear", Wear, 0.6f},
         {"Cut", Cut, 0.8f},
         {"WrongHit", WrongHit, 0.8f},
+        {"Tap", Tap, 0.45f},
+        {"Switch", Switch, 0.55f},
         // The sound bank: objects and the world.
         {"SFX_Cardboard", Cardboard},
         {"SFX_GenericBallBounce", BallBounce},

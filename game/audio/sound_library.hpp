@@ -1,6 +1,6 @@
 // SoundLibrary: every sound Bobbin plays, synthesised from a recipe.
 // There are no sound files: a name goes in, a finished clip comes out. The
-// names are the sound manager's own effects ("Coin", "Win", "Cut", ...) and the
+// names are the sound manager's own effects ("Coin", "Win", "Tap", "Cut", ...) and the
 // whole sound bank catalogue ("SFX_Win_3", "SFX_Voice_ByeBye", ...).
 #pragma once
 

@@ -6,6 +6,7 @@
 #include "engine/core/random.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/platform/preferences.hpp"
+#include "game/audio/switch.hpp"
 
 namespace {
 
@@ -45,7 +46,11 @@ private:
 void SoundManager::Awake() {
     PersistentSingleton<SoundManager>::Awake();
     if (_instance.Get() == this) {
-        engine::Button::Clicked.Listen(*this, [this](engine::Button&) { PlayButtonSound(); });
+        engine::Button::Clicked.Listen(*this, [this](engine::Button& button) {
+            // A switch's button is its track: what is heard is the switch flipping, not a button.
+            if (button.GetComponent<Switch>()) PlaySwitchSound();
+            else PlayButtonSound();
+        });
         return;
     }
     // Muted as well as stopped: a source that wakes after us still starts, silently.
@@ -163,6 +168,18 @@ void SoundManager::PlayDizzySound(bool isSpecialSound, bool autoScaleVolume, flo
 }
 void SoundManager::PlayButtonSound(bool isSpecialSound, bool autoScaleVolume, float maxVolumeScale) {
     PlaySound(_button, isSpecialSound, autoScaleVolume, maxVolumeScale);
+}
+void SoundManager::PlaySwitchSound(bool isSpecialSound, bool autoScaleVolume, float maxVolumeScale) {
+    PlaySound(_switch, isSpecialSound, autoScaleVolume, maxVolumeScale);
+}
+void SoundManager::PlayTapSound(bool isSpecialSound, bool autoScaleVolume, float maxVolumeScale) {
+    PlaySound(_tap, isSpecialSound, autoScaleVolume, maxVolumeScale);
+}
+void SoundManager::PlayCutSound(bool isSpecialSound, bool autoScaleVolume, float maxVolumeScale) {
+    PlaySound(_cut, isSpecialSound, autoScaleVolume, maxVolumeScale);
+}
+void SoundManager::PlayWrongHitSound(bool isSpecialSound, bool autoScaleVolume, float maxVolumeScale) {
+    PlaySound(_wrongHit, isSpecialSound, autoScaleVolume, maxVolumeScale);
 }
 void SoundManager::PlayWearSound(bool isSpecialSound, bool autoScaleVolume, float maxVolumeScale) {
     PlaySound(_wearSound, isSpecialSound, autoScaleVolume, maxVolumeScale);

@@ -44,7 +44,7 @@ public:
 
     // The base step; a copy brought by a reload then silences its own sources at once,
     // so not one frame of its music is heard before it goes. The instance clicks for
-    // every button of its world that a press clicks.
+    // every button of its world that a press clicks (a settings switch with its own latch).
     void Awake() override;
     // Applies the stored settings before the first frame: music, sound, haptics, notifications.
     void Start() override;
@@ -91,6 +91,12 @@ public:
     void PlayDizzySound(bool isSpecialSound = false, bool autoScaleVolume = true, float maxVolumeScale = 1.0f);
     // The click of a button pressed and released on it.
     void PlayButtonSound(bool isSpecialSound = false, bool autoScaleVolume = true, float maxVolumeScale = 1.0f);
+    // The latch of a settings switch flipped.
+    void PlaySwitchSound(bool isSpecialSound = false, bool autoScaleVolume = true, float maxVolumeScale = 1.0f);
+    // The puzzle's answers: the tick of a scissor tapped, the snip of a rope cut, the bump of a scissor turned back.
+    void PlayTapSound(bool isSpecialSound = false, bool autoScaleVolume = true, float maxVolumeScale = 1.0f);
+    void PlayCutSound(bool isSpecialSound = false, bool autoScaleVolume = true, float maxVolumeScale = 1.0f);
+    void PlayWrongHitSound(bool isSpecialSound = false, bool autoScaleVolume = true, float maxVolumeScale = 1.0f);
     // The sound of putting on an item.
     void PlayWearSound(bool isSpecialSound = false, bool autoScaleVolume = true, float maxVolumeScale = 1.0f);
     // Plays one copy of sound unless sound is off, it has no clip or its limit is reached
@@ -149,6 +155,10 @@ public:
         t.Field("_hits", &SoundManager::_hits);
         t.Field("_dizzySound", &SoundManager::_dizzySound);
         t.Field("_wearSound", &SoundManager::_wearSound);
+        t.Field("_switch", &SoundManager::_switch);
+        t.Field("_tap", &SoundManager::_tap);
+        t.Field("_cut", &SoundManager::_cut);
+        t.Field("_wrongHit", &SoundManager::_wrongHit);
         t.Field("_bgmSource", &SoundManager::_bgmSource);
         t.Field("_sfxSource", &SoundManager::_sfxSource);
         t.Field("_specialSfxSource", &SoundManager::_specialSfxSource);
@@ -195,6 +205,10 @@ private:
     std::vector<SoundPtr> _hits;      // one picked at random per play
     SoundPtr _dizzySound;
     SoundPtr _wearSound;
+    SoundPtr _switch;                 // a settings switch flipped
+    SoundPtr _tap;                    // a scissor tapped
+    SoundPtr _cut;                    // a rope cut
+    SoundPtr _wrongHit;               // a scissor turned back
     engine::Ref<engine::AudioSource> _bgmSource;
     engine::Ref<engine::AudioSource> _sfxSource;
     PlayingState _musicState = PlayingState::Stopped;

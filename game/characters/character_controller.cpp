@@ -36,7 +36,11 @@ void CharacterController::OnEnable() {
     _currentMovement = 0.0f;
 }
 
-void CharacterController::Start() {
+void CharacterController::Start() { WaitToStart(); }
+
+void CharacterController::WaitToStart() {
+    CancelInvokes();  // a wait still running gives way to this one
+    _shouldMove = false;
     Invoke([this] { _shouldMove = true; }, MovementDelay);
 }
 

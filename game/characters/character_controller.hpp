@@ -47,6 +47,9 @@ public:
     engine::Routine Die();
     // Back to the start of the road, upright, with the model seated again.
     void ResetPosition();
+    // Holds the character where it stands and sets it going after MovementDelay, as at
+    // its first run: every run from the start gets the same moment to get ready.
+    void WaitToStart();
 
     bool ShouldMove() const { return _shouldMove; }
     bool Falling() const { return _falling; }
@@ -73,6 +76,7 @@ public:
         t.Field("RotationAngleY", &CharacterController::RotationAngleY);
         t.Field("RotationAngleZ", &CharacterController::RotationAngleZ);
         t.Operation("ResetPosition", &CharacterController::ResetPosition);
+        t.Operation("WaitToStart", &CharacterController::WaitToStart);
     }
 
 private:

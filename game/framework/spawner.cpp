@@ -6,6 +6,7 @@
 #include "engine/core/random.hpp"
 #include "engine/core/time.hpp"
 #include "engine/physics/collider.hpp"
+#include "engine/physics/physics_world.hpp"
 #include "engine/render/mesh_renderer.hpp"
 #include "game/framework/game_progress.hpp"
 #include "game/framework/poolable_object.hpp"
@@ -70,7 +71,10 @@ void Spawner::DistanceSpawn(glm::vec3 spawnPosition) {
     const engine::Transform* last = _lastSpawnedTransform.Get();
     const bool hasLast = last && last->Object()->ActiveInHierarchy();
     const float lastZ = hasLast ? last->Position().z : 0.0f;
-    engine::SceneObject* copy = Spawn(spawnPosition);
+    // Where the copy will stand (a copy of edge-to-edge gaps taken as deep as the last one).
+    glm::vec3 place = spawnPosition;
+    if (hasLast) place.z = lastZ + _nextSpawnDistance + (CalculateObjectSize ? _lastSpawnedSize.z : 0.0f);
+    engine::SceneObject* copy = HasGroundAt(place) ? Spawn(spawnPosition) : nullptr;
     if (!copy) {
         // The last copy stays the reference: the next try comes one more gap on.
         _nextSpawnDistance += GapBetween(MinimumGap, MaximumGap);
@@ -84,6 +88,18 @@ void Spawner::DistanceSpawn(glm::vec3 spawnPosition) {
     _lastSpawnedSize = size;
     _nextSpawnDistance = GapBetween(MinimumGap, MaximumGap);
     _lastSpawnedTransform = &copy->GetTransform();
+}
+
+bool Spawner::HasGroundAt(glm::vec3 place) const {
+    if (!(GroundBelow > 0.0f)) return true;
+    engine::PhysicsWorld* physics = engine::PhysicsWorld::Of(GetWorld());
+    if (!physics) return true;  // a world without physics has no ground to ask about
+    const glm::vec3 down(0.0f, -1.0f, 0.0f);
+    const float m = GroundMargin;
+    for (const glm::vec3 side : {glm::vec3(0.0f), glm::vec3(m, 0.0f, 0.0f), glm::vec3(-m, 0.0f, 0.0f),
+                                 glm::vec3(0.0f, 0.0f, m), glm::vec3(0.0f, 0.0f, -m)})
+        if (!physics->RayCast(place + side, down, GroundBelow, engine::Layers::kAllLayers, false)) return false;
+    return true;
 }
 
 engine::RuleBroken Spawner::BrokenTiming() const {

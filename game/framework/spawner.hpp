@@ -1,6 +1,9 @@
 // Spawner: places copies of a pooled template into the world, on a random timer
 // (Timed), at random gaps along z as the spawner advances (Distance), or only when
 // asked (Custom). Each copy gets a random scale and world rotation within bounds.
+// A distance spawner may ask for ground under its copies (GroundBelow): a place
+// with no solid collider close below its middle and its sides is passed over,
+// and the next try comes one more gap on, so no coin hangs over a hole.
 #pragma once
 
 #include <vector>
@@ -37,6 +40,11 @@ public:
     glm::vec3 MinimumGap{1.0f};  // only z is used
     glm::vec3 MaximumGap{1.0f};
     bool CalculateObjectSize = false;  // gaps between the copies' edges instead of their centres
+    // Distance: when above 0, a copy goes only where solid ground (a collider that is not a
+    // trigger) lies within this many world units below its middle and below the points
+    // GroundMargin before, behind and to either side of it; 0 places copies anywhere.
+    float GroundBelow = 0.0f;
+    float GroundMargin = 0.0f;  // world units around the middle that must have ground too
 
     bool _poolCountBiggerThan1() const { return Pools.size() > 1; }
 
@@ -48,6 +56,8 @@ public:
     engine::SceneObject* Spawn();
     // A copy placed at `spawnPosition` (scaled, turned, active), or null.
     engine::SceneObject* Spawn(glm::vec3 spawnPosition);
+    // Whether a copy may go at `place`: always without GroundBelow, else only over ground (see above).
+    bool HasGroundAt(glm::vec3 place) const;
     // Forgets the last copy placed by distance, so the next check spawns at once.
     void ResetSpawner() { _lastSpawnedTransform = nullptr; }
 
@@ -77,6 +87,8 @@ public:
         t.Field("MinimumGap", &Spawner::MinimumGap);
         t.Field("MaximumGap", &Spawner::MaximumGap);
         t.Field("CalculateObjectSize", &Spawner::CalculateObjectSize);
+        t.Field("GroundBelow", &Spawner::GroundBelow, NotNegativeDistance);
+        t.Field("GroundMargin", &Spawner::GroundMargin, NotNegativeDistance);
         t.Operation("Spawn", &Spawner::SpawnHere);
         t.Operation("ResetSpawner", &Spawner::ResetSpawner);
         t.Rule([](const Spawner& s) { return s.BrokenTiming(); });
@@ -92,6 +104,9 @@ public:
 
 private:
     static const char* NotNegative(float seconds) { return seconds >= 0.0f ? "" : "must not be below 0 (seconds)"; }
+    static const char* NotNegativeDistance(float units) {
+        return units >= 0.0f ? "" : "must not be below 0 (world units)";
+    }
     void SpawnHere() { Spawn(); }
     bool MayRunNow();
     engine::SceneObject* GetEntity();

@@ -52,6 +52,7 @@ void Scissor::Tap() {
     }
     SlideTo(end);
     SetCut(true);
+    Tapped.Raise(GetWorld(), *this);
 }
 
 void Scissor::SlideTo(glm::vec3 end) {
@@ -136,6 +137,7 @@ void Scissor::CutRope(Rope& rope) {
     SetColliders(false);
     // The slide goes on: the scissor keeps moving toward its end point until it is gone.
     GetWorld().Destroy(Object(), kGoneAfter);
+    Snipped.Raise(GetWorld(), *this);
 }
 
 void Scissor::SetColliders(bool newValue) {
@@ -151,6 +153,7 @@ void Scissor::OnWrongHit() {
     if (onWrongHitPhase) return;
     onWrongHitPhase = true;
     engine::Log::Info("Hit! Turn Back", Object());
+    TurnedBack.Raise(GetWorld(), *this);
     SetColliders(false);
     SetCut(false);
     if (moveTween.IsActive()) moveTween.Kill(false);

@@ -5,6 +5,8 @@
 // Arriving where what it aimed at is gone (cut by another scissor a moment before,
 // pressed, moved away), it aims again from where it stands and slides on; only a
 // scissor whose aim reaches nothing stays where it stopped, and shuts.
+// It says each of its moments a player should hear and feel (sent off by a tap, a
+// rope cut, turned back) through its signals; the puzzle's feedback listens.
 #pragma once
 
 #include <optional>
@@ -13,6 +15,7 @@
 
 #include "engine/core/component.hpp"
 #include "engine/core/ref.hpp"
+#include "engine/core/world_signal.hpp"
 #include "engine/physics/collider.hpp"
 #include "engine/physics/raycast_hit.hpp"
 #include "engine/render/animator.hpp"
@@ -50,6 +53,12 @@ public:
     // The layers the aim ray sees: all but "GameCube", the layer of the noses that press
     // buttons (a scissor's own nose sits right in front of it).
     static unsigned AimMask();
+
+    // A tap sent the scissor off; it cut a rope of its colour; it turned back from a
+    // rope of another colour or another scissor (each raised once, as it happens).
+    static inline engine::WorldSignal<Scissor&> Tapped;
+    static inline engine::WorldSignal<Scissor&> Snipped;
+    static inline engine::WorldSignal<Scissor&> TurnedBack;
 
     void Awake() override;
     void Start() override;

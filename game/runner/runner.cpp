@@ -47,9 +47,15 @@ void Runner::Shove(const engine::SceneObject& crate) {
 
 void Runner::Finish() {
     _finished = true;
-    if (auto* humanoid = Humanoid.Get()) humanoid->Dance();
     GameEvent::Trigger("Finish");
     if (GameManager* manager = GameManager::Instance.Get()) manager->SwitchState(GameStateName::Win);
+    StartRoutine(RunOut());
+}
+
+engine::Routine Runner::RunOut() {
+    if (RunOutSeconds > 0.0f) co_await engine::Wait{RunOutSeconds};
+    if (auto* controller = Controller.Get()) controller->SetEnabled(false);
+    if (auto* humanoid = Humanoid.Get()) humanoid->Dance();
 }
 
 void Runner::Restart() {

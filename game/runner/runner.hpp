@@ -4,9 +4,11 @@
 // where the run is won. Each is said once per run; Restart starts a new run.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "engine/core/ref.hpp"
+#include "engine/core/routine.hpp"
 #include "game/characters/character.hpp"
 #include "game/characters/character_controller.hpp"
 #include "game/characters/humanoid_controller.hpp"
@@ -21,6 +23,9 @@ public:
     float ShoveAhead = 1.15f;
     float ShoveUp = 3.0f;
     float ShoveAside = 2.5f;
+    // Past the finish line the runner runs on this long (scaled seconds) before it stops and
+    // waves, as a runner does: the camera behind it comes through the finish arch, not up to it.
+    float RunOutSeconds = 0.8f;
 
     void TriggerEnter(engine::SceneObject& other) override;
     // Forgets what the last run met (the fall, the crates pushed, the finish).
@@ -35,10 +40,15 @@ public:
         t.Field("ShoveAhead", &Runner::ShoveAhead);
         t.Field("ShoveUp", &Runner::ShoveUp);
         t.Field("ShoveAside", &Runner::ShoveAside);
+        t.Field("RunOutSeconds", &Runner::RunOutSeconds, [](float seconds) {
+            return std::string(seconds >= 0.0f ? "" : "must not be below 0 (seconds)");
+        });
     }
 
 private:
     void Finish();
+    // Runs on past the line, then stops and waves.
+    engine::Routine RunOut();
     void Shove(const engine::SceneObject& crate);
 
     bool _fell = false;

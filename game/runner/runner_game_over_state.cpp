@@ -2,6 +2,7 @@
 
 #include "game/audio/sound_manager.hpp"
 #include "game/rewards/score_manager.hpp"
+#include "game/runner/worn_set.hpp"
 
 using Halvane::Scripts::Managers::ScoreManager;
 
@@ -14,8 +15,13 @@ void RunnerGameOverState::Exit(GameState*) { Object()->SetActive(false); }
 
 void RunnerGameOverState::Restart() {
     if (Runner* player = Player.Get()) {
-        if (auto* controller = player->Controller.Get()) controller->ResetPosition();
+        if (auto* controller = player->Controller.Get()) {
+            controller->ResetPosition();
+            controller->WaitToStart();  // the same moment to get ready as the first run had
+        }
         player->Restart();
+        // What the failed run picked up is not kept.
+        if (auto* worn = player->GetComponent<WornSet>()) worn->BackToRunStart();
     }
     for (const auto& ref : Spawners) {
         Halvane::Scripts::Spawner::Spawner* spawner = ref.Get();

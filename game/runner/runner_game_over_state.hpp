@@ -1,6 +1,7 @@
 // RunnerGameOverState: the runner fell, "GameOver". Its restart button puts
 // the runner back at the start of the road (CharacterController.ResetPosition),
-// gives every copy the stage's spawners placed back to its pool, puts the props
+// waiting the controller's delay before it runs, dressed as it was when the failed
+// run set off, gives every copy the stage's spawners placed back to its pool, puts the props
 // the last run shoved (crates, carts) back where the stage had them, lays the
 // pickups out again, zeroes the run's coins, brings the followers and the trail
 // along, and runs again.

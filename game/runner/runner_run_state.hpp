@@ -1,7 +1,8 @@
 // RunnerRunState: the run itself, "GameInProgress". Entering it sets the
-// runner going (its movement starts after the controller's delay the first
-// time) and the stage's movers (the carts) rolling; leaving it stops the movers,
-// and, for anything but a fall, the runner where it is.
+// runner going (its movement starts after the controller's delay, on a retry
+// too) and the stage's movers (the carts) rolling, and has the runner's worn set
+// remember what the run starts in; leaving it stops the movers, and, for
+// anything but a fall or the finish (where the runner runs out), the runner where it is.
 #pragma once
 
 #include <vector>

@@ -48,6 +48,22 @@ void WornSet::LateUpdate() {
     engine::Log::Trace("worn " + ids);
 }
 
+void WornSet::RememberRunStart() {
+    const PlayerClothManager* wearer = Wearer.Get();
+    if (!wearer) return;
+    const auto& items = wearer->AllClothes();
+    _atRunStart.resize(items.size());
+    for (std::size_t i = 0; i < items.size(); ++i) _atRunStart[i] = items[i] && items[i]->IsActive();
+}
+
+void WornSet::BackToRunStart() {
+    PlayerClothManager* wearer = Wearer.Get();
+    if (!wearer || _atRunStart.size() != wearer->AllClothes().size()) return;
+    const auto& items = wearer->AllClothes();
+    for (std::size_t i = 0; i < items.size(); ++i)
+        if (Cloth* item = items[i].Get(); item && item->IsActive() != _atRunStart[i]) item->SetIsActive(_atRunStart[i]);
+}
+
 bool WornSet::SameAsKept(const PlayerClothManager& wearer) const {
     const auto& items = wearer.AllClothes();
     if (items.size() != _kept.size()) return false;

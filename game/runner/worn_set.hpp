@@ -5,6 +5,8 @@
 // the wearer has no item for is passed over. The player record is not touched:
 // its layout is read by other programs. Trace lines: "wearing <Ids>" when the
 // stored set is put on, "worn <Ids>" when the set changes.
+// A run that fails keeps nothing it picked up: the run's start remembers what is
+// worn, and a retry puts exactly that back on (and so stores it again).
 #pragma once
 
 #include <string>
@@ -22,6 +24,11 @@ public:
 
     void Start() override;
     void LateUpdate() override;
+    // Remembers what the wearer wears as a run sets off.
+    void RememberRunStart();
+    // Puts the wearer back in what it wore when the last run set off (nothing changes
+    // when no run was remembered); the next LateUpdate stores it.
+    void BackToRunStart();
     // The stored Ids, in the order stored.
     static std::vector<std::string> Stored();
     // The Ids of what the wearer wears, in its lists' order, comma-separated.
@@ -35,4 +42,5 @@ private:
     void Keep(const PlayerClothManager& wearer);
 
     std::vector<bool> _kept;
+    std::vector<bool> _atRunStart;  // each item worn or not as the last run set off
 };

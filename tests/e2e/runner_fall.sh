@@ -1,9 +1,10 @@
 # A fall into a gap and the way back: the game is over 1.1 s after the fall (the
 # frames are counted one by one around it), and RETRY starts the run again from
 # the start of the road with the counter back at 0 and the props back in their
-# places: the runner, back in the middle lane, shoves the crate the first run
-# steered past, and the next run meets it there again; a second fall is over as
-# the first, and the coins banked at the finish are those of the run that got there.
+# places, setting off after the same second's wait as the first run: the runner,
+# back in the middle lane, shoves the crate the first run steered past, and the
+# next run meets it there again; a second fall is over as the first, and the coins
+# banked at the finish are those of the run that got there.
 source "$(dirname "$0")/support/lib.bash"
 source "$(dirname "$0")/support/runner.bash"
 out="$DATA/out.txt"
@@ -11,12 +12,12 @@ out="$DATA/out.txt"
 # frames N: N single frames, each its own command, so the trace tells them apart.
 frames() { for ((i = 0; i < $1; i++)); do echo "frames 1"; done; }
 mapfile -t around_first_fall < <(frames 180)   # game time 5.5 to 8.5: Gap1 at about 7
-mapfile -t around_second_fall < <(frames 180)  # game time 22 to 25: Gap3 at about 23
+mapfile -t around_second_fall < <(frames 180)  # game time 23 to 26: Gap3 at about 24
 
 play_stage "wait 1" "tap StartButton" "wait 1.5" "wait 1.2" \
   "drag 270 300 200 300 0.3" "wait 3" "${around_first_fall[@]}" "tap RestartButton" \
-  "wait 13.5" "${around_second_fall[@]}" "tap RestartButton" \
-  "wait 11" "key right 0.5" "wait 9" "quit" || { status=$?; cat "$out" >&2; fail "exit status $status"; }
+  "wait 14.5" "${around_second_fall[@]}" "tap RestartButton" \
+  "wait 12" "key right 0.5" "wait 9" "quit" || { status=$?; cat "$out" >&2; fail "exit status $status"; }
 
 # Over 1.1 s after each fall: not yet a second after it, and by 1.2 s.
 mapfile -t waits < <(frames_between "$out" "# event game Fell" "# state GameOver")

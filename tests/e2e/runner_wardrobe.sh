@@ -3,7 +3,8 @@
 # 3-2-1 (three light haptics and a medium one) and the run starts 1.5 s after the
 # tap; steered into the left lane the runner picks up the cap, into the right one
 # the glasses, and keeps them on to the finish. What it wears is worn again in the
-# next run (BACK, then RUN) and after a restart of the program.
+# next run (BACK, then RUN) and after a restart of the program. A run that fails keeps
+# nothing: RETRY puts the runner back in what it wore as that run set off, and stores it.
 source "$(dirname "$0")/support/lib.bash"
 source "$(dirname "$0")/support/runner.bash"
 out="$DATA/out.txt"
@@ -37,4 +38,18 @@ expect_order "$out" "# worn Cap,Glasses" "# scene loaded Runner.json" "# wearing
 # After a restart of the program, the runner still wears them.
 play_stage "wait 0.5" "quit" || { status=$?; cat "$out" >&2; fail "restart: exit status $status"; }
 expect_line "$out" "# wearing $stored"
+
+# A save past level 1 (the hero's cape open): a run steered right picks up the cape and
+# falls into the second gap; after RETRY the cape is off again, and stays off.
+"$BOBBIN" --headless --seed 1 --autoplay 1 --data-dir "$DATA/cape" >"$DATA/autoplay.txt" 2>&1 \
+  || { cat "$DATA/autoplay.txt" >&2; fail "the bot did not win level 1"; }
+printf '%s\n' "wait 0.5" "tap RunBtn" "wait 1" "tap StartButton" "wait 1.5" "wait 1.1" "key right 0.5" "wait 11" \
+  "tap RestartButton" "wait 1" "quit" >"$DATA/cape.play"
+"$BOBBIN" --headless --seed 1 --data-dir "$DATA/cape" --script "$DATA/cape.play" >"$out" 2>&1 \
+  || { status=$?; cat "$out" >&2; fail "the failed run: exit status $status"; }
+expect_order "$out" "# wearing " "# state GameInProgress" "# worn Glasses,CAPE_Hero" "# event game Fell" \
+  "# state GameOver" "# worn " "# done tap RestartButton" "# done quit"
+[ "$(grep '^# worn' "$out" | tail -n 1)" = "# worn " ] || { cat "$out" >&2; fail "the failed run's pickups are still worn"; }
+stored=$(python3 -c 'import json, sys; print(json.load(open(sys.argv[1]))["strings"]["WORN_CLOTHES"])' "$DATA/cape/prefs.json")
+[ -z "$stored" ] || fail "the preferences hold \"$stored\" after the failed run, not what it set off in"
 echo "runner wardrobe: ok"

@@ -236,6 +236,19 @@ TEST(Worlds, ASignalSkipsDestroyedListenersAndOnesThatJoinDuringTheRaise) {
     EXPECT_EQ(late->heard, std::vector<int>{8});
 }
 
+// A signal seldom raised, listened to afresh by each scene load: the listeners that are gone
+// are dropped as new ones begin listening, so the list holds no more than those alive.
+TEST(Worlds, ASignalNeverRaisedKeepsNoListenersThatAreGone) {
+    World world;
+    for (int load = 0; load < 50; ++load) {
+        Listener* listener = world.CreateObject("Listener")->AddComponent<Listener>();
+        world.DestroyImmediate(listener->Object());
+    }
+    world.CreateObject("Listener")->AddComponent<Listener>();
+    EXPECT_EQ(Raiser::Happened.ListenerCount(world), 1u);
+    EXPECT_EQ(Raiser::Happened.HeldCount(world), 1u) << "the gone listeners piled up";
+}
+
 TEST(WorldsDeathTest, AskingForTheWorldWithNoneAliveEndsWithOneLine) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     ASSERT_EQ(World::CurrentOrNull(), nullptr);

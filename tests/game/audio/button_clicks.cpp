@@ -1,8 +1,9 @@
 // The buttons of the main and runner scenes answer a press as a player meets
 // them: pressed at their place on the screen, each shrinks while held, springs
 // back once the finger lifts, and its click is heard as the sound manager's
-// button sound (a "# sound Button" trace line). With sound off the tween still
-// plays and nothing is heard; a press dragged off a button does not click.
+// button sound (a "# sound Button" trace line; a settings switch's latch instead,
+// "# sound Switch"). With sound off the tween still plays and nothing is heard; a
+// press dragged off a button does not click.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -66,7 +67,10 @@ protected:
     static float ScaleOf(const engine::Ref<engine::Button>& button) {
         return button ? button->GetTransform().LocalScale().x : 0.0f;
     }
-    int ClicksHeard(const engine::LogCapture& log) { return log.Count(engine::LogLevel::Trace, "sound Button"); }
+    // A button's click, or the latch of a settings switch.
+    int ClicksHeard(const engine::LogCapture& log) {
+        return log.Count(engine::LogLevel::Trace, "sound Button") + log.Count(engine::LogLevel::Trace, "sound Switch");
+    }
 
     // Presses the button at its place, holds it a fifth of a second, lifts the finger there
     // and watches it for a third of a second: its size held, the largest on the way back and

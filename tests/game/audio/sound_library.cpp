@@ -37,7 +37,7 @@ const char* const kSoundBank[] = {
 const char* const kManagerSounds[] = {
     "Button", "Coin", "GameOver", "Win", "Rewarded", "Countdown", "Teleport", "Death",
     "Glass_1", "Glass_2", "Glass_3", "Camera", "Warning", "Footstep_1", "Footstep_2", "Footstep_3", "Footstep_4",
-    "Hit_1", "Hit_2", "Hit_3", "Dizzy", "Wear", "Cut", "WrongHit",
+    "Hit_1", "Hit_2", "Hit_3", "Dizzy", "Wear", "Cut", "WrongHit", "Tap", "Switch",
 };
 
 // Synthesising everything takes a moment in a sanitised debug build, so the
@@ -142,6 +142,33 @@ TEST_F(SoundLibraryTest, ClicksAreShortAndBigExplosionsOutlastSmallOnes) {
         EXPECT_LE(Clip(name).Length(), 0.1f) << name;
     }
     EXPECT_GT(Clip("SFX_Explosions").Length(), Clip("SFX_Explosions_Small").Length());
+}
+
+// The puzzle's answers and the switches' latch are heard many times a minute: each is
+// short, the ticks shorter than a tenth of a second and quieter than what they answer,
+// and no two sound alike (they differ in length or in pitch).
+TEST_F(SoundLibraryTest, ThePuzzlesAnswersAreShortAndTellApart) {
+    const int rate = AudioClip::kDefaultSampleRate;
+    EXPECT_LE(Clip("Tap").Length(), 0.1f);
+    EXPECT_LE(Clip("Switch").Length(), 0.1f);
+    EXPECT_LE(Clip("Cut").Length(), 0.3f);
+    EXPECT_LE(Clip("WrongHit").Length(), 0.4f);
+    EXPECT_LT(Clip("Tap").Peak(), Clip("Cut").Peak()) << "a tap is lighter than the cut it leads to";
+    const char* const answers[] = {"Tap", "Cut", "WrongHit", "Switch", "Button"};
+    for (std::size_t a = 0; a < std::size(answers); ++a) {
+        for (std::size_t b = a + 1; b < std::size(answers); ++b) {
+            const AudioClip& one = Clip(answers[a]);
+            const AudioClip& other = Clip(answers[b]);
+            const double pitchOne = ZeroCrossingHzOfPart(one.Samples(), 0.0, 1.0, rate);
+            const double pitchOther = ZeroCrossingHzOfPart(other.Samples(), 0.0, 1.0, rate);
+            const bool lengthsDiffer = std::fabs(one.Length() - other.Length()) > 0.02f;
+            const bool pitchesDiffer = std::max(pitchOne, pitchOther) > 1.2 * std::min(pitchOne, pitchOther);
+            EXPECT_TRUE(lengthsDiffer || pitchesDiffer) << answers[a] << " sounds like " << answers[b];
+        }
+    }
+    // The turn back falls, as a miss does.
+    const auto& bump = Clip("WrongHit").Samples();
+    EXPECT_GT(ZeroCrossingHzOfPart(bump, 0.0, 0.3, rate), ZeroCrossingHzOfPart(bump, 0.5, 0.9, rate));
 }
 
 TEST_F(SoundLibraryTest, TheLightsaberLoopRunsOnWithoutASeam) {

@@ -1,9 +1,13 @@
 // The spawner: timed, distance and custom spawning, the pause outside play and
-// during the initial delay, gaps between centres or edges, copies back from their
-// pool, random scale and rotation, and pools that run dry.
+// during the initial delay, gaps between centres or edges, ground asked for under
+// the copies, copies back from their pool, random scale and rotation, and pools
+// that run dry.
 #include "game/framework/spawner.hpp"
 
 #include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
 
 #include "engine/app/engine_components.hpp"
 #include "engine/core/log.hpp"
@@ -160,6 +164,40 @@ INSTANTIATE_TEST_SUITE_P(Gaps, SpawnerGapTest,
                                            // 2 deep then 2 deep: 0 + 3 + 1 + 1; then 5 + 1 + 3.
                                            GapCase{"Edges", true, 2.0f, 5.0f, 9.0f}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A distance spawner asking for ground lays no copy over a hole: a road of two stretches
+// with a hole between them (z 10 to 16) gets copies along both stretches, none whose middle
+// or footprint (0.45 around it) hangs over the hole, and the copies go on after it.
+TEST_F(SpawnerTest, ADistanceSpawnerAskingForGroundPassesOverTheHolesInIt) {
+    for (const auto& [z, depth] : {std::pair{2.5f, 15.0f}, std::pair{28.0f, 24.0f}}) {
+        SceneObject* ground = world.CreateObject("Road");
+        ground->GetTransform().SetPosition({0.0f, -0.25f, z});
+        ground->AddComponent<BoxCollider>()->size = {4.0f, 0.5f, depth};
+    }
+    configure = [](Spawner& s) {
+        s.MinimumGap = s.MaximumGap = {0, 0, 1.0f};
+        s.GroundBelow = 1.5f;
+        s.GroundMargin = 0.45f;
+    };
+    Spawner* spawner = Make(SpawnerType::Distance);
+    spawner->Pools.front().EntityToPool->GetComponent<BoxCollider>()->isTrigger = true;  // no ground themselves
+    std::vector<float> laid;
+    for (float z = 0.0f; z <= 38.0f; z += 0.1f) {
+        spawner->GetTransform().SetPosition({1.0f, 0.7f, z});
+        Frames(1, 0.02f);
+        const Transform* last = spawner->LastSpawned();
+        if (last && (laid.empty() || laid.back() != last->Position().z)) laid.push_back(last->Position().z);
+    }
+    ASSERT_FALSE(laid.empty());
+    int before = 0, after = 0;
+    for (float z : laid) {
+        EXPECT_FALSE(z > 10.0f - 0.45f && z < 16.0f + 0.45f) << "a copy at z " << z << " hangs over the hole";
+        before += z < 10.0f;
+        after += z > 16.0f;
+    }
+    EXPECT_GE(before, 8) << "the first stretch got too few";
+    EXPECT_GE(after, 15) << "nothing, or too little, after the hole";
+}
 
 TEST_F(SpawnerTest, WhenTheLastCopyWentBackToItsPoolTheNextOneComesAtOnceWhereTheSpawnerIs) {
     configure = [](Spawner& s) { s.MinimumGap = s.MaximumGap = {0, 0, 3.0f}; };

@@ -17,6 +17,8 @@
 #include "engine/data/scene_file.hpp"
 #include "engine/input/input.hpp"
 #include "engine/platform/preferences.hpp"
+#include "engine/platform/screen.hpp"
+#include "engine/render/camera.hpp"
 #include "engine/render/mesh_renderer.hpp"
 #include "engine/render/ribbon_trail.hpp"
 #include "engine/ui/image.hpp"
@@ -226,12 +228,15 @@ TEST_F(RunnerStageTest, AFallEndsTheRunAfterTheDropAndRetryStartsItAfresh) {
         // Only the new run's first coins, laid ahead of the start.
         EXPECT_LT(coin->GetTransform().Position().z, 60.0f) << "a coin of the last run was left on the road";
     }
-    EXPECT_NEAR(RunnerAt().z, 0.0f, 1.0f);  // five frames into the new run
+    EXPECT_FLOAT_EQ(RunnerAt().z, 0.0f);  // five frames into the new run
     EXPECT_NEAR(RunnerAt().y, 0.722f, 0.01f);
     const glm::vec3 camera = world.Find("Main Camera")->GetTransform().Position();
     EXPECT_LT(std::abs(camera.z - RunnerAt().z), 12.0f) << "the camera came along at once";
-    Seconds(2.0f);
-    EXPECT_GT(RunnerAt().z, 15.0f) << "running again";
+    // The new run waits the controller's delay, as the first run did, then runs.
+    Seconds(0.9f);
+    EXPECT_FLOAT_EQ(RunnerAt().z, 0.0f) << "the retry set off before the start delay";
+    Seconds(1.1f);
+    EXPECT_GT(RunnerAt().z, 8.0f) << "running again";
     EXPECT_FALSE(Player().Fell());
     EXPECT_GT(ActiveCoins(), 0);
 }
@@ -266,6 +271,38 @@ TEST_F(RunnerStageTest, ACoinTouchedCountsOneFliesToTheCounterAndGoesBackToItsPo
     const bool back = poolable->Pool()->IsFree(flying->Object());
     const bool takenAgain = poolable->Activations() > shown;
     EXPECT_TRUE(back || takenAgain) << "the icon stayed on the screen";
+}
+
+// Steering held for a second leans the runner into the turn a modest amount, upright
+// enough to read as running (not lying on its side), and it stands up again once let go.
+TEST_F(RunnerStageTest, HeldSteeringLeansTheRunnerIntoTheTurnAModestAmount) {
+    Open();
+    StartRun();
+    Seconds(1.0f);  // the controller's delay
+    const engine::Transform& model = world.Find("Runner/Model")->GetTransform();
+    auto tilt = [&] {  // degrees between the model's up and the world's up
+        return glm::degrees(std::acos(std::clamp(glm::dot(model.Up(), glm::vec3(0.0f, 1.0f, 0.0f)), -1.0f, 1.0f)));
+    };
+    struct Case {
+        const char* key;
+        float side;  // which way the model's up leans: +1 right, -1 left
+    };
+    for (const Case& c : {Case{"right", 1.0f}, Case{"left", -1.0f}}) {
+        SCOPED_TRACE(c.key);
+        engine::Input& input = engine::Input::Of(world);
+        input.QueueKey(c.key, true);
+        float most = 0.0f;
+        for (int i = 0; i < 60; ++i) {
+            Frames(1);
+            most = std::max(most, tilt());
+        }
+        EXPECT_LE(most, 25.0f) << "leans too far while steering";
+        EXPECT_GE(tilt(), 15.0f) << "hardly leans after a second of steering";
+        EXPECT_GT(model.Up().x * c.side, 0.0f) << "leans out of the turn";
+        input.QueueKey(c.key, false);
+        Seconds(1.0f);
+        EXPECT_LT(tilt(), 2.0f) << "not upright again after letting go";
+    }
 }
 
 TEST_F(RunnerStageTest, TheRunnerShovesACrateOutOfItsWay) {
@@ -358,6 +395,77 @@ TEST_F(RunnerStageTest, PickupsOfTheOpenItemsLieAtTheMarkersAndTheRunnerWearsWha
     for (const auto& copy : ClothManager::Existing()->Clothes())
         EXPECT_TRUE(copy->Object()->ActiveInHierarchy()) << copy->Id << " was not laid again";
 }
+
+// A failed run keeps nothing it picked up: after RETRY the runner wears what it wore as
+// the run set off, that is stored again, and the pickup lies at its marker once more.
+TEST_F(RunnerStageTest, ACapePickedUpInAFailedRunIsNoLongerWornAfterRetry) {
+    GameData saved;
+    saved.Level = 2;  // level 1 done: the hero's cape is open and lies on the road
+    ASSERT_TRUE(SaveLoadManager::Save(saved, "RV.dat", "/GD"));
+    ASSERT_TRUE(world.LoadMainScene((engine::Resources::AssetsRoot() / "scenes" / "Main.json").string()));
+    Frames(2);
+    ASSERT_TRUE(testing_support::CloseDailyCalendar(world));
+    TapOn("RunBtn");
+    Frames(2);
+    auto* wearer = Player().Object()->GetComponent<PlayerClothManager>();
+    ASSERT_FALSE(wearer->HasCapeCloth());
+    const std::string before = engine::Preferences::Shared().GetString(WornSet::kKey, "");
+
+    StartRun();
+    Seconds(1.0f);
+    // Into the right lane: the cape's marker (z 104), then the second gap (z 121).
+    Player().GetTransform().SetPosition({1.1f, RunnerAt().y, RunnerAt().z});
+    RunTo(110.0f);
+    ASSERT_TRUE(wearer->HasCapeCloth()) << "the cape was not picked up";
+    Frames(1);
+    EXPECT_NE(engine::Preferences::Shared().GetString(WornSet::kKey, ""), before) << "the pickup was not worn";
+    for (int i = 0; i < 240 && State() != "GameOver"; ++i) Frames(1);
+    ASSERT_EQ(State(), "GameOver");
+
+    TapOn("RestartButton");
+    Frames(2);
+    EXPECT_FALSE(wearer->HasCapeCloth()) << "the failed run's cape is still worn";
+    EXPECT_EQ(engine::Preferences::Shared().GetString(WornSet::kKey, ""), before);
+    bool laid = false;
+    for (const auto& copy : ClothManager::Existing()->Clothes())
+        if (copy->Id == "CAPE_Hero" && copy->Object()->ActiveInHierarchy()) laid = true;
+    EXPECT_TRUE(laid) << "the cape does not lie at its marker for the new run";
+}
+
+// Past the line the runner runs out and stops, and the camera behind it comes through the
+// finish arch: on the win screen neither post nor the banner stands in the picture,
+// whichever edge of the road the run ended at.
+class RunnerFinishViewTest : public RunnerStageTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(RunnerFinishViewTest, NoPartOfTheFinishArchStandsInThePictureOnTheWinScreen) {
+    Open();
+    StartRun();
+    RunTo(165.0f);
+    Hold(GetParam(), 0.6f);  // round the third gap, to the edge of the road
+    RunTo(231.0f);
+    for (int i = 0; i < 60 && State() != "Win"; ++i) Frames(1);
+    ASSERT_EQ(State(), "Win") << "at " << RunnerAt().x << ", " << RunnerAt().z;
+    const float line = RunnerAt().z;
+    Seconds(1.5f);
+    EXPECT_GT(RunnerAt().z, line + 6.0f) << "the runner stopped at the line";
+    const float stopped = RunnerAt().z;
+    Seconds(0.5f);
+    EXPECT_FLOAT_EQ(RunnerAt().z, stopped) << "the runner never stopped";
+    const engine::Camera* camera = engine::Camera::Main(world);
+    ASSERT_NE(camera, nullptr);
+    const glm::vec2 screen(engine::Screen::Width(), engine::Screen::Height());
+    for (const char* name : {"Finish/PostL", "Finish/PostR", "Finish/Banner"}) {
+        const glm::vec3 at = world.Find(name)->GetTransform().Position();
+        for (float y = 0.0f; y <= 6.4f; y += 0.4f) {
+            const glm::vec3 p = camera->WorldToScreenPoint({at.x, y, at.z});
+            const bool seen = p.z > 0.0f && p.x >= 0.0f && p.x < screen.x && p.y >= 0.0f && p.y < screen.y;
+            EXPECT_FALSE(seen) << name << " at height " << y << " is in the picture at " << p.x << ", " << p.y;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Lanes, RunnerFinishViewTest, ::testing::Values("left", "right"),
+                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 TEST_F(RunnerStageTest, TheFinishBanksTheRunsCoinsAndBackReturnsToTheMainScene) {
     engine::LogCapture log;
