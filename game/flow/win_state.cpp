@@ -1,5 +1,8 @@
 #include "game/flow/win_state.hpp"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/log.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/world.hpp"
@@ -20,6 +23,30 @@ void WinState::Enter(GameState*) {
         engine::Log::Trace("caption LEVEL " + std::to_string(DataManager::Instance()->Level) + "\\nCOMPLETED!");
     }
     Object()->SetActive(true);
+    // Banked at once: a player who closes the game on this screen keeps them.
+    DataManager* data = DataManager::Instance();
+    const int coins = WinCoins(data->Level);
+    data->AddCoins(coins, true);
+    engine::Log::Trace("win coins +" + std::to_string(coins) + ", " + std::to_string(data->Coins) + " banked");
+    StartRoutine(CountUp(coins));
+}
+
+int WinState::WinCoins(int level) {
+    return kWinCoinsBase + kWinCoinsPerLevel * std::clamp(level, 1, kWinCoinsLevelCap);
+}
+
+engine::Routine WinState::CountUp(int coins) {
+    engine::TextLabel* label = CoinsText.Get();
+    if (!label) co_return;
+    label->SetText("+0");
+    for (float shown = 0.0f; shown < kCountUpSeconds;) {
+        co_await engine::NextFrame{};
+        shown += engine::Time::deltaTime();
+        const float share = std::min(shown / kCountUpSeconds, 1.0f);
+        if (engine::TextLabel* text = CoinsText.Get())
+            text->SetText("+" + std::to_string(static_cast<int>(std::lround(share * static_cast<float>(coins)))));
+    }
+    engine::Log::Trace("caption " + label->Object()->Name() + " " + label->text);
 }
 
 void WinState::Exit(GameState*) {

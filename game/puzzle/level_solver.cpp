@@ -142,14 +142,11 @@ public:
     // Which ropes are cut and which scissors are gone or stuck: enough to tell board states apart,
     // since a scissor that turns back returns to its saved pose and a wobble changes nothing.
     std::string Key() const {
-        std::string key;
-        for (const auto& rope : ropes) key += (!rope || rope->IsCompleted()) ? 'x' : '-';
-        key += '|';
-        for (const auto& ref : scissors) {
-            const Scissor* s = ref.Get();
-            key += !s ? 'x' : (s->hasSend ? 's' : '-');
-        }
-        return key;
+        std::vector<const Scissor*> present;
+        for (const auto& ref : scissors) present.push_back(ref.Get());
+        std::vector<const Rope*> strung;
+        for (const auto& ref : ropes) strung.push_back(ref.Get());
+        return BoardKey(present, strung);
     }
 
     // FNV-1a over the counts and every active object's name and position rounded to a thousandth.
@@ -218,6 +215,13 @@ struct Node {
     std::vector<int> tappable;  // scissors a player could tap in this state
     bool truncated = false;     // some next state was dropped by the state bound
     std::vector<int> next;      // states reached by one more tap (indices into the node list)
+    std::vector<int> nextTap;   // the scissor tapped for each of them
+};
+
+// The states a breadth-first search reached from a level's start.
+struct Explored {
+    std::vector<Node> nodes;
+    std::vector<std::string> names;
 };
 
 }  // namespace
@@ -314,12 +318,14 @@ LevelSolution SolveLevel(const std::string& templateName, const SolveOptions& op
     return SolveLevel(document, templateName, options);
 }
 
-LevelSolution SolveLevel(const nlohmann::json& document, const std::string& file, const SolveOptions& options) {
-    LevelSolution solution;
-    QuietLog quiet;
-    std::vector<Node> nodes;
+namespace {
+
+Explored Explore(const nlohmann::json& document, const std::string& file, const SolveOptions& options,
+                 LevelSolution& solution) {
+    Explored explored;
+    std::vector<Node>& nodes = explored.nodes;
     std::unordered_map<std::string, int> seen;
-    std::vector<std::string> names;
+    std::vector<std::string>& names = explored.names;
     std::deque<int> queue;
     // Sessions standing in a state not yet expanded, by state: the one that found the state
     // goes on from it, so its taps are not played again from the start. A bounded few are kept.
@@ -336,10 +342,10 @@ LevelSolution SolveLevel(const nlohmann::json& document, const std::string& file
         if (!start->ok) {
             solution.error = start->error;
             solution.simulatedSeconds += start->Seconds();
-            return solution;
+            return explored;
         }
         names = start->names;
-        nodes.push_back({{}, start->Key(), start->Won(), start->TappableIndices(), false, {}});
+        nodes.push_back({{}, start->Key(), start->Won(), start->TappableIndices(), false, {}, {}});
         seen.emplace(start->Key(), 0);
         solution.firstTaps = static_cast<int>(nodes[0].tappable.size());
         standing.emplace(0, std::move(start));
@@ -400,7 +406,7 @@ LevelSolution SolveLevel(const nlohmann::json& document, const std::string& file
                 seen.emplace(key, target);
                 std::vector<int> prefix = nodes[current].prefix;
                 prefix.push_back(index);
-                nodes.push_back({std::move(prefix), key, session->Won(), session->TappableIndices(), false, {}});
+                nodes.push_back({std::move(prefix), key, session->Won(), session->TappableIndices(), false, {}, {}});
                 queue.push_back(target);
                 if (settled && !nodes[target].won && standing.size() < kStandingSessions)
                     standing.emplace(target, std::move(session));
@@ -408,11 +414,24 @@ LevelSolution SolveLevel(const nlohmann::json& document, const std::string& file
                     retire(session);
             }
             nodes[current].next.push_back(target);
+            nodes[current].nextTap.push_back(index);
         }
         retire(session);
     }
     for (auto& [state, kept] : standing) retire(kept);
     solution.states = static_cast<int>(nodes.size());
+    return explored;
+}
+
+}  // namespace
+
+LevelSolution SolveLevel(const nlohmann::json& document, const std::string& file, const SolveOptions& options) {
+    LevelSolution solution;
+    QuietLog quiet;
+    const Explored explored = Explore(document, file, options, solution);
+    if (!solution.ok) return solution;
+    const std::vector<Node>& nodes = explored.nodes;
+    const std::vector<std::string>& names = explored.names;
 
     // A state can be won when it is won or leads to one that can; the rest are dead ends.
     std::vector<char> canWin(nodes.size(), 0);
@@ -451,4 +470,45 @@ LevelSolution SolveLevel(const nlohmann::json& document, const std::string& file
             break;
         }
     return solution;
+}
+
+std::string BoardKey(const std::vector<const Scissor*>& scissors, const std::vector<const Rope*>& ropes) {
+    std::string key;
+    for (const Rope* rope : ropes) key += (!rope || rope->IsCompleted()) ? 'x' : '-';
+    key += '|';
+    for (const Scissor* s : scissors) key += !s ? 'x' : (s->hasSend ? 's' : '-');
+    return key;
+}
+
+WinningTaps NextTapsToWin(const nlohmann::json& document, const std::string& file, const SolveOptions& options) {
+    WinningTaps taps;
+    LevelSolution solution;
+    QuietLog quiet;
+    const Explored explored = Explore(document, file, options, solution);
+    taps.ok = solution.ok;
+    taps.error = solution.error;
+    taps.names = explored.names;
+    const std::vector<Node>& nodes = explored.nodes;
+    // Taps still to make from each state to a win, relaxed until nothing changes (a few hundred
+    // states at most); a state that reaches no win keeps -1 and gets no entry.
+    std::vector<int> toWin(nodes.size(), -1);
+    std::vector<int> best(nodes.size(), -1);
+    for (std::size_t i = 0; i < nodes.size(); ++i)
+        if (nodes[i].won) toWin[i] = 0;
+    for (bool changed = true; changed;) {
+        changed = false;
+        for (std::size_t i = 0; i < nodes.size(); ++i) {
+            if (nodes[i].won) continue;
+            for (std::size_t e = 0; e < nodes[i].next.size(); ++e) {
+                const int after = toWin[nodes[i].next[e]];
+                if (after < 0 || (toWin[i] >= 0 && after + 1 >= toWin[i])) continue;
+                toWin[i] = after + 1;
+                best[i] = nodes[i].nextTap[e];
+                changed = true;
+            }
+        }
+    }
+    for (std::size_t i = 0; i < nodes.size(); ++i)
+        if (best[i] >= 0) taps.next.emplace(nodes[i].key, best[i]);
+    return taps;
 }

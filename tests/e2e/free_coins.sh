@@ -20,7 +20,7 @@ prefs_with_reward() {
 # A new player: the wait from the first start, and no button to tap.
 play "wait 0.5" "tap FreeCoinsBtn" "quit" && fail "the free coins button was there for a new player"
 expect_line "$out" "$script:2: no active object named \"FreeCoinsBtn\""
-expect_order "$out" "# free coins waiting" "# caption FreeCoinsTime 6:00:00" "# caption CoinsText 0"
+expect_order "$out" "# free coins waiting" "# caption FreeCoinsTime Free coins in 6:00:00" "# caption CoinsText 0"
 first=$(stored_reward)
 [[ "$first" =~ ^-?[0-9]+$ ]] || fail "the first start stored no reward time (got $first)"
 
@@ -41,13 +41,13 @@ if grep -q "^# state GameInProgress" "$out"; then cat "$out" >&2; fail "the tap 
 printf '%s\n' "wait 0.5" "quit" >"$script"
 "$BOBBIN" --headless --seed 1 --clock 2027-01-01T01:00:00Z --data-dir "$DATA" --script "$script" >"$out" 2>&1 \
   || fail "restart: exit status $?"
-expect_order "$out" "# free coins waiting" "# caption FreeCoinsTime 5:00:01" "# caption CoinsText $reward"
+expect_order "$out" "# free coins waiting" "# caption FreeCoinsTime Free coins in 5:00:01" "# caption CoinsText $reward"
 
 # A damaged reward time: one warning, and a fresh wait replaces it.
 prefs_with_reward "soon"
 play "wait 0.5" "quit" || fail "damaged time: exit status $?"
 [ "$(grep -c 'The stored DAILY_REWARD time "soon" is not a number; treating it as not set' "$out")" -eq 1 ] \
   || { cat "$out" >&2; fail "the damaged time was not said once"; }
-expect_line "$out" "# caption FreeCoinsTime 6:00:00"
+expect_line "$out" "# caption FreeCoinsTime Free coins in 6:00:00"
 [[ "$(stored_reward)" =~ ^-?[0-9]+$ ]] || fail "the damaged time was not replaced"
 echo "free coins: ok"
