@@ -204,6 +204,10 @@ std::optional<PlayScript> PlayScript::Parse(const std::string& text, const std::
                 clockAtLeast = std::max<std::chrono::system_clock::time_point>(*clockAtLeast + c.clockBy,
                                                                                Clock::kEarliest);
             }
+        } else if (verb == "background" || verb == "foreground") {
+            // The app sent away and brought back, as a phone does with it.
+            if (w.size() != 1) return fail(verb + " takes nothing after it");
+            c.kind = verb == "background" ? ScriptCommand::Kind::Background : ScriptCommand::Kind::Foreground;
         } else if (verb == "reload" || verb == "quit") {
             if (w.size() != 1) return fail(verb + " takes nothing after it");
             c.kind = verb == "reload" ? ScriptCommand::Kind::Reload : ScriptCommand::Kind::Quit;

@@ -1,5 +1,6 @@
 #include "game/meta/shop_item_ui.hpp"
 
+#include <cctype>
 #include <utility>
 
 #include "game/data/data_manager.hpp"
@@ -8,6 +9,25 @@
 using Halvane::Scripts::Managers::DataManager;
 
 std::string ShopItem::Id() const { return Cloth ? Cloth->Id : std::string(); }
+
+std::string ShopItem::DisplayName() const {
+    std::string id = Id();
+    std::string suffix;
+    if (id.rfind("PA_", 0) == 0) id.erase(0, 3);
+    if (id.rfind("CAPE_", 0) == 0) {
+        id.erase(0, 5);
+        suffix = " Cape";
+    }
+    std::string name;
+    for (std::size_t i = 0; i < id.size(); ++i) {
+        const char c = id[i] == '_' ? ' ' : id[i];
+        // A capital after a small letter starts a word.
+        if (i > 0 && std::isupper(static_cast<unsigned char>(c)) && std::islower(static_cast<unsigned char>(id[i - 1])))
+            name += ' ';
+        name += c;
+    }
+    return name + suffix;
+}
 
 bool ShopItem::UnlockedAt(int level, int dayCount) const {
     if (MinLevel >= level) return false;

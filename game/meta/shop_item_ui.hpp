@@ -34,6 +34,9 @@ struct ShopItem {
 
     // The item's Cloth Id, "" without a Cloth.
     std::string Id() const;
+    // The item's name for a player: its Id in words, its kind's prefix dropped ("TopHat" is
+    // "Top Hat", "PA_Flippers" "Flippers", "CAPE_Night" "Night Cape").
+    std::string DisplayName() const;
     // Open for the player's record now (level being played and counted days).
     bool Unlocked() const;
     // Open at a level being played and a count of days.

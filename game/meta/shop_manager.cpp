@@ -93,8 +93,8 @@ void ShopManager::CheckCloths() {
         if (cloth && spawner) spawner->AddCloth(cloth.Get());
     DataManager::Instance()->LoadData();
 
+    BuildItems();
     for (ShopTab& tab : _shopTabs) {
-        if (tab.ShopItems.empty() && tab.ClothContainer) tab.ShopItems = ItemsOf(*tab.ClothContainer);
         int unlocked = 0;
         for (const ShopItem* sorted : Sorted(tab.ShopItems)) {
             auto& item = const_cast<ShopItem&>(*sorted);  // our own list; the order is only a view
@@ -152,32 +152,68 @@ void ShopManager::ArrangeRow(engine::SceneObject& holder) {
     row->SetSizeDelta({x, row->sizeDelta.y});
 }
 
+void ShopManager::BuildItems() {
+    for (ShopTab& tab : _shopTabs)
+        if (tab.ShopItems.empty() && tab.ClothContainer) tab.ShopItems = ItemsOf(*tab.ClothContainer);
+}
+
+std::vector<const ShopItem*> ShopManager::ItemsOfDay(int day) {
+    BuildItems();
+    std::vector<const ShopItem*> items;
+    for (const ShopTab& tab : _shopTabs)
+        for (const ShopItem& item : tab.ShopItems)
+            if (day > 0 && item.DayReward == day) items.push_back(&item);
+    return items;
+}
+
 bool ShopManager::CheckRewards() {
     engine::SceneObject* holder = CellHolderOf(NewTabContent.Get());
     if (!holder) return false;
-    for (engine::Transform* child : holder->GetTransform().Children()) child->Object()->SetActive(false);
-
+    BuildItems();
     DataManager* data = DataManager::Instance();
     data->LoadData();
+    // What opened last: the level just completed, and today's count of days.
     std::vector<const ShopItem*> fresh;
+    bool byLevel = false, byDay = false;
     for (const ShopTab& tab : _shopTabs)
-        for (const ShopItem& item : tab.ShopItems)
-            if (item.MinLevel != 0 && item.MinLevel == data->Level - 1) fresh.push_back(&item);
-    if (fresh.empty()) return false;
+        for (const ShopItem& item : tab.ShopItems) {
+            if (!item.Unlocked()) continue;
+            const bool level = item.MinLevel != 0 && item.MinLevel == data->Level - 1;
+            const bool day = item.DayReward != 0 && item.DayReward == data->DayCount;
+            if (!level && !day) continue;
+            fresh.push_back(&item);
+            byLevel |= level;
+            byDay |= day;
+        }
 
-    const std::string key = kRewardKey + std::to_string(fresh.front()->MinLevel);
-    engine::Preferences& preferences = engine::Preferences::Shared();
-    if (preferences.GetInt(key, 0) == 1) return false;
+    // The page shows exactly these, and its tab counts them; a cell is made once per item.
+    for (engine::Transform* child : holder->GetTransform().Children()) child->Object()->SetActive(false);
     std::string ids;
     for (const ShopItem* item : fresh) {
-        MakeCell(*holder, *item, NewFrameSprite);
+        engine::Transform* kept = holder->GetTransform().Find(item->Id() + "Cell");
+        if (kept && kept->Parent() == &holder->GetTransform()) {
+            kept->Object()->SetActive(true);
+            if (auto* cell = kept->Object()->GetComponent<ShopItemUI>()) cell->SetItem(*item, NewFrameSprite);
+        } else {
+            MakeCell(*holder, *item, NewFrameSprite);
+        }
         ids += (ids.empty() ? "" : ",") + item->Id();
     }
-    if (engine::Log::Tracing()) engine::Log::Trace("shop new items " + ids);
     ArrangeRow(*holder);
     if (NewTabText) NewTabText->SetText(std::to_string(fresh.size()));
+    if (fresh.empty()) return false;
+
+    // Shown by itself the first time for this level and for this day.
+    engine::Preferences& preferences = engine::Preferences::Shared();
+    std::vector<std::string> keys;
+    if (byLevel) keys.push_back(kRewardKey + std::to_string(data->Level - 1));
+    if (byDay) keys.push_back(kDayRewardKey + std::to_string(data->DayCount));
+    bool unseen = false;
+    for (const std::string& key : keys) unseen |= preferences.GetInt(key, 0) != 1;
+    if (!unseen) return false;
+    if (engine::Log::Tracing()) engine::Log::Trace("shop new items " + ids);
     TabClick(-1);
-    preferences.SetInt(key, 1);
+    for (const std::string& key : keys) preferences.SetInt(key, 1);
     preferences.Save();
     return true;
 }

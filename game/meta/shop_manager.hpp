@@ -13,8 +13,11 @@
 // third child (the content of the scroll view on that third child); cells are
 // laid out in one row there, each named after its item and "Cell" ("CapCell").
 //
-// The only thing stored: "ClothesUnlocked_<level>" = 1 once the new-items page
-// has shown the items of that level. Trace lines: "shop tab <index>" when a tab
+// The new-items page holds what opened last: the items of the level just completed
+// and those the daily calendar's count of days opened today; its tab counts them.
+// The wardrobe opens on it the first time there is something on it, once per level
+// and once per day: "ClothesUnlocked_<level>" = 1 and "ClothesUnlocked_Day<day>" = 1
+// once it has, the only things stored. Trace lines: "shop tab <index>" when a tab
 // shows (-1 the new-items page), "shop new items <Ids>" when that page is filled.
 #pragma once
 
@@ -60,6 +63,7 @@ struct ShopTab {
 class ShopManager : public Halvane::Scripts::Managers::PersistentSingleton<ShopManager> {
 public:
     static constexpr const char* kRewardKey = "ClothesUnlocked_";
+    static constexpr const char* kDayRewardKey = "ClothesUnlocked_Day";
     static constexpr const char* kCountSeparator = " <#6f89a6>/ ";
     static constexpr float kCellGap = 24.0f;  // between cells of a row, and before the first
 
@@ -81,9 +85,14 @@ public:
     // Builds missing item lists, hands the open items to the cloth spawner, makes or
     // repaints the cells and writes the tabs' counts; running it again makes nothing twice.
     void CheckCloths();
-    // Fills the new-items page with the items the level just completed opened, once per
-    // level, and shows it; true when it did.
+    // Fills the new-items page with the items the level just completed and today's count
+    // of days opened, and counts them on its tab; shows the page the first time it holds
+    // them (once per level, once per day) and says true then.
     bool CheckRewards();
+    // Builds the tabs' item lists that are still to build (from their ClothContainer).
+    void BuildItems();
+    // The items the calendar gives on that counted day, in the tabs' order.
+    std::vector<const ShopItem*> ItemsOfDay(int day);
     // Whether some tab has an item whose level gate is `level` (day gates aside).
     bool CheckIfRewardExists(int level) const;
     // Shows the tab of that body part's number; -1 the new-items page.
