@@ -57,11 +57,16 @@ void ShopItemUI::Refresh() {
     if (_lockImage) _lockImage->Object()->SetActive(!unlocked);
     if (engine::TextLabel* text = _lockText.Get()) {
         text->Object()->SetActive(!unlocked);
-        text->SetText(_shopItem.DayReward > 0 ? kDayText + std::to_string(_shopItem.DayReward)
-                                              : kLevelText + std::to_string(_shopItem.MinLevel));
+        text->SetText(LockText(_shopItem));
     }
     if (engine::Image* frame = _frameImage.Get())
         frame->SetSprite(unlocked ? _frameSprite : ShopManager::Instance()->LockFrameSprite);
+}
+
+std::string ShopItemUI::LockText(const ShopItem& item) {
+    if (item.DayReward > 0) return kDayText + std::to_string(item.DayReward);
+    // The first level played with the item open: the one after its MinLevel.
+    return kLevelText + std::to_string(item.MinLevel + 1);
 }
 
 void ShopItemUI::SetSelected() {

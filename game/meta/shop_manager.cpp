@@ -43,6 +43,12 @@ void ShopManager::HandSceneTo(ShopManager& kept) const {
 }
 
 void ShopManager::Update() {
+    // The rows follow the window: a page shown is fitted again to its view each frame.
+    for (const ShopTab& tab : _shopTabs)
+        if (tab.TabContent && tab.TabContent->ActiveInHierarchy())
+            if (engine::SceneObject* holder = CellHolderOf(tab.TabContent.Get())) ArrangeRow(*holder);
+    if (NewTabContent && NewTabContent->ActiveInHierarchy())
+        if (engine::SceneObject* holder = CellHolderOf(NewTabContent.Get())) ArrangeRow(*holder);
     if (!_checkPending) return;
     _checkPending = false;
     if (_shopTabs.empty() && _cpiCloths.empty()) return;  // a scene without the shop
@@ -138,18 +144,37 @@ ShopItemUI* ShopManager::MakeCell(engine::SceneObject& holder, const ShopItem& i
 void ShopManager::ArrangeRow(engine::SceneObject& holder) {
     auto* row = holder.GetComponent<engine::RectTransform>();
     if (!row) return;
-    float x = kCellGap;
+    std::vector<engine::RectTransform*> cells;
     for (engine::Transform* child : holder.GetTransform().Children()) {
         engine::SceneObject* object = child->Object();
         auto* rect = object->GetComponent<engine::RectTransform>();
-        if (!rect || !object->ActiveSelf()) continue;
-        const float width = rect->sizeDelta.x;
+        if (rect && object->ActiveSelf()) cells.push_back(rect);
+    }
+    // Whole cells across the row's view: as many as fit at kSmallestCellScale of their size
+    // at most (all of them when they fit as they are), shrunk to fill it exactly. A cell cut
+    // in half at the view's edge is never where a row rests.
+    float scale = 1.0f;
+    const engine::Transform* viewTransform = holder.GetTransform().Parent();
+    auto* view = viewTransform ? viewTransform->Object()->GetComponent<engine::RectTransform>() : nullptr;
+    if (view && !cells.empty()) {
+        const float width = cells.front()->sizeDelta.x;
+        const float room = view->Size().x - kCellGap;
+        if (width > 0.0f && room > 0.0f) {
+            const int fit = static_cast<int>(room / (width * kSmallestCellScale + kCellGap));
+            const int whole = std::clamp(fit, 1, static_cast<int>(cells.size()));
+            scale = std::min(1.0f, (room / static_cast<float>(whole) - kCellGap) / width);
+        }
+    }
+    float x = kCellGap;
+    for (engine::RectTransform* rect : cells) {
+        const float width = rect->sizeDelta.x * scale;
+        rect->GetTransform().SetLocalScale(glm::vec3(scale, scale, 1.0f));
         rect->SetAnchors({0.0f, 0.5f}, {0.0f, 0.5f});
         rect->SetPivot({0.5f, 0.5f});
         rect->SetAnchoredPosition({x + width * 0.5f, 0.0f});
         x += width + kCellGap;
     }
-    row->SetSizeDelta({x, row->sizeDelta.y});
+    if (row->sizeDelta.x != x) row->SetSizeDelta({x, row->sizeDelta.y});
 }
 
 void ShopManager::BuildItems() {

@@ -66,6 +66,7 @@ public:
     static constexpr const char* kDayRewardKey = "ClothesUnlocked_Day";
     static constexpr const char* kCountSeparator = " <#6f89a6>/ ";
     static constexpr float kCellGap = 24.0f;  // between cells of a row, and before the first
+    static constexpr float kSmallestCellScale = 0.75f;  // how far a row's cells shrink to show whole
 
     engine::Ref<::PlayerClothManager> PlayerClothManager;      // the player's character; may be absent
     engine::Ref<::PlayerClothManager> ShopPlayerClothManager;  // the preview model
@@ -136,7 +137,8 @@ private:
     engine::RuleBroken CheckPages() const;
     // A new cell for the item in the holder, painted with `frameSprite`.
     ShopItemUI* MakeCell(engine::SceneObject& holder, const ShopItem& item, const std::string& frameSprite);
-    // Lays the holder's shown cells out in one row from the left and sizes the holder to them.
+    // Lays the holder's shown cells out in one row from the left, sized so the row's view
+    // shows whole cells, and sizes the holder to them.
     static void ArrangeRow(engine::SceneObject& holder);
     // The scroll view of the page whose holder holds `cell`.
     static engine::ScrollRect* ScrollViewOf(const ShopItemUI& cell);

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <regex>
 #include <array>
 #include <chrono>
 #include <cmath>
@@ -204,6 +205,15 @@ protected:
         return object->GetTransform().Find(part)->Object()->GetComponent<engine::TextLabel>()->text;
     }
     std::string Label(const std::string& path) { return world.Find(path)->GetComponent<engine::TextLabel>()->text; }
+    // The cells the new-items page shows.
+    std::vector<std::string> NewPageCells() {
+        std::vector<std::string> shown;
+        engine::SceneObject* page = world.Find(kCard + "NewPage");
+        if (!page) return shown;
+        for (engine::Transform* cell : ShopManager::CellHolderOf(page)->GetTransform().Children())
+            if (cell->Object()->ActiveSelf()) shown.push_back(cell->Object()->Name());
+        return shown;
+    }
     std::vector<std::string> Copies() {
         std::vector<std::string> ids;
         for (const auto& copy : ClothManager::Existing()->Clothes()) ids.push_back(copy->Id);
@@ -308,13 +318,13 @@ TEST_P(ShopCells, ALockedCellShowsItsFadedIconTheLockAndWhatOpensIt) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ShopCells,
-    ::testing::Values(CellCase{"the crown on level 1", 1, 0, "Hat", "Crown", true, "Lvl. 2"},
-                      CellCase{"the crown while level 2 is played", 2, 0, "Hat", "Crown", true, "Lvl. 2"},
-                      CellCase{"the crown on level 3", 3, 0, "Hat", "Crown", false, "Lvl. 2"},
-                      CellCase{"the cap from the start", 1, 0, "Hat", "Cap", false, "Lvl. 0"},
-                      CellCase{"the top hat before its day", 9, 2, "Hat", "TopHat", true, "Day 3"},
-                      CellCase{"the top hat on its day", 9, 3, "Hat", "TopHat", false, "Day 3"},
-                      CellCase{"the flippers on the second day", 1, 2, "Feet", "PA_Flippers", false, "Day 2"}),
+    ::testing::Values(CellCase{"the crown on level 1", 1, 0, "Hat", "Crown", true, "Unlock on\nLevel 3"},
+                      CellCase{"the crown while level 2 is played", 2, 0, "Hat", "Crown", true, "Unlock on\nLevel 3"},
+                      CellCase{"the crown on level 3", 3, 0, "Hat", "Crown", false, "Unlock on\nLevel 3"},
+                      CellCase{"the cap from the start", 1, 0, "Hat", "Cap", false, "Unlock on\nLevel 1"},
+                      CellCase{"the top hat before its day", 9, 2, "Hat", "TopHat", true, "Unlock on\nDay 3"},
+                      CellCase{"the top hat on its day", 9, 3, "Hat", "TopHat", false, "Unlock on\nDay 3"},
+                      CellCase{"the flippers on the second day", 1, 2, "Feet", "PA_Flippers", false, "Unlock on\nDay 2"}),
     testing_support::NamedByWhat());
 
 TEST_F(ShopScene, EachTabCountsItsOpenItemsAndListsDayItemsFirst) {
@@ -392,10 +402,7 @@ TEST_F(ShopScene, TheNewItemsPageShowsOnceAfterTheLevelThatOpenedThem) {
     OpenShop();
     ASSERT_NE(world.Find(kCard + "NewPage"), nullptr) << "the shop did not open on the new items";
     EXPECT_EQ(world.Find(kCard + "HatPage"), nullptr);
-    std::vector<std::string> fresh;
-    for (engine::Transform* cell : ShopManager::CellHolderOf(world.Find(kCard + "NewPage"))->GetTransform().Children())
-        if (cell->Object()->ActiveSelf()) fresh.push_back(cell->Object()->Name());
-    EXPECT_EQ(fresh, (std::vector<std::string>{"HoodieCell", "JeansCell"}));
+    EXPECT_EQ(NewPageCells(), (std::vector<std::string>{"HoodieCell", "JeansCell"}));
     EXPECT_EQ(Label(kCard + "NewTab/Count"), "2");
     EXPECT_EQ(engine::Preferences::Shared().GetInt("ClothesUnlocked_4"), 1);
     for (const char* tab : {"HatTab", "FaceTab", "BodyTab"})
@@ -406,6 +413,29 @@ TEST_F(ShopScene, TheNewItemsPageShowsOnceAfterTheLevelThatOpenedThem) {
     EXPECT_EQ(world.Find(kCard + "NewPage"), nullptr) << "shown twice";
     ASSERT_TRUE(engine::Preferences::Shared().Load());
     EXPECT_EQ(engine::Preferences::Shared().GetInt("ClothesUnlocked_4"), 1) << "not on disk";
+    // Its tab still counts what its page shows, and the page still shows them.
+    EXPECT_EQ(Label(kCard + "NewTab/Count"), "2");
+    TapOn("NewTab");
+    EXPECT_EQ(NewPageCells(), (std::vector<std::string>{"HoodieCell", "JeansCell"}));
+}
+
+// The third counted day opens the top hat: the wardrobe opens on it, its tab counts it, and
+// so it stays however often the wardrobe opens that day.
+TEST_F(ShopScene, TheNewItemsPageHoldsTheItemsADayOpenedAndItsTabCountsThem) {
+    Open(1, 3);
+    OpenShop();
+    ASSERT_NE(world.Find(kCard + "NewPage"), nullptr) << "the shop did not open on the day's items";
+    EXPECT_EQ(NewPageCells(), (std::vector<std::string>{"TopHatCell"}));
+    EXPECT_EQ(Label(kCard + "NewTab/Count"), "1");
+    EXPECT_EQ(engine::Preferences::Shared().GetInt("ClothesUnlocked_Day3"), 1);
+    for (int again = 0; again < 2; ++again) {
+        TapOn("CloseShop");
+        OpenShop();
+        EXPECT_EQ(world.Find(kCard + "NewPage"), nullptr) << "shown by itself twice";
+        TapOn("NewTab");
+        EXPECT_EQ(NewPageCells(), (std::vector<std::string>{"TopHatCell"}));
+        EXPECT_EQ(Label(kCard + "NewTab/Count"), "1");
+    }
 }
 
 TEST_F(ShopScene, NoNewItemsPageOnTheFirstLevelOrAfterALevelThatOpenedNothing) {
@@ -418,23 +448,84 @@ TEST_F(ShopScene, NoNewItemsPageOnTheFirstLevelOrAfterALevelThatOpenedNothing) {
     EXPECT_FALSE(shop->CheckRewards());
 }
 
-TEST_F(ShopScene, AChosenCellIsScrolledToTheMiddleOfItsRow) {
-    Open(10, 7);
-    OpenShop();
-    TapOn("SpecialTab");
-    auto* scroll = world.Find(kCard + "SpecialPage/Scroll")->GetComponent<engine::ScrollRect>();
-    EXPECT_FLOAT_EQ(scroll->NormalizedPosition().x, 0.0f);
-    PressCell("Special", "Robot");  // the last cell, partly out of view on a phone
-    Frames(1);
-    auto* view = world.Find(kCard + "SpecialPage/Scroll")->GetComponent<engine::RectTransform>();
-    auto* robot = Cell("Special", "Robot")->GetComponent<engine::RectTransform>();
-    const float viewMiddle = view->ScreenRect().Center().x;
-    const float robotMiddle = robot->ScreenRect().Center().x;
-    EXPECT_GT(scroll->NormalizedPosition().x, 0.5f);
-    EXPECT_LE(scroll->NormalizedPosition().x, 1.0f);
-    EXPECT_LT(std::abs(robotMiddle - viewMiddle), std::abs(viewMiddle - view->ScreenRect().min.x))
-        << "the robot's cell is still at the edge";
+// "Unlock on Level N" means the same on the wardrobe's locks and the stage select's: locked
+// while a level before N is played, open while N is. Every lock of both screens, levels 1 to 10.
+class LockWording : public ShopScene, public ::testing::WithParamInterface<int> {};
+
+TEST_P(LockWording, BothScreensLocksReadAndMeanTheSameLevel) {
+    const std::regex levelLock(R"(Unlock on\s+Level (\d+)$)");
+    int stageLocksSeen = 0, itemLocksSeen = 0;
+    for (const int level : {GetParam()}) {
+        Open(level, 7);
+        OpenShop();
+        for (const char* tab : {"Hat", "Face", "Body", "Cape", "Legs", "Feet", "Special"}) {
+            TapOn(std::string(tab) + "Tab");
+            for (engine::Transform* t : ShopManager::CellHolderOf(world.Find(kCard + tab + "Page"))->GetTransform().Children()) {
+                std::smatch n;
+                const std::string lock = Text(t->Object(), "LockText");
+                if (!std::regex_search(lock, n, levelLock)) continue;  // a day's lock
+                ++itemLocksSeen;
+                EXPECT_EQ(Shown(t->Object(), "Lock"), level < std::stoi(n[1]))
+                    << t->Object()->Name() << " reads \"" << lock << "\" on level " << level;
+            }
+        }
+        TapOn("CloseShop");
+        TapOn("StagesBtn");
+        Frames(240);  // a stage reached since the screen last showed plays its unlock first
+        for (const char* stage : {"Meadow", "Dunes", "Frost"}) {
+            const std::string cell = "Canvas/Loadout/StagesPanel/Card/" + std::string(stage);
+            std::smatch n;
+            const std::string name = Label(cell + "/Name");
+            const bool locked = world.Find(cell + "/Lock") != nullptr;
+            if (!std::regex_search(name, n, levelLock)) {
+                EXPECT_FALSE(locked) << stage << " locked on level " << level << " without saying until when";
+                continue;
+            }
+            ++stageLocksSeen;
+            EXPECT_TRUE(locked) << stage << " reads \"" << name << "\" on level " << level;
+            EXPECT_LT(level, std::stoi(n[1])) << stage << " on level " << level;
+        }
+        TapOn("CloseStages");
+    }
+    // Level 10 opens everything; before it some lock of each screen is read.
+    if (GetParam() < 8) {
+        EXPECT_GT(itemLocksSeen, 0);
+        EXPECT_GT(stageLocksSeen, 0);
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(Levels, LockWording, ::testing::Range(1, 11));
+
+// Every row shows whole cells, on a phone and in a square or wide window, and a press at
+// the middle of any cell chooses it.
+class ShopRows : public ShopScene, public ::testing::WithParamInterface<std::pair<int, int>> {};
+
+TEST_P(ShopRows, EveryCellOfARowShowsWholeAndAPressAtItsMiddleChoosesIt) {
+    {
+        const auto [width, height] = GetParam();
+        testing_support::ScopedScreen screen(width, height);
+        Open(10, 7);
+        OpenShop();
+        for (const char* tab : {"Hat", "Face", "Body", "Cape", "Legs", "Feet", "Special"}) {
+            TapOn(std::string(tab) + "Tab");
+            Frames(1);
+            const engine::UiRect view =
+                world.Find(kCard + tab + "Page/Scroll")->GetComponent<engine::RectTransform>()->ScreenRect();
+            for (engine::Transform* cell : ShopManager::CellHolderOf(world.Find(kCard + tab + "Page"))->GetTransform().Children()) {
+                const engine::UiRect shown = cell->Object()->GetComponent<engine::RectTransform>()->ScreenRect();
+                const std::string where = cell->Object()->Name() + " at " + std::to_string(width) + "x" + std::to_string(height);
+                EXPECT_GE(shown.min.x, view.min.x - 0.5f) << where;
+                EXPECT_LE(shown.Max().x, view.Max().x + 0.5f) << where;
+                testing_support::TapAt(world, shown.Center());
+                Frames(1);
+                EXPECT_TRUE(Shown(cell->Object(), "Focus")) << where << ": the press chose nothing";
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, ShopRows,
+                         ::testing::Values(std::pair{540, 960}, std::pair{800, 800}, std::pair{1280, 720}));
 
 }  // namespace
 

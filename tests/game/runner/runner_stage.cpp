@@ -112,6 +112,9 @@ protected:
     engine::World world;
 };
 
+// The coins the daily calendar's first day gives, banked as the main scene first starts.
+constexpr int kFirstDayGift = 50;
+
 TEST_F(RunnerStageTest, TheRunButtonOfTheMainStartScreenOpensTheStageWithTheSameManagers) {
     GameData saved;
     saved.Coins = 12;
@@ -126,7 +129,7 @@ TEST_F(RunnerStageTest, TheRunButtonOfTheMainStartScreenOpensTheStageWithTheSame
     EXPECT_EQ(world.FindFirstObjectOfType<LoadoutState>(), nullptr) << "the puzzle's screens are still there";
     EXPECT_EQ(State(), "Loadout");
     EXPECT_EQ(DataManager::Instance(), data) << "the player record was not carried over";
-    EXPECT_EQ(DataManager::Instance()->Coins, 12);
+    EXPECT_EQ(DataManager::Instance()->Coins, 12 + kFirstDayGift);
 }
 
 TEST_F(RunnerStageTest, TheStartScreenNamesTheStageAndTheRunnerWaitsForTheTap) {
@@ -388,8 +391,9 @@ TEST_F(RunnerStageTest, TheFinishBanksTheRunsCoinsAndBackReturnsToTheMainScene) 
     TapOn("BackButton");
     Frames(2);
     ASSERT_NE(world.FindFirstObjectOfType<LoadoutState>(), nullptr) << "not the main scene";
-    EXPECT_EQ(DataManager::Instance()->Coins, 40 + banked);
-    EXPECT_EQ(Text("CoinsText"), std::to_string(40 + banked));
+    // The main scene's first start counts the first day, whose gift is coins.
+    EXPECT_EQ(DataManager::Instance()->Coins, 40 + banked + kFirstDayGift);
+    EXPECT_EQ(Text("CoinsText"), std::to_string(40 + banked + kFirstDayGift));
 }
 
 }  // namespace
