@@ -262,6 +262,7 @@ void ShopManager::TabClick(int index) {
         }
         if (tab.TabContent) tab.TabContent->SetActive(selected);
     }
+    TabShown.Raise(GetWorld(), index);
     // The page opens on what the preview wears.
     for (const ShopTab& tab : _shopTabs) {
         if (static_cast<int>(tab.BodyPart) != index || !ShopPlayerClothManager) continue;

@@ -27,6 +27,7 @@
 #include "engine/core/ref.hpp"
 #include "engine/core/scene_object.hpp"
 #include "engine/core/type_table.hpp"
+#include "engine/core/world_signal.hpp"
 #include "engine/math/color.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/text_label.hpp"
@@ -80,6 +81,10 @@ public:
     engine::Ref<engine::SceneObject> NewTabContent;
     engine::Ref<engine::TextLabel> NewTabText;
 
+    // Raised with the index of each tab shown (TabClick), in the shop's world: a page of
+    // the wardrobe that is not a body part's (the runners') shows on its own index.
+    static inline engine::WorldSignal<int> TabShown;
+
     void Awake() override;
     void Update() override;
 
@@ -112,6 +117,9 @@ public:
     static std::vector<const ShopItem*> Sorted(const std::vector<ShopItem>& items);
     // The page's cell holder: the first child of its third child; null when it has none.
     static engine::SceneObject* CellHolderOf(const engine::SceneObject* page);
+    // Lays the holder's shown cells out in one row from the left, sized so the row's view
+    // shows whole cells, and sizes the holder to them.
+    static void ArrangeRow(engine::SceneObject& holder);
 
     template <class B> static void Reflect(B& t) {
         t.Field("PlayerClothManager", &ShopManager::PlayerClothManager);
@@ -137,9 +145,6 @@ private:
     engine::RuleBroken CheckPages() const;
     // A new cell for the item in the holder, painted with `frameSprite`.
     ShopItemUI* MakeCell(engine::SceneObject& holder, const ShopItem& item, const std::string& frameSprite);
-    // Lays the holder's shown cells out in one row from the left, sized so the row's view
-    // shows whole cells, and sizes the holder to them.
-    static void ArrangeRow(engine::SceneObject& holder);
     // The scroll view of the page whose holder holds `cell`.
     static engine::ScrollRect* ScrollViewOf(const ShopItemUI& cell);
     static std::vector<ShopItem> ItemsOf(const engine::SceneObject& container);
