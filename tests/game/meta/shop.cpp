@@ -36,6 +36,8 @@
 #include "game/data/save_load_manager.hpp"
 #include "game/game_setup.hpp"
 #include "game/meta/daily_manager.hpp"
+#include "game/characters/character.hpp"
+#include "game/meta/runner_shop.hpp"
 #include "game/meta/shop_manager.hpp"
 #include "game/runner/worn_set.hpp"
 #include "game/wardrobe/cloth_manager.hpp"
@@ -162,11 +164,11 @@ protected:
     }
     // The start screen of a player on `level` whose calendar has counted `dayCount` days and
     // who has started the game earlier today, so the calendar stays shut.
-    void Open(int level, int dayCount = 0) {
+    void Open(int level, int dayCount = 0, bool lastStartYesterday = false) {
         GameData saved;
         saved.Level = level;
         saved.DayCount = dayCount;
-        saved.LastLogin = DailyManager::FormatLogin(kToday);
+        saved.LastLogin = DailyManager::FormatLogin(lastStartYesterday ? kToday - std::chrono::hours(24) : kToday);
         ASSERT_TRUE(SaveLoadManager::Save(saved, "RV.dat", "/GD"));
         ASSERT_TRUE(world.LoadMainScene((engine::Resources::AssetsRoot() / "scenes" / "Main.json").string()));
         Frames(2);
@@ -446,6 +448,110 @@ TEST_F(ShopScene, NoNewItemsPageOnTheFirstLevelOrAfterALevelThatOpenedNothing) {
     EXPECT_FALSE(shop->CheckIfRewardExists(10));
     EXPECT_TRUE(shop->CheckIfRewardExists(4));
     EXPECT_FALSE(shop->CheckRewards());
+}
+
+// The runners' page: a runner with a price is bought with banked coins when they are enough,
+// and runs next; too few say so and change nothing; one the player has is chosen for free.
+TEST_F(ShopScene, TheRunnersPageBuysARunnerWithCoinsAndChoosesOnesThePlayerHas) {
+    Open(3);
+    DataManager::Instance()->Coins = 300;
+    OpenShop();
+    TapOn("RunnersTab");
+    ASSERT_NE(world.Find(kCard + "RunnersPage"), nullptr) << "the runners' page did not show";
+    EXPECT_EQ(world.Find(kCard + "HatPage"), nullptr);
+    EXPECT_EQ(Label(kCard + "RunnersTab/Count"), "1 <#6f89a6>/ 3");
+    const std::string row = kCard + "RunnersPage/Scroll/Cells/";
+    EXPECT_EQ(Label(row + "SKYCell/Price"), "500");
+    EXPECT_EQ(Label(row + "RUBYCell/Price"), "OWNED");
+
+    TapOn("SKYCell");
+    EXPECT_EQ(DataManager::Instance()->Coins, 300);
+    EXPECT_EQ(Label(kCard + "RunnersPage/Message"), RunnerShop::kTooFewCoins);
+    EXPECT_EQ(CharacterManager::Instance()->CurrentCharacterName(), "RUBY");
+
+    TapOn("MOSSCell");
+    EXPECT_EQ(DataManager::Instance()->Coins, 50);
+    EXPECT_EQ(SaveLoadManager::Load("RV.dat", "/GD")->Coins, 50) << "bought, but not saved";
+    EXPECT_EQ(CharacterManager::Instance()->CurrentCharacterName(), "MOSS");
+    EXPECT_EQ(Label(row + "MOSSCell/Price"), "OWNED");
+    EXPECT_TRUE(world.Find(row + "MOSSCell/Focus"));
+    EXPECT_FALSE(world.Find(row + "RUBYCell/Focus"));
+    EXPECT_EQ(Label(kCard + "RunnersTab/Count"), "2 <#6f89a6>/ 3");
+
+    TapOn("RUBYCell");
+    TapOn("MOSSCell");
+    EXPECT_EQ(DataManager::Instance()->Coins, 50) << "a runner bought twice";
+    EXPECT_EQ(CharacterManager::Instance()->CurrentCharacterName(), "MOSS");
+    TapOn("HatTab");
+    EXPECT_EQ(world.Find(kCard + "RunnersPage"), nullptr) << "the runners' page stayed over the hats";
+}
+
+// ---------------------------------------------------------------- the calendar's gifts
+
+// Each day of the calendar shows its gift, today's is named in the popup, and an item's day
+// leads to the wardrobe, which opens on it.
+TEST_F(ShopScene, TheCalendarsDaysShowTheirGiftsAndTodaysLeadsToTheWardrobe) {
+    Open(1, 2, true);  // the third counted day
+    ASSERT_NE(world.Find("Canvas/Daily"), nullptr) << "the calendar did not pop up";
+    std::vector<std::string> names, pictures;
+    for (int day = 1; day <= 7; ++day) {
+        const std::string cell = "Canvas/Daily/Panel/Day" + std::to_string(day);
+        names.push_back(Label(cell + "/Name"));
+        if (engine::SceneObject* gift = world.Find(cell + "/Gift")) pictures.push_back(gift->GetComponent<engine::Image>()->sprite);
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"50 coins", "Flippers", "Top Hat", "100 coins", "Night Cape",
+                                               "150 coins", "Dino"}));
+    // Days 1 and 2 are stamped; from today on the gifts' pictures show.
+    EXPECT_EQ(pictures, (std::vector<std::string>{"Icons/TopHat", "Daily/Coins", "Icons/CAPE_Night", "Daily/Coins",
+                                                  "Icons/Dino"}));
+    EXPECT_EQ(Label("Canvas/Daily/Panel/Hint"), "Today's gift: Top Hat");
+    Frames(40);  // the calendar grows in
+    TapOn("DailyWardrobe");
+    Frames(40);
+    EXPECT_EQ(world.Find("Canvas/Daily"), nullptr) << "the calendar stayed over the wardrobe";
+    EXPECT_EQ(NewPageCells(), (std::vector<std::string>{"TopHatCell"}));
+    EXPECT_EQ(Label(kCard + "NewTab/Count"), "1");
+}
+
+// A day of coins banks them as it is counted, and its popup has no way to the wardrobe.
+TEST_F(ShopScene, ADayOfCoinsBanksThemAsItIsCounted) {
+    Open(1, 3, true);
+    EXPECT_EQ(DataManager::Instance()->DayCount, 4);
+    EXPECT_EQ(DataManager::Instance()->Coins, 100);
+    EXPECT_EQ(SaveLoadManager::Load("RV.dat", "/GD")->Coins, 100) << "not saved with the day";
+    EXPECT_EQ(Label("Canvas/Daily/Panel/Hint"), "Today's gift: 100 coins");
+    EXPECT_EQ(world.Find("Canvas/Daily/Panel/DailyWardrobe"), nullptr);
+}
+
+// Midnight passes while the game runs: the day is counted when the app comes back from the
+// background, and the next when the start screen next shows, with the calendar over it.
+TEST_F(ShopScene, ADayThatPassesWhileTheGameRunsIsCountedWhenItComesBackOrTheStartScreenShows) {
+    Open(1, 1);
+    g_clockSeconds = 24 * 3600;
+    Frames(2);
+    EXPECT_EQ(DataManager::Instance()->DayCount, 1) << "counted with nobody looking";
+    world.SendApplicationPause(true);
+    world.SendApplicationPause(false);
+    Frames(2);
+    EXPECT_EQ(DataManager::Instance()->DayCount, 2);
+    EXPECT_NE(world.Find("Canvas/Daily"), nullptr) << "no calendar over the start screen";
+    ASSERT_TRUE(testing_support::CloseDailyCalendar(world));
+    Frames(40);
+
+    g_clockSeconds = 48 * 3600;
+    ASSERT_TRUE(testing_support::TapOn(world, "StartButton"));
+    Frames(2);
+    world.SendApplicationPause(true);
+    world.SendApplicationPause(false);
+    Frames(2);
+    EXPECT_EQ(DataManager::Instance()->DayCount, 3) << "the day was not counted in play";
+    EXPECT_EQ(world.Find("Canvas/Daily"), nullptr) << "the calendar popped up over the level";
+    g_clockSeconds = 72 * 3600;
+    world.ReloadMainScene();  // the level left: the start screen shows
+    Frames(3);
+    EXPECT_EQ(DataManager::Instance()->DayCount, 4);
+    EXPECT_NE(world.Find("Canvas/Daily"), nullptr) << "no calendar over the start screen";
+    EXPECT_EQ(Label("Canvas/Daily/Panel/Day4/Name"), "100 coins") << "the reloaded calendar is not painted";
 }
 
 // "Unlock on Level N" means the same on the wardrobe's locks and the stage select's: locked

@@ -164,7 +164,22 @@ TEST_F(RunnerStageTest, TheStartScreenNamesTheStageAndTheRunnerWaitsForTheTap) {
     EXPECT_GT(camera.z, RunnerAt().z - 12.0f);
 }
 
+TEST_F(RunnerStageTest, TheCharacterButtonCyclesTheRunnersThePlayerHasOnly) {
+    Open();
+    TapOn("CharacterBtn");
+    EXPECT_EQ(Text("CharacterName"), "RUBY") << "a runner with a price was picked before it was bought";
+    CharacterSelection::StoreOwned("SKY");
+    std::vector<std::string> seen;
+    for (int i = 0; i < 3; ++i) {
+        TapOn("CharacterBtn");
+        seen.push_back(Text("CharacterName"));
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"SKY", "RUBY", "SKY"})) << "MOSS is not bought";
+}
+
 TEST_F(RunnerStageTest, TheCharacterButtonCyclesTheThreeCharactersAndTheChoiceSticks) {
+    CharacterSelection::StoreOwned("MOSS");
+    CharacterSelection::StoreOwned("SKY");
     Open();
     const engine::MeshRenderer* torso =
         world.Find("Runner/Model/Rig/Body/Breath/Hips/Lean/Torso")->GetComponent<engine::MeshRenderer>();
