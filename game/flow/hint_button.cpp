@@ -45,6 +45,8 @@ void HintButton::GatherPieces() {
 
 void HintButton::Press() {
     if (_waiting) return;
+    // The hand shows this board's tap already: a second press buys nothing.
+    if (const TutorialGuide* guide = _guide.Get(); guide && guide->Pointed() && Key() == _shownKey) return;
     const DataManager* data = DataManager::Instance();
     if (data->Coins < Price) return Say(kTooFewCoins);
     _waiting = true;

@@ -23,12 +23,19 @@ void WinState::Enter(GameState*) {
         engine::Log::Trace("caption LEVEL " + std::to_string(DataManager::Instance()->Level) + "\\nCOMPLETED!");
     }
     Object()->SetActive(true);
-    // Banked at once: a player who closes the game on this screen keeps them.
+    _banked = false;
+    StartRoutine(CountUp(WinCoins(DataManager::Instance()->Level)));
+}
+
+void WinState::BankWinCoins() {
+    // With the level's advance: a game closed on this screen plays the level again, and
+    // its win banks them then, once.
+    if (_banked) return;
+    _banked = true;
     DataManager* data = DataManager::Instance();
     const int coins = WinCoins(data->Level);
-    data->AddCoins(coins, true);
+    data->AddCoins(coins, false);
     engine::Log::Trace("win coins +" + std::to_string(coins) + ", " + std::to_string(data->Coins) + " banked");
-    StartRoutine(CountUp(coins));
 }
 
 int WinState::WinCoins(int level) {
@@ -57,6 +64,7 @@ void WinState::Exit(GameState*) {
 void WinState::ShowLeaderboard(bool) {
     DataManager* data = DataManager::Instance();
     engine::Publisher::LevelCompleted(data->Level);
+    BankWinCoins();
     data->Level = DataManager::LevelAfter(data->Level);
     data->SaveData();
     SoundManager::Instance()->LastLevel = -1;
@@ -68,6 +76,7 @@ void WinState::Restart() { GetWorld().ReloadMainScene(); }
 
 void WinState::NextLevel() {
     engine::Time::SetTimeScale(1.0f);
+    BankWinCoins();  // saved with the level the level manager advances
     if (LevelManager* levels = LevelManager::Instance()) levels->NextLevel();
     if (GameManager* owner = manager.Get()) owner->SwitchState(GameStateName::GameInProgress);
 }

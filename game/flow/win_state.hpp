@@ -2,9 +2,10 @@
 // the level, advances and saves it, forgets the cached template and reloads
 // the main scene, which starts the next level.
 //
-// A win banks coins into the player record as the screen opens (WinCoins: 10, and 2
-// more for each level up to the 25th), and CoinsText counts them up from "+0" over
-// kCountUpSeconds, so the player sees what the level earned.
+// A win earns coins (WinCoins: 10, and 2 more for each level up to the 25th): CoinsText
+// counts them up from "+0" over kCountUpSeconds as the screen opens, so the player sees
+// what the level earned, and they are banked into the player record with the level's
+// advance (NEXT), once.
 #pragma once
 
 #include "engine/core/routine.hpp"
@@ -51,4 +52,7 @@ public:
 
 private:
     engine::Routine CountUp(int coins);
+    void BankWinCoins();
+
+    bool _banked = false;
 };

@@ -226,6 +226,8 @@ bool ShopManager::CheckRewards() {
     }
     ArrangeRow(*holder);
     if (NewTabText) NewTabText->SetText(std::to_string(fresh.size()));
+    if (engine::Log::Tracing())
+        engine::Log::Trace("shop new tab " + std::to_string(fresh.size()) + (ids.empty() ? "" : " " + ids));
     if (fresh.empty()) return false;
 
     // Shown by itself the first time for this level and for this day.

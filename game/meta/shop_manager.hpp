@@ -18,7 +18,8 @@
 // The wardrobe opens on it the first time there is something on it, once per level
 // and once per day: "ClothesUnlocked_<level>" = 1 and "ClothesUnlocked_Day<day>" = 1
 // once it has, the only things stored. Trace lines: "shop tab <index>" when a tab
-// shows (-1 the new-items page), "shop new items <Ids>" when that page is filled.
+// shows (-1 the new-items page), "shop new tab <count> <Ids>" as the new-items page
+// is filled, "shop new items <Ids>" when it shows by itself.
 #pragma once
 
 #include <string>

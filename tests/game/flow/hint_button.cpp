@@ -99,8 +99,10 @@ TEST_P(HintFollowing, TappingWhereTheHandPointsWinsFromTheBoardAsItStands) {
     const int hints = FollowHints();
     EXPECT_TRUE(Won()) << "the hints did not win the level";
     EXPECT_EQ(hints, c.hints);
+    EXPECT_EQ(DataManager::Instance()->Coins, 1000 - 25 * c.hints) << "each hint takes its price";
+    ASSERT_TRUE(testing_support::TapOn(world, "NextButton"));
     EXPECT_EQ(DataManager::Instance()->Coins, 1000 - 25 * c.hints + WinState::WinCoins(c.level))
-        << "each hint takes its price, and the win banks its coins";
+        << "NEXT banks the win's coins";
 }
 
 // Level 3 (Level2): red, then green, then blue; a wrong first tap (blue turns back) changes
