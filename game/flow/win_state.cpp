@@ -53,7 +53,8 @@ engine::Routine WinState::CountUp(int coins) {
         if (engine::TextLabel* text = CoinsText.Get())
             text->SetText("+" + std::to_string(static_cast<int>(std::lround(share * static_cast<float>(coins)))));
     }
-    engine::Log::Trace("caption " + label->Object()->Name() + " " + label->text);
+    if (engine::TextLabel* text = CoinsText.Get())
+        engine::Log::Trace("caption " + text->Object()->Name() + " " + text->text);
 }
 
 void WinState::Exit(GameState*) {
