@@ -117,7 +117,8 @@ DailyManager::Gift DailyManager::GiftOf(int day) const {
             gift.worn = true;
             break;
         }
-    const DailyList* cell = day >= 1 && day <= static_cast<int>(_dailyFrames.size()) ? _dailyFrames[day - 1].Get() : nullptr;
+    const bool inCalendar = day >= 1 && day <= static_cast<int>(_dailyFrames.size());
+    const DailyList* cell = inCalendar ? _dailyFrames[day - 1].Get() : nullptr;
     if (cell && cell->GiftCoins > 0) {
         gift.coins = cell->GiftCoins;
         if (!gift.worn) gift.name = std::to_string(cell->GiftCoins) + kCoinsText;

@@ -326,7 +326,8 @@ INSTANTIATE_TEST_SUITE_P(
                       CellCase{"the cap from the start", 1, 0, "Hat", "Cap", false, "Unlock on\nLevel 1"},
                       CellCase{"the top hat before its day", 9, 2, "Hat", "TopHat", true, "Unlock on\nDay 3"},
                       CellCase{"the top hat on its day", 9, 3, "Hat", "TopHat", false, "Unlock on\nDay 3"},
-                      CellCase{"the flippers on the second day", 1, 2, "Feet", "PA_Flippers", false, "Unlock on\nDay 2"}),
+                      CellCase{"the flippers on the second day", 1, 2, "Feet", "PA_Flippers", false,
+                               "Unlock on\nDay 2"}),
     testing_support::NamedByWhat());
 
 TEST_F(ShopScene, EachTabCountsItsOpenItemsAndListsDayItemsFirst) {
@@ -497,7 +498,8 @@ TEST_F(ShopScene, TheCalendarsDaysShowTheirGiftsAndTodaysLeadsToTheWardrobe) {
     for (int day = 1; day <= 7; ++day) {
         const std::string cell = "Canvas/Daily/Panel/Day" + std::to_string(day);
         names.push_back(Label(cell + "/Name"));
-        if (engine::SceneObject* gift = world.Find(cell + "/Gift")) pictures.push_back(gift->GetComponent<engine::Image>()->sprite);
+        if (engine::SceneObject* gift = world.Find(cell + "/Gift"))
+            pictures.push_back(gift->GetComponent<engine::Image>()->sprite);
     }
     EXPECT_EQ(names, (std::vector<std::string>{"50 coins", "Flippers", "Top Hat", "100 coins", "Night Cape",
                                                "150 coins", "Dino"}));
@@ -566,7 +568,8 @@ TEST_P(LockWording, BothScreensLocksReadAndMeanTheSameLevel) {
         OpenShop();
         for (const char* tab : {"Hat", "Face", "Body", "Cape", "Legs", "Feet", "Special"}) {
             TapOn(std::string(tab) + "Tab");
-            for (engine::Transform* t : ShopManager::CellHolderOf(world.Find(kCard + tab + "Page"))->GetTransform().Children()) {
+            engine::SceneObject* holder = ShopManager::CellHolderOf(world.Find(kCard + tab + "Page"));
+            for (engine::Transform* t : holder->GetTransform().Children()) {
                 std::smatch n;
                 const std::string lock = Text(t->Object(), "LockText");
                 if (!std::regex_search(lock, n, levelLock)) continue;  // a day's lock
@@ -617,9 +620,11 @@ TEST_P(ShopRows, EveryCellOfARowShowsWholeAndAPressAtItsMiddleChoosesIt) {
             Frames(1);
             const engine::UiRect view =
                 world.Find(kCard + tab + "Page/Scroll")->GetComponent<engine::RectTransform>()->ScreenRect();
-            for (engine::Transform* cell : ShopManager::CellHolderOf(world.Find(kCard + tab + "Page"))->GetTransform().Children()) {
+            engine::SceneObject* holder = ShopManager::CellHolderOf(world.Find(kCard + tab + "Page"));
+            for (engine::Transform* cell : holder->GetTransform().Children()) {
                 const engine::UiRect shown = cell->Object()->GetComponent<engine::RectTransform>()->ScreenRect();
-                const std::string where = cell->Object()->Name() + " at " + std::to_string(width) + "x" + std::to_string(height);
+                const std::string where =
+                    cell->Object()->Name() + " at " + std::to_string(width) + "x" + std::to_string(height);
                 EXPECT_GE(shown.min.x, view.min.x - 0.5f) << where;
                 EXPECT_LE(shown.Max().x, view.Max().x + 0.5f) << where;
                 testing_support::TapAt(world, shown.Center());
