@@ -165,13 +165,17 @@ void ShopManager::ArrangeRow(engine::SceneObject& holder) {
             scale = std::min(1.0f, (room / static_cast<float>(whole) - kCellGap) / width);
         }
     }
+    // (Run each frame a page shows: what already stands where it should is left alone.)
     float x = kCellGap;
     for (engine::RectTransform* rect : cells) {
         const float width = rect->sizeDelta.x * scale;
-        rect->GetTransform().SetLocalScale(glm::vec3(scale, scale, 1.0f));
-        rect->SetAnchors({0.0f, 0.5f}, {0.0f, 0.5f});
-        rect->SetPivot({0.5f, 0.5f});
-        rect->SetAnchoredPosition({x + width * 0.5f, 0.0f});
+        const glm::vec3 size(scale, scale, 1.0f);
+        if (rect->GetTransform().LocalScale() != size) rect->GetTransform().SetLocalScale(size);
+        if (rect->anchorMin != glm::vec2(0.0f, 0.5f) || rect->anchorMax != glm::vec2(0.0f, 0.5f))
+            rect->SetAnchors({0.0f, 0.5f}, {0.0f, 0.5f});
+        if (rect->pivot != glm::vec2(0.5f)) rect->SetPivot({0.5f, 0.5f});
+        const glm::vec2 at(x + width * 0.5f, 0.0f);
+        if (rect->anchoredPosition != at) rect->SetAnchoredPosition(at);
         x += width + kCellGap;
     }
     if (row->sizeDelta.x != x) row->SetSizeDelta({x, row->sizeDelta.y});
