@@ -12,6 +12,7 @@
 #include "game/flow/game_in_progress_state.hpp"
 #include "game/flow/game_manager.hpp"
 #include "game/flow/game_over_state.hpp"
+#include "game/flow/hint_button.hpp"
 #include "game/flow/level_loader.hpp"
 #include "game/flow/level_manager.hpp"
 #include "game/flow/loadout_state.hpp"
@@ -48,6 +49,7 @@ void RegisterGameComponents() {
     r.Register<LevelLoader>("LevelLoader");
     r.Register<LevelManager>("LevelManager");
     r.Register<TutorialGuide>("TutorialGuide");
+    r.Register<HintButton>("HintButton");
     RegisterInGameColors();
     r.Register<Rope>("Rope");
     r.Register<Scissor>("Scissor");

@@ -138,6 +138,11 @@ public:
                     }
                     Log::Trace("clock " + Clock::FormatUtc(Clock::Now()));
                     break;
+                case ScriptCommand::Kind::Background:
+                case ScriptCommand::Kind::Foreground:
+                    _world.SendApplicationPause(command.kind == ScriptCommand::Kind::Background);
+                    Frame();
+                    break;
                 case ScriptCommand::Kind::Reload:
                     _world.ReloadMainScene();
                     Frame();

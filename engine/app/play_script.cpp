@@ -143,6 +143,7 @@ public:
         else if (verb == "drag") read = Drag(c);
         else if (verb == "key") read = Key(c);
         else if (verb == "clock") read = ClockCommand(c);
+        else if (verb == "background" || verb == "foreground") read = AwayAndBack(c);
         else if (verb == "reload" || verb == "quit") read = Ending(c);
         else read = Fail("unknown command \"" + verb + "\"");
         if (!read) return std::nullopt;
@@ -242,6 +243,13 @@ private:
             // goes on, the clock is still in the range.
             _clockAtLeast = std::max<std::chrono::system_clock::time_point>(*_clockAtLeast + c.clockBy, Clock::kEarliest);
         }
+        return true;
+    }
+
+    // The app sent away and brought back, as a phone does with it.
+    bool AwayAndBack(ScriptCommand& c) {
+        if (_w.size() != 1) return Fail(_w[0] + " takes nothing after it");
+        c.kind = _w[0] == "background" ? ScriptCommand::Kind::Background : ScriptCommand::Kind::Foreground;
         return true;
     }
 

@@ -17,7 +17,7 @@
 namespace engine {
 
 struct ScriptCommand {
-    enum class Kind { Wait, Frames, Tap, TapXY, Drag, Key, Type, Reload, Quit, Clock };
+    enum class Kind { Wait, Frames, Tap, TapXY, Drag, Key, Type, Reload, Quit, Clock, Background, Foreground };
     Kind kind;
     std::string text;            // the command as written, without the comment
     int line = 0;

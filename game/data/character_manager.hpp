@@ -2,7 +2,9 @@
 // character's name in the preferences store under "CURRENT_CHARACTER". Nothing
 // is held in memory but the list of characters: every query reads the store
 // afresh and every change is written to disk at once, so a choice sticks even
-// after a crash.
+// after a crash. A character with a Price is the player's once bought (with banked
+// coins, in the wardrobe); the names bought are kept under "OWNED_CHARACTERS",
+// comma-separated. One without a price is the player's from the start.
 //
 // The playable character type comes with character movement (game/framework),
 // so the manager is written for any character component with a
@@ -28,6 +30,13 @@ struct CharacterSelection {
     static std::string StoredName(std::string_view fallback);
     // Stores the name and saves the preferences store (a failed write is logged there).
     static void StoreName(std::string_view name);
+
+    // Preferences key of the names bought.
+    static constexpr const char* PpkOwned = "OWNED_CHARACTERS";
+    // Whether the character of that name and price is the player's.
+    static bool Owned(std::string_view name, int price);
+    // Keeps the name among those bought and saves the store.
+    static void StoreOwned(std::string_view name);
 };
 
 template <class TCharacter>

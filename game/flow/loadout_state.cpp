@@ -36,6 +36,7 @@ void LoadoutState::Enter(GameState*) {
     LoadLevel();
     // The contact form's backend is never asked; a hidden contact button just waits and stays as the scene made it.
     if (_contactBtn && !_contactBtn->ActiveInHierarchy()) StartRoutine(ContactAvailability());
+    Shown.Raise(GetWorld());
 }
 
 engine::Routine LoadoutState::ContactAvailability() { co_await engine::Wait{0.5f}; }

@@ -1,9 +1,12 @@
 // LoadoutState: the start screen, "Loadout". Shows "LEVEL " and the player's
 // level and the start prompt over the tinted level; the start button leaves it
 // for "GameInProgress". The settings switches live in a panel that the
-// settings button shows and hides, closed each time the screen opens.
+// settings button shows and hides, closed each time the screen opens. Each time
+// it shows it raises Shown, on which the screens above the game's flow look again
+// at what has changed meanwhile (the daily calendar counts a day that passed).
 #pragma once
 
+#include "engine/core/world_signal.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/text_label.hpp"
@@ -25,6 +28,9 @@ public:
     engine::Ref<engine::SceneObject> _contactBtn;
     engine::Ref<engine::SceneObject> _settingsBtn;
     engine::Ref<engine::SceneObject> _settingsPanel;  // holds the switches; shown by the settings button
+
+    // Raised as the start screen shows, in its world.
+    static inline engine::WorldSignal<> Shown;
 
     // The backdrop's opacity over the level while the start screen shows.
     static constexpr float kBackdropAlpha = 0.33f;

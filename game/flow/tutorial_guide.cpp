@@ -39,8 +39,24 @@ void TutorialGuide::Update() {
 }
 
 void TutorialGuide::LateUpdate() {
-    if (_showing) PlaceHint();
+    if (_showing || _pointed) PlaceHint();
 }
+
+void TutorialGuide::PointAt(Scissor& scissor) {
+    _pointed = &scissor;
+    if (_hint) _hint->SetActive(true);
+    PlaceHint();
+    engine::Log::Trace("hint points at " + scissor.Object()->Name());
+}
+
+void TutorialGuide::StopPointing() {
+    if (!_pointed) return;
+    _pointed.Reset();
+    if (_hint && !_showing) _hint->SetActive(false);
+    engine::Log::Trace("hint gone");
+}
+
+const Scissor* TutorialGuide::Pointed() const { return _pointed.Get(); }
 
 void TutorialGuide::Show(bool shown) {
     if (_hint) _hint->SetActive(shown);
@@ -50,7 +66,7 @@ void TutorialGuide::Show(bool shown) {
 }
 
 void TutorialGuide::PlaceHint() {
-    const Scissor* scissor = WaitingScissor(GetWorld());
+    const Scissor* scissor = _pointed ? _pointed.Get() : WaitingScissor(GetWorld());
     engine::Camera* camera = engine::Camera::Main(GetWorld());
     if (!scissor || !camera || !_hint) return;
     // The interface's world space is screen pixels: the hint's rest place is the scissor's point.

@@ -3,12 +3,17 @@
 // hand) points at the level's scissor from below and its caption blinks; the
 // first scissor tapped puts both away for the rest of the level. On every other
 // level they stay hidden.
+//
+// The same hand shows a hint on any level (PointAt): it rests on the scissor named
+// until StopPointing, the caption staying away.
 #pragma once
 
 #include "engine/core/component.hpp"
 #include "engine/core/ref.hpp"
 #include "engine/core/scene_object.hpp"
 #include "engine/core/type_table.hpp"
+
+class Scissor;
 
 class TutorialGuide : public engine::Component {
 public:
@@ -21,6 +26,13 @@ public:
     void LateUpdate() override;
 
     bool Showing() const { return _showing; }
+
+    // The hand on that scissor, until StopPointing.
+    void PointAt(Scissor& scissor);
+    // The hand away again (unless the first level's lesson still shows it).
+    void StopPointing();
+    // The scissor the hand points at for a hint; null when it points at none.
+    const Scissor* Pointed() const;
 
     template <class B> static void Reflect(B& t) {
         t.Field("tutorialLevel", &TutorialGuide::tutorialLevel);
@@ -39,4 +51,5 @@ private:
 
     bool _showing = false;
     bool _done = false;  // a scissor was tapped on this level
+    engine::Ref<Scissor> _pointed;  // the hint's scissor
 };

@@ -13,7 +13,7 @@ void SetActive(engine::Component* component, bool active) {
 
 void DailyList::SetCurrentFrame() {
     const DailyManager& daily = *DailyManager::Instance();
-    if (_dayImage) _dayImage->SetSprite(daily.CurrentDaySprite);
+    if (_dayImage) _dayImage->SetSprite(_giftSprite.empty() ? daily.CurrentDaySprite : _giftSprite);
     if (_frameImage) _frameImage->SetSprite(daily.CurrentFrameSprite);
     SetActive(_stampImage.Get(), false);
     SetActive(_effect.Get(), true);
@@ -22,12 +22,17 @@ void DailyList::SetCurrentFrame() {
 void DailyList::SetDefaultFrame(bool clear) {
     const DailyManager& daily = *DailyManager::Instance();
     if (_dayImage) {
-        _dayImage->SetSprite(daily.DaySprite);
+        _dayImage->SetSprite(_giftSprite.empty() ? daily.DaySprite : _giftSprite);
         _dayImage->Object()->SetActive(!clear);
     }
     if (_frameImage) _frameImage->SetSprite(daily.FrameSprite);
     SetActive(_stampImage.Get(), clear);
     SetActive(_effect.Get(), false);
+}
+
+void DailyList::SetGift(const std::string& sprite, const std::string& name) {
+    _giftSprite = sprite;
+    if (_nameText) _nameText->SetText(name);
 }
 
 }  // namespace Halvane::Scripts::Managers

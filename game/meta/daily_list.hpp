@@ -4,6 +4,11 @@
 // way to the stamp). The pictures are the daily manager's. A cell without its day
 // picture, frame or stamp is refused with its file; the glow may be left out.
 //
+// A cell also shows its day's gift: the calendar hands it the gift's picture, shown
+// as the day picture in place of the plain box (SetGift), and its name for the
+// optional name line ("Top Hat", "100 coins"). GiftCoins are the coins the day
+// banks when it is counted (0: none).
+//
 // Scene data:
 //   {"type": "DailyList", "_dayImage": "Canvas/Daily/Panel/Day1/Day", "_frameImage": "Canvas/Daily/Panel/Day1",
 //    "_stampImage": "Canvas/Daily/Panel/Day1/Stamp", "_effect": "Canvas/Daily/Panel/Day1/Glow"}
@@ -12,7 +17,10 @@
 #include "engine/core/component.hpp"
 #include "engine/core/ref.hpp"
 #include "engine/core/type_table.hpp"
+#include <string>
+
 #include "engine/ui/image.hpp"
+#include "engine/ui/text_label.hpp"
 
 namespace Halvane::Scripts::Managers {
 
@@ -22,6 +30,12 @@ public:
     engine::Ref<engine::Image> _frameImage;  // the cell frame
     engine::Ref<engine::Image> _stampImage;  // shown on past (collected) days
     engine::Ref<engine::Image> _effect;      // glow of the current day; may be absent
+    engine::Ref<engine::TextLabel> _nameText;  // the gift's name; may be absent
+    int GiftCoins = 0;                         // banked when the day is counted
+
+    // The gift's picture (empty: the calendar's box) and its name.
+    void SetGift(const std::string& sprite, const std::string& name);
+    const std::string& GiftSprite() const { return _giftSprite; }
 
     // The current day: highlighted pictures, no stamp, the glow on; the day picture's own
     // active state stays as it is.
@@ -34,6 +48,8 @@ public:
         t.Field("_frameImage", &DailyList::_frameImage);
         t.Field("_stampImage", &DailyList::_stampImage);
         t.Field("_effect", &DailyList::_effect);
+        t.Field("_nameText", &DailyList::_nameText);
+        t.Field("GiftCoins", &DailyList::GiftCoins, [](int v) { return v >= 0 ? "" : "must be 0 or more"; });
         t.Operation("SetCurrentFrame", &DailyList::SetCurrentFrame);
         t.Operation("SetDefaultFrame", &DailyList::SetDefaultFrame);
         t.Rule([](const DailyList& cell) {
@@ -43,6 +59,9 @@ public:
             return engine::RuleBroken{};
         });
     }
+
+private:
+    std::string _giftSprite;
 };
 
 }  // namespace Halvane::Scripts::Managers

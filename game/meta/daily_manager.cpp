@@ -10,17 +10,48 @@
 #include "game/data/data_manager.hpp"
 #include "game/data/save_load_manager.hpp"
 #include "game/flow/game_manager.hpp"
+#include "game/flow/loadout_state.hpp"
+#include "game/meta/shop_manager.hpp"
 
 namespace Halvane::Scripts::Managers {
 
-void DailyManager::Awake() { PersistentSingleton<DailyManager>::Awake(); }
+void DailyManager::Awake() {
+    if (_instance && _instance.Get() != this) HandSceneTo(*_instance);
+    PersistentSingleton<DailyManager>::Awake();
+    if (_instance.Get() == this) LoadoutState::Shown.Listen(*this, [this] { _checkPending = true; });
+}
+
+void DailyManager::HandSceneTo(DailyManager& kept) const {
+    kept._dailyPopup = _dailyPopup;
+    kept._dailyFrames = _dailyFrames;
+    kept._particle = _particle;
+    kept._todayText = _todayText;
+    kept._wardrobeButton = _wardrobeButton;
+    kept.DaySprite = DaySprite;
+    kept.FrameSprite = FrameSprite;
+    kept.CurrentDaySprite = CurrentDaySprite;
+    kept.CurrentFrameSprite = CurrentFrameSprite;
+}
 
 void DailyManager::Start() {
     if (_instance.Get() != this) return;  // a reload's copy, on its way out
     CheckReward(true);
 }
 
+void DailyManager::Update() {
+    if (!_checkPending || _instance.Get() != this) return;
+    // Over the start screen only: a day counted in the middle of a level pops nothing up.
+    const GameManager* game = GameManager::Instance.Get();
+    const bool startScreen = game && game->CurrentState && game->CurrentState->GetName() == GameStateName::Loadout;
+    CheckReward(startScreen);
+}
+
+void DailyManager::OnApplicationPause(bool paused) {
+    if (!paused) _checkPending = true;
+}
+
 void DailyManager::CheckReward(bool showPopup) {
+    _checkPending = false;
     DataManager& data = *DataManager::Instance();
     data.LoadData();
     const std::chrono::system_clock::time_point now = engine::Clock::Now();
@@ -45,6 +76,11 @@ void DailyManager::CheckReward(bool showPopup) {
     if (newDay) {
         if (data.DayCount < INT_MAX) ++data.DayCount;  // the count only grows, and never wraps round
         if (data.DayCount <= kRewardDays) {
+            if (const int coins = GiftOf(data.DayCount).coins; coins > 0) {
+                data.AddCoins(coins, false);  // saved with the check below
+                engine::Log::Trace("daily gift +" + std::to_string(coins) + " coins");
+            }
+            ShowToday(data.DayCount);
             StartRoutine(ParticleDelay());
             GameManager* game = GameManager::Instance.Get();
             if (showPopup && game && _dailyPopup) {
@@ -72,13 +108,39 @@ engine::RuleBroken DailyManager::CheckLayout() const {
     return {};
 }
 
+DailyManager::Gift DailyManager::GiftOf(int day) const {
+    Gift gift;
+    if (ShopManager* shop = ShopManager::Instance())
+        for (const ShopItem* item : shop->ItemsOfDay(day)) {
+            gift.sprite = item->Icon;
+            gift.name = item->DisplayName();
+            gift.worn = true;
+            break;
+        }
+    const bool inCalendar = day >= 1 && day <= static_cast<int>(_dailyFrames.size());
+    const DailyList* cell = inCalendar ? _dailyFrames[day - 1].Get() : nullptr;
+    if (cell && cell->GiftCoins > 0) {
+        gift.coins = cell->GiftCoins;
+        if (!gift.worn) gift.name = std::to_string(cell->GiftCoins) + kCoinsText;
+        if (!gift.worn) gift.sprite = kCoinsSprite;
+    }
+    return gift;
+}
+
+void DailyManager::ShowToday(int day) {
+    const Gift gift = GiftOf(day);
+    if (_todayText) _todayText->SetText(gift.name.empty() ? std::string(kComeBackText) : kTodayText + gift.name);
+    if (_wardrobeButton) _wardrobeButton->SetActive(gift.worn);
+    if (!gift.name.empty()) engine::Log::Trace("daily gift of day " + std::to_string(day) + ": " + gift.name);
+}
+
 void DailyManager::SetFrames() {
     const int d = DataManager::Instance()->DayCount;
     int i = 1;
     for (const engine::Ref<DailyList>& cell : _dailyFrames) {
-        // (A cell of a main scene that a reload replaced is gone; the calendar of the new one
-        // is painted by nobody until the next check.)
         if (DailyList* list = cell.Get()) {
+            const Gift gift = GiftOf(i);
+            list->SetGift(gift.sprite, gift.name);
             if (i == d) list->SetCurrentFrame();
             else list->SetDefaultFrame(i < d);
         }

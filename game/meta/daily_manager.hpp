@@ -7,6 +7,15 @@
 // (past days stamped, today highlighted, later days plain) and raises Checked, on
 // which the shop looks again at what the count has earned. One instance per run.
 //
+// Each day cell shows its day's gift: the wardrobe item the shop gives on that day
+// (its icon and name), else the day's coins (GiftCoins of the cell, banked as the
+// day is counted). The popup names today's gift (_todayText, "Today's gift: Top
+// Hat") and shows the way to the wardrobe (_wardrobeButton) when it is an item.
+// A day that passes while the game runs is counted when the start screen next shows
+// (LoadoutState::Shown) or the app comes back from the background, with the popup
+// only over the start screen. A reload's copy hands its scene's calendar to the kept
+// manager, so the new scene's cells are the ones painted.
+//
 // A stored last login that does not read as that form, or names a time outside the
 // times the game reads (engine/platform/clock.hpp), counts as no login (one warning
 // line): the check counts a new day and writes a sound time over it.
@@ -31,6 +40,7 @@
 #include "engine/core/type_table.hpp"
 #include "engine/core/world_signal.hpp"
 #include "game/framework/persistent_singleton.hpp"
+#include "engine/ui/text_label.hpp"
 #include "game/meta/daily_list.hpp"
 
 namespace Halvane::Scripts::Managers {
@@ -52,10 +62,20 @@ public:
     std::string FrameSprite;         // frame of a cell that is not today
     std::string CurrentDaySprite;    // today's day picture
     std::string CurrentFrameSprite;  // today's frame
+    engine::Ref<engine::TextLabel> _todayText;        // names today's gift in the popup; may be absent
+    engine::Ref<engine::SceneObject> _wardrobeButton;  // shown when today's gift is worn; may be absent
+
+    static constexpr const char* kTodayText = "Today's gift: ";
+    static constexpr const char* kCoinsText = " coins";
+    static constexpr const char* kCoinsSprite = "Daily/Coins";  // the picture of a day of coins
+    static constexpr const char* kComeBackText = "Come back tomorrow for the next gift";
 
     void Awake() override;
     // The first check of the run, with the popup.
     void Start() override;
+    // A check asked for since (the start screen shown, the app back) runs here.
+    void Update() override;
+    void OnApplicationPause(bool paused) override;
 
     // Counts a new day when the UTC date differs from the last check's (either way), pops the
     // calendar up when asked and the count is still within the reward days, stores the time,
@@ -77,6 +97,8 @@ public:
         t.Field("FrameSprite", &DailyManager::FrameSprite);
         t.Field("CurrentDaySprite", &DailyManager::CurrentDaySprite);
         t.Field("CurrentFrameSprite", &DailyManager::CurrentFrameSprite);
+        t.Field("_todayText", &DailyManager::_todayText);
+        t.Field("_wardrobeButton", &DailyManager::_wardrobeButton);
         t.Operation("CheckReward", &DailyManager::CheckReward);
         t.Rule([](const DailyManager& m) { return m.CheckLayout(); });
     }
@@ -86,12 +108,28 @@ public:
     // cell entry naming nothing.
     engine::RuleBroken CheckLayout() const;
 
+    // A day's gift as the calendar shows it.
+    struct Gift {
+        std::string sprite;   // its picture; empty: the calendar's box
+        std::string name;     // "Top Hat", "100 coins"; empty: no gift
+        bool worn = false;    // a wardrobe item
+        int coins = 0;        // banked when the day is counted
+    };
+    // The gift of day `day` (1 is the first counted day).
+    Gift GiftOf(int day) const;
+
 private:
     // Paints every cell from the day count.
     void SetFrames();
+    // Names today's gift in the popup.
+    void ShowToday(int day);
+    // A reload's copy hands its scene's calendar over.
+    void HandSceneTo(DailyManager& kept) const;
     // Hides the celebration, shows it 0.75 s later for 2 s.
     engine::Routine ParticleDelay();
     static void SetParticle(engine::SceneObject* particle, bool active);
+
+    bool _checkPending = false;
 };
 
 }  // namespace Halvane::Scripts::Managers

@@ -1,5 +1,6 @@
 #include "game/meta/shop_item_ui.hpp"
 
+#include <cctype>
 #include <utility>
 
 #include "game/data/data_manager.hpp"
@@ -8,6 +9,25 @@
 using Halvane::Scripts::Managers::DataManager;
 
 std::string ShopItem::Id() const { return Cloth ? Cloth->Id : std::string(); }
+
+std::string ShopItem::DisplayName() const {
+    std::string id = Id();
+    std::string suffix;
+    if (id.rfind("PA_", 0) == 0) id.erase(0, 3);
+    if (id.rfind("CAPE_", 0) == 0) {
+        id.erase(0, 5);
+        suffix = " Cape";
+    }
+    std::string name;
+    for (std::size_t i = 0; i < id.size(); ++i) {
+        const char c = id[i] == '_' ? ' ' : id[i];
+        // A capital after a small letter starts a word.
+        if (i > 0 && std::isupper(static_cast<unsigned char>(c)) && std::islower(static_cast<unsigned char>(id[i - 1])))
+            name += ' ';
+        name += c;
+    }
+    return name + suffix;
+}
 
 bool ShopItem::UnlockedAt(int level, int dayCount) const {
     if (MinLevel >= level) return false;
@@ -37,11 +57,16 @@ void ShopItemUI::Refresh() {
     if (_lockImage) _lockImage->Object()->SetActive(!unlocked);
     if (engine::TextLabel* text = _lockText.Get()) {
         text->Object()->SetActive(!unlocked);
-        text->SetText(_shopItem.DayReward > 0 ? kDayText + std::to_string(_shopItem.DayReward)
-                                              : kLevelText + std::to_string(_shopItem.MinLevel));
+        text->SetText(LockText(_shopItem));
     }
     if (engine::Image* frame = _frameImage.Get())
         frame->SetSprite(unlocked ? _frameSprite : ShopManager::Instance()->LockFrameSprite);
+}
+
+std::string ShopItemUI::LockText(const ShopItem& item) {
+    if (item.DayReward > 0) return kDayText + std::to_string(item.DayReward);
+    // The first level played with the item open: the one after its MinLevel.
+    return kLevelText + std::to_string(item.MinLevel + 1);
 }
 
 void ShopItemUI::SetSelected() {

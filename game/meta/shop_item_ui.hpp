@@ -4,8 +4,11 @@
 // An item opens once the player has completed its MinLevel (the level being
 // played is above it) and, when it has a DayReward, once the daily calendar
 // has counted that many days. A locked cell shows its icon faded, the lock and
-// what opens it ("Lvl. 3", or "Day 2" for an item with a day gate, whichever
-// gate holds it) in the lock frame; an open cell its icon in its tab's frame.
+// what opens it in the lock frame; an open cell its icon in its tab's frame. What
+// opens it reads as the stage select's locks do, and means the same: "Unlock on
+// Level 4" is open while level 4 is played (an item whose MinLevel is 3, open once
+// level 3 is completed), "Unlock on Day 2" for an item with a day gate, whichever
+// gate holds it.
 // Pressing an open cell dresses the player and the shop's preview in the item;
 // a locked cell ignores the press.
 #pragma once
@@ -34,6 +37,9 @@ struct ShopItem {
 
     // The item's Cloth Id, "" without a Cloth.
     std::string Id() const;
+    // The item's name for a player: its Id in words, its kind's prefix dropped ("TopHat" is
+    // "Top Hat", "PA_Flippers" "Flippers", "CAPE_Night" "Night Cape").
+    std::string DisplayName() const;
     // Open for the player's record now (level being played and counted days).
     bool Unlocked() const;
     // Open at a level being played and a count of days.
@@ -51,8 +57,11 @@ struct ShopItem {
 
 class ShopItemUI : public engine::Component {
 public:
-    static constexpr const char* kDayText = "Day ";
-    static constexpr const char* kLevelText = "Lvl. ";
+    static constexpr const char* kDayText = "Unlock on\nDay ";
+    static constexpr const char* kLevelText = "Unlock on\nLevel ";
+
+    // What opens the item, as its lock says it.
+    static std::string LockText(const ShopItem& item);
 
     engine::Ref<engine::Image> _image;       // the item's picture
     engine::Ref<engine::Image> _frameImage;  // the cell's frame

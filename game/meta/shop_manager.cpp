@@ -43,6 +43,12 @@ void ShopManager::HandSceneTo(ShopManager& kept) const {
 }
 
 void ShopManager::Update() {
+    // The rows follow the window: a page shown is fitted again to its view each frame.
+    for (const ShopTab& tab : _shopTabs)
+        if (tab.TabContent && tab.TabContent->ActiveInHierarchy())
+            if (engine::SceneObject* holder = CellHolderOf(tab.TabContent.Get())) ArrangeRow(*holder);
+    if (NewTabContent && NewTabContent->ActiveInHierarchy())
+        if (engine::SceneObject* holder = CellHolderOf(NewTabContent.Get())) ArrangeRow(*holder);
     if (!_checkPending) return;
     _checkPending = false;
     if (_shopTabs.empty() && _cpiCloths.empty()) return;  // a scene without the shop
@@ -93,8 +99,8 @@ void ShopManager::CheckCloths() {
         if (cloth && spawner) spawner->AddCloth(cloth.Get());
     DataManager::Instance()->LoadData();
 
+    BuildItems();
     for (ShopTab& tab : _shopTabs) {
-        if (tab.ShopItems.empty() && tab.ClothContainer) tab.ShopItems = ItemsOf(*tab.ClothContainer);
         int unlocked = 0;
         for (const ShopItem* sorted : Sorted(tab.ShopItems)) {
             auto& item = const_cast<ShopItem&>(*sorted);  // our own list; the order is only a view
@@ -138,46 +144,107 @@ ShopItemUI* ShopManager::MakeCell(engine::SceneObject& holder, const ShopItem& i
 void ShopManager::ArrangeRow(engine::SceneObject& holder) {
     auto* row = holder.GetComponent<engine::RectTransform>();
     if (!row) return;
-    float x = kCellGap;
+    std::vector<engine::RectTransform*> cells;
     for (engine::Transform* child : holder.GetTransform().Children()) {
         engine::SceneObject* object = child->Object();
         auto* rect = object->GetComponent<engine::RectTransform>();
-        if (!rect || !object->ActiveSelf()) continue;
-        const float width = rect->sizeDelta.x;
-        rect->SetAnchors({0.0f, 0.5f}, {0.0f, 0.5f});
-        rect->SetPivot({0.5f, 0.5f});
-        rect->SetAnchoredPosition({x + width * 0.5f, 0.0f});
+        if (rect && object->ActiveSelf()) cells.push_back(rect);
+    }
+    // Whole cells across the row's view: as many as fit at kSmallestCellScale of their size
+    // at most (all of them when they fit as they are), shrunk to fill it exactly. A cell cut
+    // in half at the view's edge is never where a row rests.
+    float scale = 1.0f;
+    const engine::Transform* viewTransform = holder.GetTransform().Parent();
+    auto* view = viewTransform ? viewTransform->Object()->GetComponent<engine::RectTransform>() : nullptr;
+    if (view && !cells.empty()) {
+        const float width = cells.front()->sizeDelta.x;
+        const float room = view->Size().x - kCellGap;
+        if (width > 0.0f && room > 0.0f) {
+            const int fit = static_cast<int>(room / (width * kSmallestCellScale + kCellGap));
+            const int whole = std::clamp(fit, 1, static_cast<int>(cells.size()));
+            scale = std::min(1.0f, (room / static_cast<float>(whole) - kCellGap) / width);
+        }
+    }
+    // (Run each frame a page shows: what already stands where it should is left alone.)
+    float x = kCellGap;
+    for (engine::RectTransform* rect : cells) {
+        const float width = rect->sizeDelta.x * scale;
+        const glm::vec3 size(scale, scale, 1.0f);
+        if (rect->GetTransform().LocalScale() != size) rect->GetTransform().SetLocalScale(size);
+        if (rect->anchorMin != glm::vec2(0.0f, 0.5f) || rect->anchorMax != glm::vec2(0.0f, 0.5f))
+            rect->SetAnchors({0.0f, 0.5f}, {0.0f, 0.5f});
+        if (rect->pivot != glm::vec2(0.5f)) rect->SetPivot({0.5f, 0.5f});
+        const glm::vec2 at(x + width * 0.5f, 0.0f);
+        if (rect->anchoredPosition != at) rect->SetAnchoredPosition(at);
         x += width + kCellGap;
     }
-    row->SetSizeDelta({x, row->sizeDelta.y});
+    if (row->sizeDelta.x != x) row->SetSizeDelta({x, row->sizeDelta.y});
+}
+
+void ShopManager::BuildItems() {
+    for (ShopTab& tab : _shopTabs)
+        if (tab.ShopItems.empty() && tab.ClothContainer) tab.ShopItems = ItemsOf(*tab.ClothContainer);
+}
+
+std::vector<const ShopItem*> ShopManager::ItemsOfDay(int day) {
+    BuildItems();
+    std::vector<const ShopItem*> items;
+    for (const ShopTab& tab : _shopTabs)
+        for (const ShopItem& item : tab.ShopItems)
+            if (day > 0 && item.DayReward == day) items.push_back(&item);
+    return items;
 }
 
 bool ShopManager::CheckRewards() {
     engine::SceneObject* holder = CellHolderOf(NewTabContent.Get());
     if (!holder) return false;
-    for (engine::Transform* child : holder->GetTransform().Children()) child->Object()->SetActive(false);
-
+    BuildItems();
     DataManager* data = DataManager::Instance();
     data->LoadData();
+    // What opened last: the level just completed, and today's count of days.
     std::vector<const ShopItem*> fresh;
+    bool byLevel = false, byDay = false;
     for (const ShopTab& tab : _shopTabs)
-        for (const ShopItem& item : tab.ShopItems)
-            if (item.MinLevel != 0 && item.MinLevel == data->Level - 1) fresh.push_back(&item);
-    if (fresh.empty()) return false;
+        for (const ShopItem& item : tab.ShopItems) {
+            if (!item.Unlocked()) continue;
+            const bool level = item.MinLevel != 0 && item.MinLevel == data->Level - 1;
+            const bool day = item.DayReward != 0 && item.DayReward == data->DayCount;
+            if (!level && !day) continue;
+            fresh.push_back(&item);
+            byLevel |= level;
+            byDay |= day;
+        }
 
-    const std::string key = kRewardKey + std::to_string(fresh.front()->MinLevel);
-    engine::Preferences& preferences = engine::Preferences::Shared();
-    if (preferences.GetInt(key, 0) == 1) return false;
+    // The page shows exactly these, and its tab counts them; a cell is made once per item.
+    for (engine::Transform* child : holder->GetTransform().Children()) child->Object()->SetActive(false);
     std::string ids;
     for (const ShopItem* item : fresh) {
-        MakeCell(*holder, *item, NewFrameSprite);
+        engine::Transform* kept = holder->GetTransform().Find(item->Id() + "Cell");
+        if (kept && kept->Parent() == &holder->GetTransform()) {
+            kept->Object()->SetActive(true);
+            if (auto* cell = kept->Object()->GetComponent<ShopItemUI>()) cell->SetItem(*item, NewFrameSprite);
+        } else {
+            MakeCell(*holder, *item, NewFrameSprite);
+        }
         ids += (ids.empty() ? "" : ",") + item->Id();
     }
-    if (engine::Log::Tracing()) engine::Log::Trace("shop new items " + ids);
     ArrangeRow(*holder);
     if (NewTabText) NewTabText->SetText(std::to_string(fresh.size()));
+    if (engine::Log::Tracing())
+        engine::Log::Trace("shop new tab " + std::to_string(fresh.size()) + (ids.empty() ? "" : " " + ids));
+    if (fresh.empty()) return false;
+
+    // Shown by itself the first time for this level and for this day.
+    engine::Preferences& preferences = engine::Preferences::Shared();
+    std::vector<std::string> keys;
+    if (byLevel) keys.push_back(kRewardKey + std::to_string(data->Level - 1));
+    if (byDay) keys.push_back(kDayRewardKey + std::to_string(data->DayCount));
+    bool unseen = false;
+    for (const std::string& key : keys) unseen |= preferences.GetInt(key, 0) != 1;
+    if (!unseen) return false;
+    if (engine::Log::Tracing()) engine::Log::Trace("shop new items " + ids);
     TabClick(-1);
-    preferences.SetInt(key, 1);
+    for (const std::string& key : keys) preferences.SetInt(key, 1);
     preferences.Save();
     return true;
 }
@@ -201,6 +268,7 @@ void ShopManager::TabClick(int index) {
         }
         if (tab.TabContent) tab.TabContent->SetActive(selected);
     }
+    TabShown.Raise(GetWorld(), index);
     // The page opens on what the preview wears.
     for (const ShopTab& tab : _shopTabs) {
         if (static_cast<int>(tab.BodyPart) != index || !ShopPlayerClothManager) continue;

@@ -13,9 +13,13 @@
 // third child (the content of the scroll view on that third child); cells are
 // laid out in one row there, each named after its item and "Cell" ("CapCell").
 //
-// The only thing stored: "ClothesUnlocked_<level>" = 1 once the new-items page
-// has shown the items of that level. Trace lines: "shop tab <index>" when a tab
-// shows (-1 the new-items page), "shop new items <Ids>" when that page is filled.
+// The new-items page holds what opened last: the items of the level just completed
+// and those the daily calendar's count of days opened today; its tab counts them.
+// The wardrobe opens on it the first time there is something on it, once per level
+// and once per day: "ClothesUnlocked_<level>" = 1 and "ClothesUnlocked_Day<day>" = 1
+// once it has, the only things stored. Trace lines: "shop tab <index>" when a tab
+// shows (-1 the new-items page), "shop new tab <count> <Ids>" as the new-items page
+// is filled, "shop new items <Ids>" when it shows by itself.
 #pragma once
 
 #include <string>
@@ -24,6 +28,7 @@
 #include "engine/core/ref.hpp"
 #include "engine/core/scene_object.hpp"
 #include "engine/core/type_table.hpp"
+#include "engine/core/world_signal.hpp"
 #include "engine/math/color.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/text_label.hpp"
@@ -60,8 +65,10 @@ struct ShopTab {
 class ShopManager : public Halvane::Scripts::Managers::PersistentSingleton<ShopManager> {
 public:
     static constexpr const char* kRewardKey = "ClothesUnlocked_";
+    static constexpr const char* kDayRewardKey = "ClothesUnlocked_Day";
     static constexpr const char* kCountSeparator = " <#6f89a6>/ ";
     static constexpr float kCellGap = 24.0f;  // between cells of a row, and before the first
+    static constexpr float kSmallestCellScale = 0.75f;  // how far a row's cells shrink to show whole
 
     engine::Ref<::PlayerClothManager> PlayerClothManager;      // the player's character; may be absent
     engine::Ref<::PlayerClothManager> ShopPlayerClothManager;  // the preview model
@@ -75,15 +82,24 @@ public:
     engine::Ref<engine::SceneObject> NewTabContent;
     engine::Ref<engine::TextLabel> NewTabText;
 
+    // Raised with the index of each tab shown (TabClick), in the shop's world: a page of
+    // the wardrobe that is not a body part's (the runners') shows on its own index.
+    static inline engine::WorldSignal<int> TabShown;
+
     void Awake() override;
     void Update() override;
 
     // Builds missing item lists, hands the open items to the cloth spawner, makes or
     // repaints the cells and writes the tabs' counts; running it again makes nothing twice.
     void CheckCloths();
-    // Fills the new-items page with the items the level just completed opened, once per
-    // level, and shows it; true when it did.
+    // Fills the new-items page with the items the level just completed and today's count
+    // of days opened, and counts them on its tab; shows the page the first time it holds
+    // them (once per level, once per day) and says true then.
     bool CheckRewards();
+    // Builds the tabs' item lists that are still to build (from their ClothContainer).
+    void BuildItems();
+    // The items the calendar gives on that counted day, in the tabs' order.
+    std::vector<const ShopItem*> ItemsOfDay(int day);
     // Whether some tab has an item whose level gate is `level` (day gates aside).
     bool CheckIfRewardExists(int level) const;
     // Shows the tab of that body part's number; -1 the new-items page.
@@ -102,6 +118,9 @@ public:
     static std::vector<const ShopItem*> Sorted(const std::vector<ShopItem>& items);
     // The page's cell holder: the first child of its third child; null when it has none.
     static engine::SceneObject* CellHolderOf(const engine::SceneObject* page);
+    // Lays the holder's shown cells out in one row from the left, sized so the row's view
+    // shows whole cells, and sizes the holder to them.
+    static void ArrangeRow(engine::SceneObject& holder);
 
     template <class B> static void Reflect(B& t) {
         t.Field("PlayerClothManager", &ShopManager::PlayerClothManager);
@@ -127,8 +146,6 @@ private:
     engine::RuleBroken CheckPages() const;
     // A new cell for the item in the holder, painted with `frameSprite`.
     ShopItemUI* MakeCell(engine::SceneObject& holder, const ShopItem& item, const std::string& frameSprite);
-    // Lays the holder's shown cells out in one row from the left and sizes the holder to them.
-    static void ArrangeRow(engine::SceneObject& holder);
     // The scroll view of the page whose holder holds `cell`.
     static engine::ScrollRect* ScrollViewOf(const ShopItemUI& cell);
     static std::vector<ShopItem> ItemsOf(const engine::SceneObject& container);

@@ -144,14 +144,11 @@ public:
     // Which ropes are cut and which scissors are gone or stuck: enough to tell board states apart,
     // since a scissor that turns back returns to its saved pose and a wobble changes nothing.
     std::string Key() const {
-        std::string key;
-        for (const auto& rope : ropes) key += (!rope || rope->IsCompleted()) ? 'x' : '-';
-        key += '|';
-        for (const auto& ref : scissors) {
-            const Scissor* s = ref.Get();
-            key += !s ? 'x' : (s->hasSend ? 's' : '-');
-        }
-        return key;
+        std::vector<const Scissor*> present;
+        for (const auto& ref : scissors) present.push_back(ref.Get());
+        std::vector<const Rope*> strung;
+        for (const auto& ref : ropes) strung.push_back(ref.Get());
+        return BoardKey(present, strung);
     }
 
     // FNV-1a over the counts and every active object's name and position rounded to a thousandth.
@@ -220,6 +217,7 @@ struct Node {
     std::vector<int> tappable;  // scissors a player could tap in this state
     bool truncated = false;     // some next state was dropped by the state bound
     std::vector<int> next;      // states reached by one more tap (indices into the node list)
+    std::vector<int> nextTap;   // the scissor tapped for each of them
 };
 
 }  // namespace
@@ -337,7 +335,7 @@ public:
             return false;
         }
         _names = start->names;
-        _nodes.push_back({{}, start->Key(), start->Won(), start->TappableIndices(), false, {}});
+        _nodes.push_back({{}, start->Key(), start->Won(), start->TappableIndices(), false, {}, {}});
         _seen.emplace(start->Key(), 0);
         _solution.firstTaps = static_cast<int>(_nodes[0].tappable.size());
         _standing.emplace(0, std::move(start));
@@ -374,6 +372,10 @@ public:
                 break;
             }
     }
+
+    // The states reached, in breadth-first order, and the names of the level's scissors.
+    const std::vector<Node>& Nodes() const { return _nodes; }
+    const std::vector<std::string>& Names() const { return _names; }
 
 private:
     // Tries every tap a player could make in the state, from a session standing in it.
@@ -431,7 +433,7 @@ private:
             _seen.emplace(key, target);
             std::vector<int> prefix = _nodes[current].prefix;
             prefix.push_back(index);
-            _nodes.push_back({std::move(prefix), key, session->Won(), session->TappableIndices(), false, {}});
+            _nodes.push_back({std::move(prefix), key, session->Won(), session->TappableIndices(), false, {}, {}});
             _queue.push_back(target);
             if (settled && !_nodes[target].won && _standing.size() < kStandingSessions)
                 _standing.emplace(target, std::move(session));
@@ -439,6 +441,7 @@ private:
                 Retire(session);
         }
         _nodes[current].next.push_back(target);
+        _nodes[current].nextTap.push_back(index);
     }
 
     void Retire(std::unique_ptr<Session>& session) {
@@ -496,4 +499,47 @@ LevelSolution SolveLevel(const nlohmann::json& document, const std::string& file
     search.Run();
     search.Summarise();
     return solution;
+}
+
+std::string BoardKey(const std::vector<const Scissor*>& scissors, const std::vector<const Rope*>& ropes) {
+    std::string key;
+    for (const Rope* rope : ropes) key += (!rope || rope->IsCompleted()) ? 'x' : '-';
+    key += '|';
+    for (const Scissor* s : scissors) key += !s ? 'x' : (s->hasSend ? 's' : '-');
+    return key;
+}
+
+WinningTaps NextTapsToWin(const nlohmann::json& document, const std::string& file, const SolveOptions& options) {
+    WinningTaps taps;
+    LevelSolution solution;
+    QuietLog quiet;
+    StateSearch search(document, file, options, solution);
+    taps.ok = search.Start();
+    taps.error = solution.error;
+    if (!taps.ok) return taps;
+    search.Run();
+    taps.names = search.Names();
+    const std::vector<Node>& nodes = search.Nodes();
+    // Taps still to make from each state to a win, relaxed until nothing changes (a few hundred
+    // states at most); a state that reaches no win keeps -1 and gets no entry.
+    std::vector<int> toWin(nodes.size(), -1);
+    std::vector<int> best(nodes.size(), -1);
+    for (std::size_t i = 0; i < nodes.size(); ++i)
+        if (nodes[i].won) toWin[i] = 0;
+    for (bool changed = true; changed;) {
+        changed = false;
+        for (std::size_t i = 0; i < nodes.size(); ++i) {
+            if (nodes[i].won) continue;
+            for (std::size_t e = 0; e < nodes[i].next.size(); ++e) {
+                const int after = toWin[nodes[i].next[e]];
+                if (after < 0 || (toWin[i] >= 0 && after + 1 >= toWin[i])) continue;
+                toWin[i] = after + 1;
+                best[i] = nodes[i].nextTap[e];
+                changed = true;
+            }
+        }
+    }
+    for (std::size_t i = 0; i < nodes.size(); ++i)
+        if (best[i] >= 0) taps.next.emplace(nodes[i].key, best[i]);
+    return taps;
 }

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include <nlohmann/json_fwd.hpp>
@@ -95,6 +96,21 @@ nlohmann::json ReadLevelDocument(const std::string& templateNameOrPath, std::str
 // Plays `taps` (scissor names) on a fresh load of the level document; `file` names it in messages.
 LevelReplay ReplayTaps(const nlohmann::json& document, const std::string& file, const std::vector<std::string>& taps,
                        const SolveOptions& options = {});
+
+// The board as the search tells its states apart: per rope, in load order, 'x' once cut or
+// gone, else '-'; then '|'; per scissor, in load order, 'x' gone (null), 's' sent and
+// standing where it stopped, '-' waiting for its tap.
+std::string BoardKey(const std::vector<const Scissor*>& scissors, const std::vector<const Rope*>& ropes);
+
+// For every state of a level the search reaches from which it can be won: the next tap of a
+// fewest winning order from there. What a hint shows the player on the board as it stands.
+struct WinningTaps {
+    bool ok = false;                             // false when the level could not be loaded
+    std::string error;
+    std::vector<std::string> names;              // the scissors in load order
+    std::unordered_map<std::string, int> next;   // BoardKey -> index of the scissor to tap
+};
+WinningTaps NextTapsToWin(const nlohmann::json& document, const std::string& file, const SolveOptions& options = {});
 
 // Searches a level given by template name ("Level3") or file path.
 LevelSolution SolveLevel(const std::string& templateName, const SolveOptions& options = {});

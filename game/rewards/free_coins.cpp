@@ -45,7 +45,8 @@ void FreeCoins::Update() {
     }
     if (!ready) {
         // Counted down in whole seconds, rounded up: "0:00:00" only as the reward arrives.
-        Show(TimeLeftText.Get(), FormatTimeLeft(std::chrono::ceil<std::chrono::seconds>(left).count()), first);
+        Show(TimeLeftText.Get(), kWaitText + FormatTimeLeft(std::chrono::ceil<std::chrono::seconds>(left).count()),
+             first);
     }
     Show(CoinsText.Get(), std::to_string(data->Coins), first);
 }

@@ -1,6 +1,7 @@
 // FreeCoins: the start screen's timed reward. While a reward is ready its button
 // shows; a tap banks a random amount into the player record and starts the next
-// wait, shown as "h:mm:ss" until the button comes back. Beside it, the banked coins.
+// wait, shown as "Free coins in h:mm:ss" until the button comes back (a bare time
+// would not say what it counts down to). Beside it, the banked coins.
 #pragma once
 
 #include <string>
@@ -17,6 +18,8 @@ public:
     engine::Ref<engine::SceneObject> ClaimButton;  // shown while a reward is ready
     engine::Ref<engine::TextLabel> TimeLeftText;   // the wait, while there is one
     engine::Ref<engine::TextLabel> CoinsText;      // the banked coins
+
+    static constexpr const char* kWaitText = "Free coins in ";
 
     // A first start (or a damaged entry) has no reward time to read: one is stored, so the wait runs from there.
     void OnEnable() override;

@@ -4,6 +4,7 @@
 
 using Halvane::Scripts::Characters::Character;
 using Halvane::Scripts::Managers::CharacterManager;
+namespace Managers = Halvane::Scripts::Managers;
 
 namespace {
 const Character* Selected() {
@@ -33,10 +34,16 @@ void CharacterLook::Next() {
     if (!manager || manager->Characters.empty()) return;
     const std::vector<engine::Ref<Character>>& list = manager->Characters;
     const Character* current = manager->CurrentCharacter();
-    std::size_t next = 0;  // an unknown stored name starts the list over
+    std::size_t at = list.size() - 1;  // an unknown stored name starts the list over
     for (std::size_t i = 0; i < list.size(); ++i)
-        if (list[i].Get() == current && current) next = (i + 1) % list.size();
-    if (const Character* chosen = list[next].Get()) manager->SetCurrentCharacterName(chosen->CharacterName);
+        if (list[i].Get() == current && current) at = i;
+    // The next one the player has: a runner with a price is bought in the wardrobe first.
+    for (std::size_t step = 1; step <= list.size(); ++step) {
+        const Character* chosen = list[(at + step) % list.size()].Get();
+        if (!chosen || !Managers::CharacterSelection::Owned(chosen->CharacterName, chosen->Price)) continue;
+        manager->SetCurrentCharacterName(chosen->CharacterName);
+        break;
+    }
     Apply();
 }
 

@@ -1,7 +1,8 @@
 // CharacterLook: dresses the runner as the character selected in the
 // character list: its name, and its colour on the body parts listed here. Next
-// moves the selection on to the following character (the last wraps to the
-// first) and dresses the runner again; the choice is stored at once.
+// moves the selection on to the following character the player has (the last
+// wraps to the first; one with a price is bought in the wardrobe first) and
+// dresses the runner again; the choice is stored at once.
 #pragma once
 
 #include <string>

@@ -5,7 +5,8 @@
 // level table, its current stage and the player's level; Unlock plays the
 // cell's unlock once the player has reached the stage.
 //
-// A stage opens at its MinLevel itself. A locked cell's name line gets a second
+// A stage opens at its MinLevel itself: "Unlock on Level 5" is open while level 5
+// is played, as a wardrobe item's lock means it too. A locked cell's name line gets a second
 // line in the label's colour and size tags: "\n<#6b83a2><size=70%>Unlock on Level 5".
 //
 // Scene data:

@@ -115,13 +115,13 @@ for value in 9223372036854775807 -9223372036854775807 -9223372036854775808 0 693
   run "$dir" --seed 1 -- "wait 0.5" "quit"
   [ "$status" -eq 0 ] || { cat "$out" >&2; fail "DAILY_REWARD $value: status $status"; }
   only_line "The stored DAILY_REWARD time \"$value\" is outside the times the game reads, $range; treating it as not set"
-  expect_line "$out" "# caption FreeCoinsTime 6:00:00"
+  expect_line "$out" "# caption FreeCoinsTime Free coins in 6:00:00"
   [ "$(stored DAILY_REWARD "$dir")" != "$value" ] || fail "DAILY_REWARD $value was not replaced"
 done
 
 # at_most_six_hours: no wait shown is longer than six hours.
 at_most_six_hours() {
-  if grep -E '^# caption FreeCoinsTime ([0-9]{2,}|[7-9]|6:(0[1-9]|[1-5][0-9]):|6:00:0[1-9])' "$out"; then
+  if grep -E '^# caption FreeCoinsTime Free coins in ([0-9]{2,}|[7-9]|6:(0[1-9]|[1-5][0-9]):|6:00:0[1-9])' "$out"; then
     fail "a wait of more than six hours"
   fi
 }
@@ -133,7 +133,7 @@ prefs_with DAILY_REWARD 640290528000000000 "$dir"
 run "$dir" --seed 1 --clock 1971-01-01T00:00:00Z -- "wait 0.6" "tap CloseDaily" "wait 2" "quit"
 [ "$status" -eq 0 ] || { cat "$out" >&2; fail "the reward ahead: status $status"; }
 only_line ""
-expect_order "$out" "# caption FreeCoinsTime 6:00:00" "# caption FreeCoinsTime 5:59:59" "# caption FreeCoinsTime 5:59:58"
+expect_order "$out" "# caption FreeCoinsTime Free coins in 6:00:00" "# caption FreeCoinsTime Free coins in 5:59:59" "# caption FreeCoinsTime Free coins in 5:59:58"
 at_most_six_hours
 
 # Free coins claimed, then the clock set back to 1971 while the start screen shows.
@@ -142,7 +142,7 @@ cp -r "$template" "$dir"
 prefs_with DAILY_REWARD 637134336000000000 "$dir"  # 2020: the button shows
 run "$dir" --seed 1 -- "wait 0.5" "tap FreeCoinsBtn" "clock 1971-01-01T00:00:00Z" "wait 1.5" "quit"
 [ "$status" -eq 0 ] || { cat "$out" >&2; fail "the claim and the clock set back: status $status"; }
-expect_order "$out" "# done tap FreeCoinsBtn" "# clock 1971-01-01T00:00:00Z" "# caption FreeCoinsTime 5:59:59"
+expect_order "$out" "# done tap FreeCoinsBtn" "# clock 1971-01-01T00:00:00Z" "# caption FreeCoinsTime Free coins in 5:59:59"
 at_most_six_hours
 
 # LastLogin outside the range: one warning, and the start counts as a new day.

@@ -7,6 +7,7 @@ source "$(dirname "$0")/support/lib.bash"
 source "$(dirname "$0")/support/runner.bash"
 out="$DATA/out.txt"
 first_start
+gift=$(record_coins "$DATA")  # the daily calendar's first day gives coins
 
 # run_to_finish: from the main screen into the stage, a run steered right after Gap2
 # (the middle lane passes the first two gaps), and back; sets $coins to the run's count.
@@ -28,8 +29,8 @@ shown_on_main() {
 }
 
 run_to_finish
-first=$coins
-[ "$(record_coins "$DATA")" = "$first" ] || fail "a new player's record holds $(record_coins "$DATA") coins after banking $first"
+first=$((gift + coins))
+[ "$(record_coins "$DATA")" = "$first" ] || fail "a new player's record holds $(record_coins "$DATA") coins after banking $coins over $gift"
 [ "$(shown_on_main "$out")" = "$first" ] || { cat "$out" >&2; fail "the main screen shows $(shown_on_main "$out") coins, not $first"; }
 
 run_to_finish

@@ -50,7 +50,9 @@ broken wide_road 'component("Runner", "CharacterController")["RoadWidth"] = 6'
 expect_refused wide_road "Runner: CharacterController.RoadWidth: must be within 2 to 5"
 broken low_road 'component("Runner", "CharacterController")["RoadHeight"] = 1.5'
 expect_refused low_road "Runner: CharacterController.RoadHeight: must be within 2 to 5"
-broken no_characters 'component("CharacterManager", "CharacterManager")["Characters"] = []'
+# (The character list is the template both scenes use: the copy holds it written out.)
+broken no_characters 'objects[objects.index(find("CharacterManager"))] = json.load(open(sys.argv[1].replace("scenes/Runner.json", "resources/Runner/Characters.json")))["objects"][0]
+component("CharacterManager", "CharacterManager")["Characters"] = []'
 expect_refused no_characters "CharacterManager: CharacterManager.Characters: must list at least one character"
 broken orbit_of_nothing 'del component("Road/Scenery/Beacon/Gem", "AutoRotater")["OrbitCenterTransform"]'
 expect_refused orbit_of_nothing "Road/Scenery/Beacon/Gem: AutoRotater.OrbitCenterTransform: an orbiting rotater needs a centre"

@@ -3,7 +3,8 @@
 # furthest (the plate and its ram at the board's right; ropes far up the board and a
 # scissor at each side; the board itself is the same on every level). In every picture of
 # play the board stands clear of the window's edges on all four sides, nothing but the
-# camera's background (its gradient, row by row) and the white captions touches them, the board is drawn large (not
+# camera's background (its gradient, row by row) and the white captions touches them (the
+# HINT button in its corner is left out of the board's pixels), the board is drawn large (not
 # shrunk to fit), its near edge wider than its far one, and the pieces furthest left,
 # right, up and down lie on it.
 source "$(dirname "$0")/support/lib.bash"
@@ -46,6 +47,8 @@ python3 - "$DATA" "$SRC/tests/e2e/support" "${sizes[*]}" "${levels[*]}" <<'PY' |
 import sys
 sys.path.insert(0, sys.argv[2])
 from png_read import read_png
+from screen_parts import colour_box
+HINT_BLUE = (0x3d, 0x6f, 0xb6)  # the play screen's HINT button
 
 data, sizes, levels = sys.argv[1], sys.argv[3].split(), sys.argv[4].split()
 # The main camera's background: a gradient from its colour at the bottom row to its top colour.
@@ -94,10 +97,14 @@ for size in sizes:
         assert not cut, f"{where}: the board reaches the window's edge at {cut[:5]} ({len(cut)} pixels)"
         # The board's box, and the pieces' box, from every other pixel.
         board = pieces = None
+        hint = colour_box(shot, HINT_BLUE)
+        assert hint is not None and hint.x1 < w / 3 and hint.y0 > h * 0.75, f"{where}: the HINT button at {hint}"
         for y in range(0, h, 2):
             for x in range(0, w, 2):
                 rgb = shot.pixel(x, y)
                 if is_background_or_ink(rgb, y, h):
+                    continue
+                if hint.x0 - 3 <= x <= hint.x1 + 3 and hint.y0 - 3 <= y <= hint.y1 + 3:
                     continue
                 board = (x, y, x, y) if board is None else \
                     (min(board[0], x), min(board[1], y), max(board[2], x), max(board[3], y))

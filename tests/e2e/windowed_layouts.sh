@@ -48,6 +48,7 @@ WARDROBE_PURPLE = (0x8e, 0x5b, 0xd6)  # the Wardrobe button
 SHOP_CARD = (0x1c, 0x26, 0x36)  # the wardrobe's card
 TAB_FOCUS = (0x3f, 0x6f, 0xb0)  # the wardrobe's tab shown
 NEXT = (0x46, 0xb3, 0x7a)      # the win screen's button
+HINT_BLUE = (0x3d, 0x6f, 0xb6)  # the play screen's HINT button
 CONFETTI = [(0xff, 0x5d, 0x5d), (0xff, 0xd4, 0x5c), (0x5d, 0xc1, 0xff), (0x7b, 0xe0, 0x7b), (0xd0, 0x7b, 0xff)]
 
 
@@ -130,11 +131,18 @@ for size in sizes:
     assert level.y0 > shot.height * 0.8 and start.y1 < shot.height * 0.2, f"start {size}: {level}, {start}"
     expect_on_plain(f"start {size}", shot, blobs + mail, ground)
 
-    # Play: the level caption (top middle) and the restart button (top right), both off the board;
-    # on the first level also its lesson, the blinking caption (middle, under the level caption)
-    # and the hand on the scissor, lower down.
+    # Play: the HINT button (top left) with its caption, the level caption (top middle) and the
+    # restart button (top right), all off the board; on the first level also its lesson, the
+    # blinking caption (middle, under the level caption) and the hand on the scissor, lower down.
     shot = picture("play", size)
     blobs = blobs_of(shot)
+    hint_button = colour_box(shot, HINT_BLUE)
+    assert hint_button is not None, f"play {size}: no HINT button"
+    assert hint_button.x1 < shot.width / 3 and hint_button.y0 > shot.height * 0.8, \
+        f"play {size}: the HINT button at {hint_button}"
+    hint_captions = [b for b in blobs if b.inside(hint_button)]
+    assert len(hint_captions) == 1, f"play {size}: the HINT button at {hint_button} holds {hint_captions}"
+    blobs = [b for b in blobs if not b.inside(hint_button)]
     expect_blobs(f"play {size}", blobs, 4)
     blobs.sort(key=lambda b: -b.y0)
     blobs, (lesson, hand) = blobs[:2], blobs[2:]

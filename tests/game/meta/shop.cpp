@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <regex>
 #include <array>
 #include <chrono>
 #include <cmath>
@@ -35,6 +36,8 @@
 #include "game/data/save_load_manager.hpp"
 #include "game/game_setup.hpp"
 #include "game/meta/daily_manager.hpp"
+#include "game/characters/character.hpp"
+#include "game/meta/runner_shop.hpp"
 #include "game/meta/shop_manager.hpp"
 #include "game/runner/worn_set.hpp"
 #include "game/wardrobe/cloth_manager.hpp"
@@ -161,11 +164,11 @@ protected:
     }
     // The start screen of a player on `level` whose calendar has counted `dayCount` days and
     // who has started the game earlier today, so the calendar stays shut.
-    void Open(int level, int dayCount = 0) {
+    void Open(int level, int dayCount = 0, bool lastStartYesterday = false) {
         GameData saved;
         saved.Level = level;
         saved.DayCount = dayCount;
-        saved.LastLogin = DailyManager::FormatLogin(kToday);
+        saved.LastLogin = DailyManager::FormatLogin(lastStartYesterday ? kToday - std::chrono::hours(24) : kToday);
         ASSERT_TRUE(SaveLoadManager::Save(saved, "RV.dat", "/GD"));
         ASSERT_TRUE(world.LoadMainScene((engine::Resources::AssetsRoot() / "scenes" / "Main.json").string()));
         Frames(2);
@@ -204,6 +207,15 @@ protected:
         return object->GetTransform().Find(part)->Object()->GetComponent<engine::TextLabel>()->text;
     }
     std::string Label(const std::string& path) { return world.Find(path)->GetComponent<engine::TextLabel>()->text; }
+    // The cells the new-items page shows.
+    std::vector<std::string> NewPageCells() {
+        std::vector<std::string> shown;
+        engine::SceneObject* page = world.Find(kCard + "NewPage");
+        if (!page) return shown;
+        for (engine::Transform* cell : ShopManager::CellHolderOf(page)->GetTransform().Children())
+            if (cell->Object()->ActiveSelf()) shown.push_back(cell->Object()->Name());
+        return shown;
+    }
     std::vector<std::string> Copies() {
         std::vector<std::string> ids;
         for (const auto& copy : ClothManager::Existing()->Clothes()) ids.push_back(copy->Id);
@@ -308,13 +320,14 @@ TEST_P(ShopCells, ALockedCellShowsItsFadedIconTheLockAndWhatOpensIt) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ShopCells,
-    ::testing::Values(CellCase{"the crown on level 1", 1, 0, "Hat", "Crown", true, "Lvl. 2"},
-                      CellCase{"the crown while level 2 is played", 2, 0, "Hat", "Crown", true, "Lvl. 2"},
-                      CellCase{"the crown on level 3", 3, 0, "Hat", "Crown", false, "Lvl. 2"},
-                      CellCase{"the cap from the start", 1, 0, "Hat", "Cap", false, "Lvl. 0"},
-                      CellCase{"the top hat before its day", 9, 2, "Hat", "TopHat", true, "Day 3"},
-                      CellCase{"the top hat on its day", 9, 3, "Hat", "TopHat", false, "Day 3"},
-                      CellCase{"the flippers on the second day", 1, 2, "Feet", "PA_Flippers", false, "Day 2"}),
+    ::testing::Values(CellCase{"the crown on level 1", 1, 0, "Hat", "Crown", true, "Unlock on\nLevel 3"},
+                      CellCase{"the crown while level 2 is played", 2, 0, "Hat", "Crown", true, "Unlock on\nLevel 3"},
+                      CellCase{"the crown on level 3", 3, 0, "Hat", "Crown", false, "Unlock on\nLevel 3"},
+                      CellCase{"the cap from the start", 1, 0, "Hat", "Cap", false, "Unlock on\nLevel 1"},
+                      CellCase{"the top hat before its day", 9, 2, "Hat", "TopHat", true, "Unlock on\nDay 3"},
+                      CellCase{"the top hat on its day", 9, 3, "Hat", "TopHat", false, "Unlock on\nDay 3"},
+                      CellCase{"the flippers on the second day", 1, 2, "Feet", "PA_Flippers", false,
+                               "Unlock on\nDay 2"}),
     testing_support::NamedByWhat());
 
 TEST_F(ShopScene, EachTabCountsItsOpenItemsAndListsDayItemsFirst) {
@@ -392,10 +405,7 @@ TEST_F(ShopScene, TheNewItemsPageShowsOnceAfterTheLevelThatOpenedThem) {
     OpenShop();
     ASSERT_NE(world.Find(kCard + "NewPage"), nullptr) << "the shop did not open on the new items";
     EXPECT_EQ(world.Find(kCard + "HatPage"), nullptr);
-    std::vector<std::string> fresh;
-    for (engine::Transform* cell : ShopManager::CellHolderOf(world.Find(kCard + "NewPage"))->GetTransform().Children())
-        if (cell->Object()->ActiveSelf()) fresh.push_back(cell->Object()->Name());
-    EXPECT_EQ(fresh, (std::vector<std::string>{"HoodieCell", "JeansCell"}));
+    EXPECT_EQ(NewPageCells(), (std::vector<std::string>{"HoodieCell", "JeansCell"}));
     EXPECT_EQ(Label(kCard + "NewTab/Count"), "2");
     EXPECT_EQ(engine::Preferences::Shared().GetInt("ClothesUnlocked_4"), 1);
     for (const char* tab : {"HatTab", "FaceTab", "BodyTab"})
@@ -406,6 +416,29 @@ TEST_F(ShopScene, TheNewItemsPageShowsOnceAfterTheLevelThatOpenedThem) {
     EXPECT_EQ(world.Find(kCard + "NewPage"), nullptr) << "shown twice";
     ASSERT_TRUE(engine::Preferences::Shared().Load());
     EXPECT_EQ(engine::Preferences::Shared().GetInt("ClothesUnlocked_4"), 1) << "not on disk";
+    // Its tab still counts what its page shows, and the page still shows them.
+    EXPECT_EQ(Label(kCard + "NewTab/Count"), "2");
+    TapOn("NewTab");
+    EXPECT_EQ(NewPageCells(), (std::vector<std::string>{"HoodieCell", "JeansCell"}));
+}
+
+// The third counted day opens the top hat: the wardrobe opens on it, its tab counts it, and
+// so it stays however often the wardrobe opens that day.
+TEST_F(ShopScene, TheNewItemsPageHoldsTheItemsADayOpenedAndItsTabCountsThem) {
+    Open(1, 3);
+    OpenShop();
+    ASSERT_NE(world.Find(kCard + "NewPage"), nullptr) << "the shop did not open on the day's items";
+    EXPECT_EQ(NewPageCells(), (std::vector<std::string>{"TopHatCell"}));
+    EXPECT_EQ(Label(kCard + "NewTab/Count"), "1");
+    EXPECT_EQ(engine::Preferences::Shared().GetInt("ClothesUnlocked_Day3"), 1);
+    for (int again = 0; again < 2; ++again) {
+        TapOn("CloseShop");
+        OpenShop();
+        EXPECT_EQ(world.Find(kCard + "NewPage"), nullptr) << "shown by itself twice";
+        TapOn("NewTab");
+        EXPECT_EQ(NewPageCells(), (std::vector<std::string>{"TopHatCell"}));
+        EXPECT_EQ(Label(kCard + "NewTab/Count"), "1");
+    }
 }
 
 TEST_F(ShopScene, NoNewItemsPageOnTheFirstLevelOrAfterALevelThatOpenedNothing) {
@@ -418,23 +451,192 @@ TEST_F(ShopScene, NoNewItemsPageOnTheFirstLevelOrAfterALevelThatOpenedNothing) {
     EXPECT_FALSE(shop->CheckRewards());
 }
 
-TEST_F(ShopScene, AChosenCellIsScrolledToTheMiddleOfItsRow) {
-    Open(10, 7);
+// The runners' page: a runner with a price is bought with banked coins when they are enough,
+// and runs next; too few say so and change nothing; one the player has is chosen for free.
+TEST_F(ShopScene, TheRunnersPageBuysARunnerWithCoinsAndChoosesOnesThePlayerHas) {
+    Open(3);
+    DataManager::Instance()->Coins = 300;
     OpenShop();
-    TapOn("SpecialTab");
-    auto* scroll = world.Find(kCard + "SpecialPage/Scroll")->GetComponent<engine::ScrollRect>();
-    EXPECT_FLOAT_EQ(scroll->NormalizedPosition().x, 0.0f);
-    PressCell("Special", "Robot");  // the last cell, partly out of view on a phone
-    Frames(1);
-    auto* view = world.Find(kCard + "SpecialPage/Scroll")->GetComponent<engine::RectTransform>();
-    auto* robot = Cell("Special", "Robot")->GetComponent<engine::RectTransform>();
-    const float viewMiddle = view->ScreenRect().Center().x;
-    const float robotMiddle = robot->ScreenRect().Center().x;
-    EXPECT_GT(scroll->NormalizedPosition().x, 0.5f);
-    EXPECT_LE(scroll->NormalizedPosition().x, 1.0f);
-    EXPECT_LT(std::abs(robotMiddle - viewMiddle), std::abs(viewMiddle - view->ScreenRect().min.x))
-        << "the robot's cell is still at the edge";
+    TapOn("RunnersTab");
+    ASSERT_NE(world.Find(kCard + "RunnersPage"), nullptr) << "the runners' page did not show";
+    EXPECT_EQ(world.Find(kCard + "HatPage"), nullptr);
+    EXPECT_EQ(Label(kCard + "RunnersTab/Count"), "1 <#6f89a6>/ 3");
+    const std::string row = kCard + "RunnersPage/Scroll/Cells/";
+    EXPECT_EQ(Label(row + "SKYCell/Price"), "500");
+    EXPECT_EQ(Label(row + "RUBYCell/Price"), "OWNED");
+
+    TapOn("SKYCell");
+    EXPECT_EQ(DataManager::Instance()->Coins, 300);
+    EXPECT_EQ(Label(kCard + "RunnersPage/Message"), RunnerShop::kTooFewCoins);
+    EXPECT_EQ(CharacterManager::Instance()->CurrentCharacterName(), "RUBY");
+
+    TapOn("MOSSCell");
+    EXPECT_EQ(DataManager::Instance()->Coins, 50);
+    EXPECT_EQ(SaveLoadManager::Load("RV.dat", "/GD")->Coins, 50) << "bought, but not saved";
+    EXPECT_EQ(CharacterManager::Instance()->CurrentCharacterName(), "MOSS");
+    EXPECT_EQ(Label(row + "MOSSCell/Price"), "OWNED");
+    EXPECT_TRUE(world.Find(row + "MOSSCell/Focus"));
+    EXPECT_FALSE(world.Find(row + "RUBYCell/Focus"));
+    EXPECT_EQ(Label(kCard + "RunnersTab/Count"), "2 <#6f89a6>/ 3");
+
+    TapOn("RUBYCell");
+    TapOn("MOSSCell");
+    EXPECT_EQ(DataManager::Instance()->Coins, 50) << "a runner bought twice";
+    EXPECT_EQ(CharacterManager::Instance()->CurrentCharacterName(), "MOSS");
+    TapOn("HatTab");
+    EXPECT_EQ(world.Find(kCard + "RunnersPage"), nullptr) << "the runners' page stayed over the hats";
 }
+
+// ---------------------------------------------------------------- the calendar's gifts
+
+// Each day of the calendar shows its gift, today's is named in the popup, and an item's day
+// leads to the wardrobe, which opens on it.
+TEST_F(ShopScene, TheCalendarsDaysShowTheirGiftsAndTodaysLeadsToTheWardrobe) {
+    Open(1, 2, true);  // the third counted day
+    ASSERT_NE(world.Find("Canvas/Daily"), nullptr) << "the calendar did not pop up";
+    std::vector<std::string> names, pictures;
+    for (int day = 1; day <= 7; ++day) {
+        const std::string cell = "Canvas/Daily/Panel/Day" + std::to_string(day);
+        names.push_back(Label(cell + "/Name"));
+        if (engine::SceneObject* gift = world.Find(cell + "/Gift"))
+            pictures.push_back(gift->GetComponent<engine::Image>()->sprite);
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"50 coins", "Flippers", "Top Hat", "100 coins", "Night Cape",
+                                               "150 coins", "Dino"}));
+    // Days 1 and 2 are stamped; from today on the gifts' pictures show.
+    EXPECT_EQ(pictures, (std::vector<std::string>{"Icons/TopHat", "Daily/Coins", "Icons/CAPE_Night", "Daily/Coins",
+                                                  "Icons/Dino"}));
+    EXPECT_EQ(Label("Canvas/Daily/Panel/Hint"), "Today's gift: Top Hat");
+    Frames(40);  // the calendar grows in
+    TapOn("DailyWardrobe");
+    Frames(40);
+    EXPECT_EQ(world.Find("Canvas/Daily"), nullptr) << "the calendar stayed over the wardrobe";
+    EXPECT_EQ(NewPageCells(), (std::vector<std::string>{"TopHatCell"}));
+    EXPECT_EQ(Label(kCard + "NewTab/Count"), "1");
+}
+
+// A day of coins banks them as it is counted, and its popup has no way to the wardrobe.
+TEST_F(ShopScene, ADayOfCoinsBanksThemAsItIsCounted) {
+    Open(1, 3, true);
+    EXPECT_EQ(DataManager::Instance()->DayCount, 4);
+    EXPECT_EQ(DataManager::Instance()->Coins, 100);
+    EXPECT_EQ(SaveLoadManager::Load("RV.dat", "/GD")->Coins, 100) << "not saved with the day";
+    EXPECT_EQ(Label("Canvas/Daily/Panel/Hint"), "Today's gift: 100 coins");
+    EXPECT_EQ(world.Find("Canvas/Daily/Panel/DailyWardrobe"), nullptr);
+}
+
+// Midnight passes while the game runs: the day is counted when the app comes back from the
+// background, and the next when the start screen next shows, with the calendar over it.
+TEST_F(ShopScene, ADayThatPassesWhileTheGameRunsIsCountedWhenItComesBackOrTheStartScreenShows) {
+    Open(1, 1);
+    g_clockSeconds = 24 * 3600;
+    Frames(2);
+    EXPECT_EQ(DataManager::Instance()->DayCount, 1) << "counted with nobody looking";
+    world.SendApplicationPause(true);
+    world.SendApplicationPause(false);
+    Frames(2);
+    EXPECT_EQ(DataManager::Instance()->DayCount, 2);
+    EXPECT_NE(world.Find("Canvas/Daily"), nullptr) << "no calendar over the start screen";
+    ASSERT_TRUE(testing_support::CloseDailyCalendar(world));
+    Frames(40);
+
+    g_clockSeconds = 48 * 3600;
+    ASSERT_TRUE(testing_support::TapOn(world, "StartButton"));
+    Frames(2);
+    world.SendApplicationPause(true);
+    world.SendApplicationPause(false);
+    Frames(2);
+    EXPECT_EQ(DataManager::Instance()->DayCount, 3) << "the day was not counted in play";
+    EXPECT_EQ(world.Find("Canvas/Daily"), nullptr) << "the calendar popped up over the level";
+    g_clockSeconds = 72 * 3600;
+    world.ReloadMainScene();  // the level left: the start screen shows
+    Frames(3);
+    EXPECT_EQ(DataManager::Instance()->DayCount, 4);
+    EXPECT_NE(world.Find("Canvas/Daily"), nullptr) << "no calendar over the start screen";
+    EXPECT_EQ(Label("Canvas/Daily/Panel/Day4/Name"), "100 coins") << "the reloaded calendar is not painted";
+}
+
+// "Unlock on Level N" means the same on the wardrobe's locks and the stage select's: locked
+// while a level before N is played, open while N is. Every lock of both screens, levels 1 to 10.
+class LockWording : public ShopScene, public ::testing::WithParamInterface<int> {};
+
+TEST_P(LockWording, BothScreensLocksReadAndMeanTheSameLevel) {
+    const std::regex levelLock(R"(Unlock on\s+Level (\d+)$)");
+    int stageLocksSeen = 0, itemLocksSeen = 0;
+    for (const int level : {GetParam()}) {
+        Open(level, 7);
+        OpenShop();
+        for (const char* tab : {"Hat", "Face", "Body", "Cape", "Legs", "Feet", "Special"}) {
+            TapOn(std::string(tab) + "Tab");
+            engine::SceneObject* holder = ShopManager::CellHolderOf(world.Find(kCard + tab + "Page"));
+            for (engine::Transform* t : holder->GetTransform().Children()) {
+                std::smatch n;
+                const std::string lock = Text(t->Object(), "LockText");
+                if (!std::regex_search(lock, n, levelLock)) continue;  // a day's lock
+                ++itemLocksSeen;
+                EXPECT_EQ(Shown(t->Object(), "Lock"), level < std::stoi(n[1]))
+                    << t->Object()->Name() << " reads \"" << lock << "\" on level " << level;
+            }
+        }
+        TapOn("CloseShop");
+        TapOn("StagesBtn");
+        Frames(240);  // a stage reached since the screen last showed plays its unlock first
+        for (const char* stage : {"Meadow", "Dunes", "Frost"}) {
+            const std::string cell = "Canvas/Loadout/StagesPanel/Card/" + std::string(stage);
+            std::smatch n;
+            const std::string name = Label(cell + "/Name");
+            const bool locked = world.Find(cell + "/Lock") != nullptr;
+            if (!std::regex_search(name, n, levelLock)) {
+                EXPECT_FALSE(locked) << stage << " locked on level " << level << " without saying until when";
+                continue;
+            }
+            ++stageLocksSeen;
+            EXPECT_TRUE(locked) << stage << " reads \"" << name << "\" on level " << level;
+            EXPECT_LT(level, std::stoi(n[1])) << stage << " on level " << level;
+        }
+        TapOn("CloseStages");
+    }
+    // Level 10 opens everything; before it some lock of each screen is read.
+    if (GetParam() < 8) {
+        EXPECT_GT(itemLocksSeen, 0);
+        EXPECT_GT(stageLocksSeen, 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, LockWording, ::testing::Range(1, 11));
+
+// Every row shows whole cells, on a phone and in a square or wide window, and a press at
+// the middle of any cell chooses it.
+class ShopRows : public ShopScene, public ::testing::WithParamInterface<std::pair<int, int>> {};
+
+TEST_P(ShopRows, EveryCellOfARowShowsWholeAndAPressAtItsMiddleChoosesIt) {
+    {
+        const auto [width, height] = GetParam();
+        testing_support::ScopedScreen screen(width, height);
+        Open(10, 7);
+        OpenShop();
+        for (const char* tab : {"Hat", "Face", "Body", "Cape", "Legs", "Feet", "Special"}) {
+            TapOn(std::string(tab) + "Tab");
+            Frames(1);
+            const engine::UiRect view =
+                world.Find(kCard + tab + "Page/Scroll")->GetComponent<engine::RectTransform>()->ScreenRect();
+            engine::SceneObject* holder = ShopManager::CellHolderOf(world.Find(kCard + tab + "Page"));
+            for (engine::Transform* cell : holder->GetTransform().Children()) {
+                const engine::UiRect shown = cell->Object()->GetComponent<engine::RectTransform>()->ScreenRect();
+                const std::string where =
+                    cell->Object()->Name() + " at " + std::to_string(width) + "x" + std::to_string(height);
+                EXPECT_GE(shown.min.x, view.min.x - 0.5f) << where;
+                EXPECT_LE(shown.Max().x, view.Max().x + 0.5f) << where;
+                testing_support::TapAt(world, shown.Center());
+                Frames(1);
+                EXPECT_TRUE(Shown(cell->Object(), "Focus")) << where << ": the press chose nothing";
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, ShopRows,
+                         ::testing::Values(std::pair{540, 960}, std::pair{800, 800}, std::pair{1280, 720}));
 
 }  // namespace
 

@@ -114,6 +114,9 @@ protected:
     engine::World world;
 };
 
+// The coins the daily calendar's first day gives, banked as the main scene first starts.
+constexpr int kFirstDayGift = 50;
+
 TEST_F(RunnerStageTest, TheRunButtonOfTheMainStartScreenOpensTheStageWithTheSameManagers) {
     GameData saved;
     saved.Coins = 12;
@@ -128,7 +131,7 @@ TEST_F(RunnerStageTest, TheRunButtonOfTheMainStartScreenOpensTheStageWithTheSame
     EXPECT_EQ(world.FindFirstObjectOfType<LoadoutState>(), nullptr) << "the puzzle's screens are still there";
     EXPECT_EQ(State(), "Loadout");
     EXPECT_EQ(DataManager::Instance(), data) << "the player record was not carried over";
-    EXPECT_EQ(DataManager::Instance()->Coins, 12);
+    EXPECT_EQ(DataManager::Instance()->Coins, 12 + kFirstDayGift);
 }
 
 TEST_F(RunnerStageTest, TheStartScreenNamesTheStageAndTheRunnerWaitsForTheTap) {
@@ -163,7 +166,22 @@ TEST_F(RunnerStageTest, TheStartScreenNamesTheStageAndTheRunnerWaitsForTheTap) {
     EXPECT_GT(camera.z, RunnerAt().z - 12.0f);
 }
 
+TEST_F(RunnerStageTest, TheCharacterButtonCyclesTheRunnersThePlayerHasOnly) {
+    Open();
+    TapOn("CharacterBtn");
+    EXPECT_EQ(Text("CharacterName"), "RUBY") << "a runner with a price was picked before it was bought";
+    CharacterSelection::StoreOwned("SKY");
+    std::vector<std::string> seen;
+    for (int i = 0; i < 3; ++i) {
+        TapOn("CharacterBtn");
+        seen.push_back(Text("CharacterName"));
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"SKY", "RUBY", "SKY"})) << "MOSS is not bought";
+}
+
 TEST_F(RunnerStageTest, TheCharacterButtonCyclesTheThreeCharactersAndTheChoiceSticks) {
+    CharacterSelection::StoreOwned("MOSS");
+    CharacterSelection::StoreOwned("SKY");
     Open();
     const engine::MeshRenderer* torso =
         world.Find("Runner/Model/Rig/Body/Breath/Hips/Lean/Torso")->GetComponent<engine::MeshRenderer>();
@@ -496,8 +514,9 @@ TEST_F(RunnerStageTest, TheFinishBanksTheRunsCoinsAndBackReturnsToTheMainScene) 
     TapOn("BackButton");
     Frames(2);
     ASSERT_NE(world.FindFirstObjectOfType<LoadoutState>(), nullptr) << "not the main scene";
-    EXPECT_EQ(DataManager::Instance()->Coins, 40 + banked);
-    EXPECT_EQ(Text("CoinsText"), std::to_string(40 + banked));
+    // The main scene's first start counts the first day, whose gift is coins.
+    EXPECT_EQ(DataManager::Instance()->Coins, 40 + banked + kFirstDayGift);
+    EXPECT_EQ(Text("CoinsText"), std::to_string(40 + banked + kFirstDayGift));
 }
 
 }  // namespace
