@@ -33,6 +33,8 @@ public:
     // one on a new empty object (its Awake runs inside), said in one warning line as
     // Singleton's accessor says it. Null only when no world exists.
     static T* Instance(CallerPlace caller = CallerPlace::Here());
+    // The instance when the world in use has one, else null: nothing is made.
+    static T* Existing();
 
 protected:
     // Registers the first instance and marks its hierarchy to survive reloads;
@@ -49,12 +51,9 @@ private:
     static void KeepAcrossReloads(engine::SceneObject& object);
 };
 
-template <class T> T* PersistentSingleton<T>::Instance(CallerPlace caller) {
+template <class T> T* PersistentSingleton<T>::Existing() {
     engine::World* world = engine::World::CurrentOrNull();
-    if (!world) {
-        engine::Log::Error("No world is running; a manager can't be created");
-        return nullptr;
-    }
+    if (!world) return nullptr;
     if (!_instance) {
         // Found before its own Awake (an earlier component of the same scene load
         // asking for it): it is the instance, so it must survive like one.
@@ -63,16 +62,24 @@ template <class T> T* PersistentSingleton<T>::Instance(CallerPlace caller) {
             KeepAcrossReloads(*found->Object());
         }
     }
-    if (!_instance) {
-        engine::SceneObject* holder = world->CreateObject("Singleton");
-        T* created = holder->template AddComponent<T>();  // Awake registers it and marks the holder
-        if (!created->TypeName().empty()) holder->SetName(std::string(created->TypeName()));
-        if (!_instance) {  // an overriding Awake that skipped the base step
-            _instance = created;
-            KeepAcrossReloads(*holder);
-        }
-        engine::Log::Warning(NoManagerLine(holder->Name(), caller));
+    return _instance.Get();
+}
+
+template <class T> T* PersistentSingleton<T>::Instance(CallerPlace caller) {
+    engine::World* world = engine::World::CurrentOrNull();
+    if (!world) {
+        engine::Log::Error("No world is running; a manager can't be created");
+        return nullptr;
     }
+    if (T* existing = Existing()) return existing;
+    engine::SceneObject* holder = world->CreateObject("Singleton");
+    T* created = holder->template AddComponent<T>();  // Awake registers it and marks the holder
+    if (!created->TypeName().empty()) holder->SetName(std::string(created->TypeName()));
+    if (!_instance) {  // an overriding Awake that skipped the base step
+        _instance = created;
+        KeepAcrossReloads(*holder);
+    }
+    engine::Log::Warning(NoManagerLine(holder->Name(), caller));
     return _instance.Get();
 }
 

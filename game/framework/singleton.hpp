@@ -42,6 +42,8 @@ public:
     // the manager and the code that asked for it: a scene that ships without a manager its
     // pieces need has a fault, which this keeps in sight. Null only when no world exists.
     static T* Instance(CallerPlace caller = CallerPlace::Here());
+    // The instance when the world in use has one, else null: nothing is made.
+    static T* Existing();
 
 protected:
     // Takes over the instance, replacing any earlier one.
@@ -50,6 +52,13 @@ protected:
     // The instance of the world in use; reads as empty once its object is destroyed.
     static inline engine::WorldInstance<T> _instance;
 };
+
+template <class T> T* Singleton<T>::Existing() {
+    engine::World* world = engine::World::CurrentOrNull();
+    if (!world) return nullptr;
+    if (!_instance) _instance = world->FindFirstObjectOfType<T>();
+    return _instance.Get();
+}
 
 template <class T> T* Singleton<T>::Instance(CallerPlace caller) {
     engine::World* world = engine::World::CurrentOrNull();

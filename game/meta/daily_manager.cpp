@@ -110,7 +110,8 @@ engine::RuleBroken DailyManager::CheckLayout() const {
 
 DailyManager::Gift DailyManager::GiftOf(int day) const {
     Gift gift;
-    if (ShopManager* shop = ShopManager::Instance())
+    // A scene without a shop gives no worn gifts (a shop is not made for the question).
+    if (ShopManager* shop = ShopManager::Existing())
         for (const ShopItem* item : shop->ItemsOfDay(day)) {
             gift.sprite = item->Icon;
             gift.name = item->DisplayName();
