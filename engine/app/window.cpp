@@ -141,6 +141,7 @@ std::unique_ptr<Window> Window::Open(const AppConfig& config, std::string& whyNo
     Capture::SetWindowOpen(true, true);  // the renderer's frame keeps the alpha the window has not
     if (place && !window->_placeRemembered) window->FitDecorations();
     window->UpdateScreenSize();
+    window->TracePlace();
     return window;
 }
 
@@ -272,6 +273,14 @@ void Window::FitDecorations() {
     const WindowRect fit = WindowPlace::FitPortrait({area.x, area.y, area.w, area.h}, borders);
     SDL_SetWindowSize(_window, fit.width, fit.height);
     SDL_SetWindowPosition(_window, fit.x, fit.y);
+}
+
+void Window::TracePlace() const {
+    WindowRect place;
+    SDL_GetWindowPosition(_window, &place.x, &place.y);
+    SDL_GetWindowSize(_window, &place.width, &place.height);
+    Log::Trace("window " + std::to_string(place.width) + " x " + std::to_string(place.height) + " at " +
+               std::to_string(place.x) + ", " + std::to_string(place.y) + (_placeRemembered ? ", as the player left it" : ""));
 }
 
 void Window::RememberPlace() const {

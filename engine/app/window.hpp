@@ -97,6 +97,9 @@ private:
     // Shrinks and moves a window opened at the fit so that its decorations fit too, once
     // the desktop says how large they are.
     void FitDecorations();
+    // The trace line "# window 405 x 720 at 437, 0" (points), with ", as the player left it"
+    // when it opened where the preferences said.
+    void TracePlace() const;
     float FrameSeconds();
     void WriteScreenshots(const World& world);
     // Keeps SDL's text input on only while a text field has the focus: the system's
