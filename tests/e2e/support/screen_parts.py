@@ -119,6 +119,26 @@ def colour_box(shot, colour, tolerance=3):
     return box
 
 
+def colour_boxes(shot, colour, tolerance=3, gap=4):
+    """The boxes of about this colour that stand apart in height (one above another, at
+    least `gap` rows of something else between them), top of the screen first."""
+    rows = []
+    r0, g0, b0 = colour
+    for y, row, c in _rows(shot):
+        xs = [x for x in range(shot.width)
+              if abs(row[x * c] - r0) <= tolerance and abs(row[x * c + 1] - g0) <= tolerance
+              and abs(row[x * c + 2] - b0) <= tolerance]
+        if xs:
+            rows.append((y, min(xs), max(xs)))
+    boxes = []
+    for y, x0, x1 in sorted(rows):
+        if boxes and y - boxes[-1].y1 <= gap:
+            boxes[-1] = boxes[-1].merged(Box(x0, y, x1, y))
+        else:
+            boxes.append(Box(x0, y, x1, y))
+    return sorted(boxes, key=lambda b: -b.y1)
+
+
 def count_near(shot, colours, tolerance):
     """How many pixels are about one of these colours."""
     count = 0
