@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <string_view>
 #include <optional>
+#include <string_view>
 #include <thread>
 #include <vector>
 

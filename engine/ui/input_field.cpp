@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/core/time.hpp"
 #include "engine/core/world.hpp"
 #include "engine/ui/event_system.hpp"
 #include "engine/ui/graphic.hpp"
@@ -26,14 +25,14 @@ void InputField::Refresh() {
         label->text = text;
     }
     if (Graphic* shown = placeholder.Get()) shown->SetEnabled(text.empty());
-    _focusedAt = static_cast<float>(Time::unscaledTime());  // a keystroke lights the caret
+    _focusedAt = static_cast<float>(GetWorld().Time().unscaledTime);  // a keystroke lights the caret
     FollowEnd();
 }
 
 void InputField::ShowFocus() {
     if (Graphic* frame = focusFrame.Get()) frame->SetEnabled(_focused);
     if (Graphic* bar = caret.Get()) bar->SetEnabled(_focused);
-    _focusedAt = static_cast<float>(Time::unscaledTime());
+    _focusedAt = static_cast<float>(GetWorld().Time().unscaledTime);
 }
 
 void InputField::FollowEnd() {
@@ -64,7 +63,7 @@ void InputField::FollowEnd() {
 void InputField::LateUpdate() {
     Graphic* bar = caret.Get();
     if (!bar || !_focused) return;
-    const float lit = static_cast<float>(Time::unscaledTime()) - _focusedAt;
+    const float lit = static_cast<float>(GetWorld().Time().unscaledTime) - _focusedAt;
     bar->SetEnabled(static_cast<int>(lit / kCaretBlinkSeconds) % 2 == 0);
 }
 
