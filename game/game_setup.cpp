@@ -9,6 +9,7 @@
 #include "game/audio/game_sounds.hpp"
 #include "game/characters/characters_components.hpp"
 #include "game/data/data_components.hpp"
+#include "game/flow/back_key.hpp"
 #include "game/flow/game_in_progress_state.hpp"
 #include "game/flow/game_manager.hpp"
 #include "game/flow/game_over_state.hpp"
@@ -50,6 +51,7 @@ void RegisterGameComponents() {
     r.Register<LevelManager>("LevelManager");
     r.Register<TutorialGuide>("TutorialGuide");
     r.Register<HintButton>("HintButton");
+    r.Register<BackKey>("BackKey");
     RegisterInGameColors();
     r.Register<Rope>("Rope");
     r.Register<Scissor>("Scissor");

@@ -119,6 +119,7 @@ public:
             Log::Info(std::string(g_quitSignal == SIGINT ? "SIGINT" : "SIGTERM") +
                       ": saving and ending, as closing the game does");
         _world.SendApplicationQuit();
+        if (_window) _window->RememberPlace();
         Preferences::Shared().Save();
     }
 

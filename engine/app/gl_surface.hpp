@@ -12,6 +12,8 @@
 
 #include <string>
 
+#include "engine/app/window_place.hpp"
+
 struct SDL_Window;
 
 namespace engine {
@@ -25,10 +27,10 @@ struct GlSurface {
     void* context = nullptr;  // SDL_GLContext
     bool vsync = false;
 
-    // Opens the window and makes its context current; false, with `whyNot` set to
-    // "No OpenGL 3.3 context", when it gives no GL 3.3 core context (whatever was
-    // opened is closed again).
-    bool Open(bool fullscreen, std::string& whyNot);
+    // Opens the window (at `place`, or centred at the default size) and makes its context
+    // current; false, with `whyNot` set to "No OpenGL 3.3 context", when it gives no GL 3.3
+    // core context (whatever was opened is closed again).
+    bool Open(bool fullscreen, std::string& whyNot, const WindowRect* place = nullptr);
     // Deletes the context and closes the window (SDL itself stays up).
     void Close();
 };

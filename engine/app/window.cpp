@@ -2,19 +2,23 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string_view>
 #include <thread>
+#include <vector>
 
 #include "engine/render/gl_api.hpp"
 #include <SDL.h>
 
 #include "engine/app/window_events.hpp"
+#include "engine/app/window_place.hpp"
 #include "engine/audio/audio_backend.hpp"
 #include "engine/audio/device_backend.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/world.hpp"
 #include "engine/input/input.hpp"
 #include "engine/platform/browser.hpp"
+#include "engine/platform/preferences.hpp"
 #include "engine/platform/screen.hpp"
 #include "engine/render/capture.hpp"
 #include "engine/render/gl_renderer.hpp"
@@ -75,6 +79,18 @@ bool DisplayShown() {
     return driver && (!ShowsNothing(driver) || AskedFor(driver));
 }
 
+// The usable area of each display (the screen less its panels and docks), the primary first.
+std::vector<WindowRect> UsableDisplays() {
+    std::vector<WindowRect> displays;
+    const int count = SDL_GetNumVideoDisplays();
+    for (int i = 0; i < count; ++i) {
+        SDL_Rect area{};
+        if (SDL_GetDisplayUsableBounds(i, &area) != 0 && SDL_GetDisplayBounds(i, &area) != 0) continue;
+        if (area.w > 0 && area.h > 0) displays.push_back({area.x, area.y, area.w, area.h});
+    }
+    return displays;
+}
+
 double SteadySeconds() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
@@ -101,7 +117,13 @@ std::unique_ptr<Window> Window::Open(const AppConfig& config, std::string& whyNo
         return nullptr;
     }
     std::unique_ptr<Window> window(new Window(config));
-    if (!window->_surface.Open(config.fullscreen, whyNot)) {
+    std::optional<WindowRect> place;
+    if (!Browser::kInBrowser) {
+        const std::vector<WindowRect> displays = UsableDisplays();
+        window->_placeRemembered = WindowPlace::Remembered(Preferences::Shared(), displays).has_value();
+        place = WindowPlace::Choose(Preferences::Shared(), displays);
+    }
+    if (!window->_surface.Open(config.fullscreen, whyNot, place ? &*place : nullptr)) {
         window.reset();  // and SDL with it
         return nullptr;
     }
@@ -120,7 +142,9 @@ std::unique_ptr<Window> Window::Open(const AppConfig& config, std::string& whyNo
         return noGl();
     }
     Capture::SetWindowOpen(true, true);  // the renderer's frame keeps the alpha the window has not
+    if (place && !window->_placeRemembered) window->FitDecorations();
     window->UpdateScreenSize();
+    window->TracePlace();
     return window;
 }
 
@@ -246,6 +270,35 @@ void Window::UpdateScreenSize() {
     if (points > 0) Screen::SetDpiScale(static_cast<float>(drawable.x) / static_cast<float>(points));
 }
 
+void Window::FitDecorations() {
+    WindowBorders borders;
+    if (SDL_GetWindowBordersSize(_window, &borders.top, &borders.left, &borders.bottom, &borders.right) != 0) return;
+    if (borders.top <= 0 && borders.left <= 0 && borders.bottom <= 0 && borders.right <= 0) return;
+    const int display = std::max(0, SDL_GetWindowDisplayIndex(_window));
+    SDL_Rect area{};
+    if (SDL_GetDisplayUsableBounds(display, &area) != 0) return;
+    const WindowRect fit = WindowPlace::FitPortrait({area.x, area.y, area.w, area.h}, borders);
+    SDL_SetWindowSize(_window, fit.width, fit.height);
+    SDL_SetWindowPosition(_window, fit.x, fit.y);
+}
+
+void Window::TracePlace() const {
+    WindowRect place;
+    SDL_GetWindowPosition(_window, &place.x, &place.y);
+    SDL_GetWindowSize(_window, &place.width, &place.height);
+    Log::Trace("window " + std::to_string(place.width) + " x " + std::to_string(place.height) + " at " +
+               std::to_string(place.x) + ", " + std::to_string(place.y) + (_placeRemembered ? ", as the player left it" : ""));
+}
+
+void Window::RememberPlace() const {
+    if (Browser::kInBrowser || Fullscreen()) return;
+    if (SDL_GetWindowFlags(_window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED)) return;
+    WindowRect place;
+    SDL_GetWindowPosition(_window, &place.x, &place.y);
+    SDL_GetWindowSize(_window, &place.width, &place.height);
+    WindowPlace::Remember(Preferences::Shared(), place);
+}
+
 glm::ivec2 Window::DrawableSize() const {
     int width = 0, height = 0;
     SDL_GL_GetDrawableSize(_window, &width, &height);
@@ -283,12 +336,8 @@ void Window::OnEvent(const SDL_Event& event, World& world) {
         case SDL_QUIT:
         case SDL_APP_TERMINATING: _quitRequested = true; return;
         case SDL_KEYDOWN:
-            // Like closing the app on a phone: it saves and ends. A page cannot end: there
-            // Escape is a key for the game, as the back gesture is.
-            if (event.key.keysym.sym == SDLK_ESCAPE && !Browser::kInBrowser) {
-                _quitRequested = true;
-                return;
-            }
+            // Escape is the phone's back button: a key like any other, whose meaning on each
+            // screen (close the panel on top, go back, quit from the start screen) is the game's.
             if (event.key.repeat) return;
             if (event.key.keysym.sym == SDLK_F11) SetFullscreen(!Fullscreen());
             break;

@@ -1,10 +1,10 @@
 // Window: the game's SDL2 window with its OpenGL 3.3 core context, and the
 // windowed frame loop: one Frame() is
-//   1. the window's events: pointer, touch, keys and text into Input; closing
-//      the window or Escape asks to quit (in a web page Escape is a key, as its back
-//      gesture is); F11 switches full screen; losing focus, being minimised or (a
-//      page) hidden pauses the app, coming back resumes it; in a page, what is typed
-//      on the phone's keyboard comes in as text;
+//   1. the window's events: pointer, touch, keys and text into Input (Escape too:
+//      it is the phone's back button, and the game says what it means, as it does
+//      for a page's back gesture); closing the window asks to quit; F11 switches full
+//      screen; losing focus, being minimised or (a page) hidden pauses the app, coming
+//      back resumes it; in a page, what is typed on the phone's keyboard comes in as text;
 //   2. the screen size: the drawable's pixels (twice the window's points on a HiDPI display);
 //   3. the world's frame, which draws through the GlRenderer in its render phase;
 //      on real time, or on the fixed frame time when a play script drives the
@@ -22,7 +22,10 @@
 // When a world is attached the trace line "# edges fxaa, GL renderer llvmpipe (...)"
 // says the renderer's edge treatment (none, fxaa or 4x) and the GL it draws with.
 // A scripted run takes no pointer, key or focus events from the window (only
-// closing it or Escape), so nothing the desktop does changes what it shows.
+// closing it), so nothing the desktop does changes what it shows.
+//
+// The window opens at the largest portrait (9:16) size the display's usable area
+// holds, or where the player left it (engine/app/window_place.hpp).
 //
 // The window must outlive the world it is attached to: the world's renderer
 // and sound device go first, then the GL context and SDL.
@@ -69,12 +72,16 @@ public:
     void Attach(World& world);
     // Runs one windowed frame (see the top of this file).
     void Frame(World& world);
-    // True once the player closed the window or pressed Escape (in a page, Escape is a key).
+    // True once the player closed the window.
     bool QuitRequested() const { return _quitRequested; }
     // Forgets the request (a page, which cannot end, saved and plays on).
     void CancelQuit() { _quitRequested = false; }
     // The run's end: says which --screenshot or --record file the run ended too early for (once).
     void End();
+
+    // Keeps the window's size and place in the preferences for the next start (not while
+    // it is full screen, nor in a browser, where the page decides).
+    void RememberPlace() const;
 
     // Full screen (at the desktop's resolution) or back to the window.
     void SetFullscreen(bool fullscreen);
@@ -90,6 +97,12 @@ private:
     void OnEvent(const SDL_Event& event, World& world);
     void SetPaused(World& world, bool paused);
     void UpdateScreenSize();
+    // Shrinks and moves a window opened at the fit so that its decorations fit too, once
+    // the desktop says how large they are.
+    void FitDecorations();
+    // The trace line "# window 405 x 720 at 437, 0" (points), with ", as the player left it"
+    // when it opened where the preferences said.
+    void TracePlace() const;
     float FrameSeconds();
     void WriteScreenshots(const World& world);
     // Keeps SDL's text input on only while a text field has the focus: the system's
@@ -122,6 +135,7 @@ private:
     int _recordNext = 0;         // the frame due next, counted from recordFrom
     bool _recordDone = false;
 
+    bool _placeRemembered = false;  // opened at the player's own size and place
     bool _quitRequested = false;
     bool _paused = false;
     std::int64_t _finger = -1;  // the touch that is the primary pointer; -1 for none

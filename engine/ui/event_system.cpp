@@ -60,7 +60,10 @@ void EventSystem::SetFocus(InputField* field) {
     if (old == field) return;
     _focused = field;
     if (old) old->DeactivateInputField();
-    if (field && _focused.Get() == field) field->_focused = true;
+    if (field && _focused.Get() == field) {
+        field->_focused = true;
+        field->ShowFocus();
+    }
 }
 
 void EventSystem::ForgetFocus(InputField* field) {

@@ -1,8 +1,11 @@
 #include "engine/ui/input_field.hpp"
 
+#include <algorithm>
+
 #include "engine/core/world.hpp"
 #include "engine/ui/event_system.hpp"
 #include "engine/ui/graphic.hpp"
+#include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text_label.hpp"
 #include "engine/ui/utf8.hpp"
 
@@ -22,6 +25,46 @@ void InputField::Refresh() {
         label->text = text;
     }
     if (Graphic* shown = placeholder.Get()) shown->SetEnabled(text.empty());
+    _focusedAt = static_cast<float>(GetWorld().Time().unscaledTime);  // a keystroke lights the caret
+    FollowEnd();
+}
+
+void InputField::ShowFocus() {
+    if (Graphic* frame = focusFrame.Get()) frame->SetEnabled(_focused);
+    if (Graphic* bar = caret.Get()) bar->SetEnabled(_focused);
+    _focusedAt = static_cast<float>(GetWorld().Time().unscaledTime);
+}
+
+void InputField::FollowEnd() {
+    TextLabel* label = textComponent.Get();
+    RectTransform* labelRect = label ? label->GetRectTransform() : nullptr;
+    if (!labelRect) return;
+    if (!_textRestKnown) {
+        _textRest = labelRect->anchoredPosition;
+        _textRestKnown = true;
+    }
+    const UiRect area = labelRect->LocalRect();
+    const TextLabel::TextEnd end = label->EndOfText();
+    const float caretHalf = end.lineHeight * 0.08f;  // room for the caret's own width past the last letter
+    // The label's rectangle keeps its size as it moves, so the text inside it lays out the same.
+    glm::vec2 scroll{0.0f};
+    if (multiLine || label->wrap) scroll.y = std::max(0.0f, area.min.y - (end.point.y - end.lineHeight * 0.5f));
+    else scroll.x = std::max(0.0f, end.point.x + caretHalf - area.Max().x);
+    if (scroll != _scroll) {
+        _scroll = scroll;
+        labelRect->SetAnchoredPosition(_textRest + glm::vec2(-scroll.x, scroll.y));
+    }
+    if (Graphic* bar = caret.Get()) {
+        if (RectTransform* caretRect = bar->GetRectTransform())
+            caretRect->SetAnchoredPosition(end.point - area.Center() + glm::vec2(caretHalf, 0.0f));
+    }
+}
+
+void InputField::LateUpdate() {
+    Graphic* bar = caret.Get();
+    if (!bar || !_focused) return;
+    const float lit = static_cast<float>(GetWorld().Time().unscaledTime) - _focusedAt;
+    bar->SetEnabled(static_cast<int>(lit / kCaretBlinkSeconds) % 2 == 0);
 }
 
 void InputField::SetTextWithoutNotify(std::string value) {
@@ -44,6 +87,7 @@ void InputField::ActivateInputField() {
 void InputField::DeactivateInputField() {
     if (!_focused) return;
     _focused = false;
+    ShowFocus();
     if (EventSystem* events = GetWorld().GetSystem<EventSystem>()) events->ForgetFocus(this);
     const std::string value = text;  // a listener may destroy the field
     onEndEdit.Invoke(value);
@@ -71,12 +115,14 @@ void InputField::OnUiPointerDown(const PointerEvent&) { ActivateInputField(); }
 void InputField::OnEnable() {
     text = Limited(text);
     Refresh();
+    ShowFocus();
 }
 
 void InputField::OnDisable() {
     // Quietly: the field may be going away with its whole scene, listeners' targets and all.
     if (!_focused) return;
     _focused = false;
+    ShowFocus();
     if (EventSystem* events = GetWorld().GetSystem<EventSystem>()) events->ForgetFocus(this);
 }
 

@@ -26,4 +26,19 @@ const TextLayout& TextLabel::Layout() {
 
 glm::vec2 TextLabel::PreferredSize() { return Layout().preferredSize; }
 
+TextLabel::TextEnd TextLabel::EndOfText() {
+    RectTransform* rect = GetRectTransform();
+    TextLayoutSettings settings;
+    settings.rect = rect ? rect->LocalRect() : UiRect{};
+    settings.alignment = alignment;
+    settings.wrap = wrap;
+    // A bar typed after the text lands where the next character would, on an empty text,
+    // after a line break or at a wrap alike.
+    const TextLayout probe = TextLayout::Build(ParseRichText(text + "|", {fontSize, color, false}, richText), settings);
+    if (probe.glyphs.empty() || probe.lines.empty()) return {settings.rect.Center(), fontSize};
+    const PlacedGlyph& bar = probe.glyphs.back();
+    const TextLine& line = probe.lines[static_cast<std::size_t>(bar.line)];
+    return {{bar.origin.x, line.baseline + (line.ascent - line.descent) * 0.5f}, line.ascent + line.descent};
+}
+
 }  // namespace engine

@@ -33,6 +33,14 @@ public:
     const TextLayout& Layout();
     // The size the text needs: its widest line without wrapping, and its height as laid out.
     glm::vec2 PreferredSize();
+    // Where a character typed next would go, in the rectangle's local space: the pen's x
+    // after the last character, the middle of its line (y) and the line's height, for a
+    // text field's caret. Laid out anew on each call.
+    struct TextEnd {
+        glm::vec2 point{0.0f};
+        float lineHeight = 0.0f;
+    };
+    TextEnd EndOfText();
 
     template <class B> static void Reflect(B& t) {
         t.Field("text", &TextLabel::text);

@@ -3,6 +3,7 @@
 #include "engine/data/component_registry.hpp"
 #include "game/framework/auto_mover.hpp"
 #include "game/framework/auto_rotater.hpp"
+#include "game/framework/breathe.hpp"
 #include "game/framework/die.hpp"
 #include "game/framework/direction_control.hpp"
 #include "game/framework/follower.hpp"
@@ -39,6 +40,7 @@ void RegisterFrameworkComponents() {
     registry.Register<PositionRecordFollower>("PositionRecordFollower");
     registry.Register<QuestPointer>("QuestPointer");
     registry.Register<PanelToggle>("PanelToggle");
+    registry.Register<Breathe>("Breathe");
 
     namespace tutorial = Morvo::Visual::UI;
     enums.Register<tutorial::Direction>("Direction", {{"Up", 0}, {"Down", 1}, {"Left", 2}, {"Right", 3}});

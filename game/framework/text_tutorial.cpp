@@ -11,7 +11,8 @@ void TextTutorial::Update() {
     const auto now = static_cast<float>(engine::Time::time());
     tmpDeltaTime = (now - timer) / blinkTime;
     const float t = std::clamp(tmpDeltaTime, 0.0f, 1.0f);
-    if (canvasGroup) canvasGroup->alpha = fadingIn ? t : 1.0f - t;
+    const float shown = fadingIn ? t : 1.0f - t;
+    if (canvasGroup) canvasGroup->alpha = lowestAlpha + (1.0f - lowestAlpha) * shown;
     if (tmpDeltaTime > 1.0f) {
         fadingIn = !fadingIn;
         timer = now;

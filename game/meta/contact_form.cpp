@@ -1,5 +1,6 @@
 #include "game/meta/contact_form.hpp"
 
+#include <algorithm>
 #include <charconv>
 
 #include "engine/core/log.hpp"
@@ -78,11 +79,11 @@ void ContactForm::Submit() {
             // until it catches up with the stored one.
             StoreLastSend(now);
             _outboxLastSent.reset();  // the outbox's last message is as far ahead
-            ShowError(kWaitBetweenMessages);
+            ShowWait(now + kTimeBetweenMessages);
             return;
         }
         if (now - *last < kTimeBetweenMessages) {
-            ShowError(kWaitBetweenMessages);
+            ShowWait(*last + kTimeBetweenMessages);
             return;
         }
     }
@@ -96,6 +97,7 @@ void ContactForm::Submit() {
     }
     StoreLastSend(now);
     engine::Log::Trace(std::string("contact message saved in ") + ContactOutbox::kFileName);
+    ClearFields();
 
     _waiting = true;
     if (engine::Button* button = _button.Get()) button->SetEnabled(false);
@@ -133,7 +135,45 @@ void ContactForm::OnEnable() {
     if (_waiting) ShowSuccess();
 }
 
+void ContactForm::ClearFields() {
+    for (engine::InputField* field : {_email.Get(), _subject.Get(), _message.Get()}) {
+        if (!field) continue;
+        field->DeactivateInputField();
+        field->SetText("");
+    }
+}
+
+std::string ContactForm::WaitText(Clock::duration left) {
+    const auto seconds = std::max<std::int64_t>(
+        0, std::chrono::ceil<std::chrono::seconds>(left).count());
+    const std::int64_t rest = seconds % 60;
+    return std::string(kWaitBetweenMessages) + " (" + std::to_string(seconds / 60) + ":" + (rest < 10 ? "0" : "") +
+           std::to_string(rest) + " left)";
+}
+
+void ContactForm::ShowWait(Clock::time_point until) {
+    ShowError(WaitText(until - engine::Clock::Now()));
+    _waitUntil = until;
+}
+
+void ContactForm::Update() {
+    if (!_waitUntil) return;
+    if (!_error || !_error->ActiveInHierarchy()) {
+        _waitUntil.reset();  // closed by its button
+        return;
+    }
+    const Clock::duration left = *_waitUntil - engine::Clock::Now();
+    if (left <= Clock::duration::zero()) {
+        _waitUntil.reset();
+        HideError();
+        return;
+    }
+    const std::string text = WaitText(left);
+    if (_errorText && _errorText->text != text) _errorText->SetText(text);
+}
+
 void ContactForm::ShowError(const std::string& text) {
+    _waitUntil.reset();
     if (_error) _error->SetActive(true);
     if (_errorText) _errorText->SetText(text);
     if (engine::Button* button = _button.Get()) button->Object()->SetActive(false);

@@ -6,7 +6,10 @@
 // once; while the button shows the animated "PLEASE WAIT." caption for
 // _successDelay seconds the player sees it on its way, then the success panel shows.
 // A message the outbox could not keep shows the error panel instead and does not
-// count as sent.
+// count as sent. A message kept empties the three fields, ready for the next one.
+// The refusal of a second message within 10 minutes says how long is left
+// ("Please wait for 10 minutes to send another message (7:12 left)"), counting down
+// while it shows; once the wait is over it goes and the send button comes back.
 //
 // The time of the last message sent is kept in the preferences ("CONTACT_LAST_SEND",
 // milliseconds since 1970 in UTC, as text), so neither a reload of the main scene
@@ -76,6 +79,11 @@ public:
 
     // Back after being switched off mid-wait (the routines stopped): the message was kept, so the thanks show.
     void OnEnable() override;
+    // The refusal's countdown.
+    void Update() override;
+
+    // The refusal with the time left, rounded up to whole seconds: "... (7:12 left)".
+    static std::string WaitText(std::chrono::system_clock::duration left);
 
     template <class B> static void Reflect(B& t) {
         t.Field("_email", &ContactForm::_email);
@@ -98,6 +106,9 @@ public:
 private:
     engine::RuleBroken CheckButton() const;
     void ShowError(const std::string& text);
+    // Refuses the message until `until`, saying how long that is.
+    void ShowWait(std::chrono::system_clock::time_point until);
+    void ClearFields();
     void ShowSuccess();
     void StoreLastSend(std::chrono::system_clock::time_point moment);
     // Shows or hides one of the send button's children.
@@ -111,5 +122,6 @@ private:
     bool _waiting = false;
     engine::RoutineId _successRoutine = 0;
     std::string _reportedBadText;
+    std::optional<std::chrono::system_clock::time_point> _waitUntil;  // while the refusal counts down
     std::optional<std::chrono::system_clock::time_point> _outboxLastSent;  // read when the form was made
 };

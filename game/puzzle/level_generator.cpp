@@ -13,16 +13,18 @@
 
 namespace {
 
-// The board: five lanes a scissor slides up, a rope row every 1.2 units ahead of them.
+// The board: five lanes a scissor slides up, a rope row every 1.2 units ahead of them. The
+// rows stand far enough up the board that a scissor waiting behind another still lies on
+// it (its handles reach a unit behind its pivot; the board's near edge is at z = -4.5).
 constexpr int kLanes = 5;
 constexpr std::array<double, kLanes> kLaneX = {-2.8, -1.4, 0.0, 1.4, 2.8};
 constexpr int kRows = 5;
-constexpr std::array<double, kRows> kRowZ = {0.3, 1.5, 2.7, 3.9, 5.1};
+constexpr std::array<double, kRows> kRowZ = {2.1, 3.3, 4.5, 5.7, 6.9};
 // Where a rope may be centred: on a lane (it spans three) or between two (it spans two).
 constexpr int kCentres = 7;
 constexpr std::array<double, kCentres> kCentreX = {-2.1, -1.4, -0.7, 0.0, 0.7, 1.4, 2.1};
 // The front scissor of a lane, and the one that may wait behind it.
-constexpr std::array<double, 2> kScissorZ = {-3.0, -4.8};
+constexpr std::array<double, 2> kScissorZ = {-1.2, -3.0};
 // A rope is 3 wide; two in a row keep a gap, wider when one of them slides.
 constexpr double kRopeGap = 3.4;
 constexpr double kSlidingRopeGap = 4.1;

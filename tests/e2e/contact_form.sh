@@ -37,16 +37,18 @@ expect_order "$out" "# done tap ContactBtn" '# done type "Too short"' '# contact
 [ ! -e "$outbox" ] || fail "a refused message was written"
 no_game
 
-# A good message: saved, the caption waits in three steps, the thanks show; a second
-# message straight after is refused. Typed text may hold quotes and "#".
+# A good message: saved, the caption waits in three steps, the thanks show, and the form
+# opens again empty; a second message straight after is refused, saying how long is left.
+# Typed text may hold quotes and "#".
 play "wait 0.5" "tap ContactBtn" "tap EmailField" 'type "ada@example.com"' \
   "tap SubjectField" 'type "The \"ram\" of level 9"' \
   "tap MessageField" 'type "It pushes too early # every time"' "tap SendBtn" "wait 2" \
-  "tap SuccessOk" "tap ContactBtn" "tap SendBtn" "quit" || { cat "$out" >&2; fail "sending: exit status $?"; }
+  "tap SuccessOk" "tap ContactBtn" "tap MessageField" 'type "And one more thing"' "tap SendBtn" "quit" \
+  || { cat "$out" >&2; fail "sending: exit status $?"; }
 expect_order "$out" "# done tap MessageField" "# contact message saved in outbox.jsonl" "# done tap SendBtn" \
   "# caption WaitText PLEASE WAIT." "# caption WaitText PLEASE WAIT.." "# caption WaitText PLEASE WAIT..." \
   "# contact sent" "# done wait 2" "# done tap SuccessOk" "# done tap ContactBtn" \
-  "# contact error Please wait for 10 minutes to send another message"
+  "# contact error Please wait for 10 minutes to send another message (9:58 left)"
 expect_outbox 1
 python3 -c '
 import json, sys
@@ -59,7 +61,7 @@ no_game
 # After a restart, still within the ten minutes: refused, nothing added.
 play "wait 0.5" "tap ContactBtn" "tap MessageField" 'type "Once more, please"' "tap SendBtn" "quit" \
   || { cat "$out" >&2; fail "restart: exit status $?"; }
-expect_line "$out" "# contact error Please wait for 10 minutes to send another message"
+expect_line "$out" "# contact error Please wait for 10 minutes to send another message (10:00 left)"
 expect_outbox 1
 
 # Ten minutes on: accepted.

@@ -48,7 +48,8 @@ for call in rename fsync; do
     "$BOBBIN" --headless --seed 1 --data-dir "$dir" --script "$DATA/again.play" >"$out" 2>&1 \
       || { cat "$out" >&2; fail "$call $n: the restart ended with status $?"; }
     if [ "$kept" -eq 1 ]; then
-      expect_line "$out" "# contact error Please wait for 10 minutes to send another message"
+      grep -Eq "^# contact error Please wait for 10 minutes to send another message \([0-9]+:[0-5][0-9] left\)$" "$out" \
+        || { cat "$out" >&2; fail "$call $n: the restart did not refuse the message with the time left"; }
     else
       expect_line "$out" "# contact message saved in outbox.jsonl"  # nothing was kept: nothing was sent
     fi

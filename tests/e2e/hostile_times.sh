@@ -103,7 +103,7 @@ for value in 9223372036854775807 -9223372036854775807 -9223372036854775808 72581
 
   prefs_with CONTACT_LAST_SEND "$value" "$dir"
   run "$dir" --seed 1 -- "${send[@]}"
-  expect_line "$out" "# contact error Please wait for 10 minutes to send another message"
+  expect_line "$out" "# contact error Please wait for 10 minutes to send another message (10:00 left)"
   [ "$(grep -c '' "$dir/outbox.jsonl")" -eq 1 ] || fail "CONTACT_LAST_SEND $value: a second message went"
 done
 

@@ -47,8 +47,8 @@ python3 - "$DATA" "$SRC/tests/e2e/support" "${sizes[*]}" "${levels[*]}" <<'PY' |
 import sys
 sys.path.insert(0, sys.argv[2])
 from png_read import read_png
-from screen_parts import colour_box
-HINT_BLUE = (0x3d, 0x6f, 0xb6)  # the play screen's HINT button
+from screen_parts import Box, colour_box
+BUTTON_GREEN = (0x3c, 0xb3, 0x71)  # every text button, the play screen's HINT among them
 
 data, sizes, levels = sys.argv[1], sys.argv[3].split(), sys.argv[4].split()
 # The main camera's background: a gradient from its colour at the bottom row to its top colour.
@@ -97,7 +97,8 @@ for size in sizes:
         assert not cut, f"{where}: the board reaches the window's edge at {cut[:5]} ({len(cut)} pixels)"
         # The board's box, and the pieces' box, from every other pixel.
         board = pieces = None
-        hint = colour_box(shot, HINT_BLUE)
+        # The HINT button, in the window's top left third (the board has greens of its own).
+        hint = colour_box(shot, BUTTON_GREEN, within=Box(0, int(h * 0.75), w // 3, h - 1))
         assert hint is not None and hint.x1 < w / 3 and hint.y0 > h * 0.75, f"{where}: the HINT button at {hint}"
         for y in range(0, h, 2):
             for x in range(0, w, 2):

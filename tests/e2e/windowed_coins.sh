@@ -56,7 +56,7 @@ from png_read import read_png
 
 data = sys.argv[1]
 GOLD = [(0xf5, 0xc5, 0x42), (0xd8, 0x9b, 0x1c)]  # a coin and its rim
-PURPLE = (0x8e, 0x5b, 0xd6)                        # the WARDROBE button
+GREEN = (0x3c, 0xb3, 0x71)                         # the WARDROBE button, as every text button
 FRAME = (0x6e, 0xaa, 0xeb)                         # an open cell's frame
 
 
@@ -84,7 +84,7 @@ assert with_hint > 400 and without < 60, f"hand pixels: {with_hint} with the hin
 # the purple WARDROBE button stands under today's gift.
 calendar = read_png(f"{data}/calendar.png")
 hat = count(calendar, 290, 540, 370, 610, lambda p: max(p) < 40)
-button = count(calendar, 170, 245, 370, 300, lambda p: near(p, PURPLE, 12))
+button = count(calendar, 170, 245, 370, 300, lambda p: near(p, GREEN, 12))
 assert hat > 600, f"only {hat} pixels of the top hat on day 3"
 assert button > 6000, f"only {button} pixels of the WARDROBE button"
 

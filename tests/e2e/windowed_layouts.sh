@@ -38,17 +38,13 @@ python3 - "$DATA" "$SRC/tests/e2e/support" "${sizes[@]}" <<'PY' || fail "a scree
 import sys
 sys.path.insert(0, sys.argv[2])
 from png_read import read_png
-from screen_parts import Box, colour_box, count_near, ink_blobs, on_plain
+from screen_parts import Box, colour_box, colour_boxes, count_near, ink_blobs, on_plain
 
 data, sizes = sys.argv[1], sys.argv[3:]
 CARD = (0x24, 0x30, 0x42)      # the settings panel's card
-RUN_BLUE = (0x2e, 0x8f, 0xd6)  # the RUN button
-STAGES_ORANGE = (0xd9, 0x82, 0x2b)  # the STAGES button
-WARDROBE_PURPLE = (0x8e, 0x5b, 0xd6)  # the Wardrobe button
+BUTTON_GREEN = (0x3c, 0xb3, 0x71)  # every text button: RUN, STAGES, WARDROBE, NEXT...
 SHOP_CARD = (0x1c, 0x26, 0x36)  # the wardrobe's card
 TAB_FOCUS = (0x3f, 0x6f, 0xb0)  # the wardrobe's tab shown
-NEXT = (0x46, 0xb3, 0x7a)      # the win screen's button
-HINT_BLUE = (0x3d, 0x6f, 0xb6)  # the play screen's HINT button
 CONFETTI = [(0xff, 0x5d, 0x5d), (0xff, 0xd4, 0x5c), (0x5d, 0xc1, 0xff), (0x7b, 0xe0, 0x7b), (0xd0, 0x7b, 0xff)]
 
 
@@ -95,20 +91,20 @@ for size in sizes:
     shot = picture("start", size)
     ground = shot.pixel(shot.width - 3, 3)  # the dimmed background, in the corner below the board
     blobs = blobs_of(shot)
-    run_button = colour_box(shot, RUN_BLUE)
-    assert run_button is not None, f"start {size}: no RUN button"
+    column = [b for b in colour_boxes(shot, BUTTON_GREEN) if b.x1 < shot.width / 4]
+    assert len(column) == 3, f"start {size}: the buttons down the left are {column}, not RUN, STAGES and WARDROBE"
+    run_button, stages_button, wardrobe_button = column
+    widths, heights = [b.x1 - b.x0 for b in column], [b.y1 - b.y0 for b in column]
+    assert max(widths) - min(widths) <= 2 and max(heights) - min(heights) <= 2, \
+        f"start {size}: the buttons differ in size: {column}"
     run_captions = [b for b in blobs if b.inside(run_button)]
     assert len(run_captions) == 1, f"start {size}: the RUN button at {run_button} holds {run_captions}"
     blobs = [b for b in blobs if not b.inside(run_button)]
-    stages_button = colour_box(shot, STAGES_ORANGE)
-    assert stages_button is not None, f"start {size}: no STAGES button"
     stages_captions = [b for b in blobs if b.inside(stages_button)]
     assert len(stages_captions) == 1, f"start {size}: the STAGES button at {stages_button} holds {stages_captions}"
     blobs = [b for b in blobs if not b.inside(stages_button)]
     assert stages_button.x1 < shot.width / 4 and stages_button.y1 < run_button.y0, \
         f"start {size}: the STAGES button at {stages_button}, not under the RUN button {run_button}"
-    wardrobe_button = colour_box(shot, WARDROBE_PURPLE)
-    assert wardrobe_button is not None, f"start {size}: no Wardrobe button"
     wardrobe_captions = [b for b in blobs if b.inside(wardrobe_button)]
     assert len(wardrobe_captions) == 1, f"start {size}: the Wardrobe button at {wardrobe_button} holds {wardrobe_captions}"
     blobs = [b for b in blobs if not b.inside(wardrobe_button)]
@@ -136,7 +132,7 @@ for size in sizes:
     # blinking caption (middle, under the level caption) and the hand on the scissor, lower down.
     shot = picture("play", size)
     blobs = blobs_of(shot)
-    hint_button = colour_box(shot, HINT_BLUE)
+    hint_button = colour_box(shot, BUTTON_GREEN, within=Box(0, int(shot.height * 0.75), shot.width // 3, shot.height - 1))
     assert hint_button is not None, f"play {size}: no HINT button"
     assert hint_button.x1 < shot.width / 3 and hint_button.y0 > shot.height * 0.8, \
         f"play {size}: the HINT button at {hint_button}"
@@ -169,7 +165,7 @@ for size in sizes:
     # The win screen: the two caption lines over the button, NEXT on the button, and confetti in
     # its own bright colours, drawn over the darkened screen (under it, they would be dim).
     shot = picture("win", size)
-    button = colour_box(shot, NEXT, 2)
+    button = colour_box(shot, BUTTON_GREEN, 2)
     assert button is not None, f"win {size}: no NEXT button"
     blobs = blobs_of(shot)
     captions = [b for b in blobs if not b.inside(button)]

@@ -1,7 +1,7 @@
 # The settings switches pressed at their places in a real window on Xvfb's software
 # GL: the gear opens the panel, a press on the sound switch and one on the caption of
 # the notifications row flip them. The picture shows their knobs at the off end in the
-# off look, the haptics knob still on, and the settings are stored.
+# off look, the haptics knob still on, each knob inside its track, and the settings are stored.
 source "$(dirname "$0")/support/lib.bash"
 command -v xvfb-run >/dev/null || skip "no xvfb-run"
 source "$(dirname "$0")/support/xvfb.bash"
@@ -34,12 +34,17 @@ on, off = (52, 199, 120), (150, 158, 172)  # the SwitchOn and SwitchOff knobs' m
 def near(got, want, tolerance=12):
     return all(abs(a - b) <= tolerance for a, b in zip(got, want))
 
-# Each track runs from x 315 to 425 in its row; the knob sits at the end its state says.
+# Each track runs from x 315 to 425 in its row; the knob (40 px across) sits inside it at
+# the end its state says, its middle half a track's height in from that end (339 or 401),
+# and nothing of a knob reaches either end of the track.
 for row, y, state in (("sound", 520, off), ("haptics", 450, on), ("notifications", 380, off)):
-    at = 315 if state == off else 425
-    other = 425 if state == off else 315
+    at = 339 if state == off else 401
+    other = 401 if state == off else 339
     assert near(shot.pixel(at, y), state), f"{row}: {shot.pixel(at, y)} at {at}, {y}"
     assert not near(shot.pixel(other, y), on) and not near(shot.pixel(other, y), off), f"{row}: a knob at both ends"
-print("settings: knobs in place")
+    for end in (316, 424):
+        assert not near(shot.pixel(end, y), on) and not near(shot.pixel(end, y), off), \
+            f"{row}: the knob hangs out of its track at {end}: {shot.pixel(end, y)}"
+print("settings: knobs in place, inside their tracks")
 PY
 echo "windowed settings: ok"

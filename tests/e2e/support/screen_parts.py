@@ -107,16 +107,41 @@ def _rows(shot):
         yield y, shot._rows[shot.height - 1 - y], shot.channels
 
 
-def colour_box(shot, colour, tolerance=3):
-    """The smallest box holding every pixel of about this colour, or None."""
+def colour_box(shot, colour, tolerance=3, within=None):
+    """The smallest box holding every pixel of about this colour, or None; only pixels
+    inside the Box `within`, when given."""
     box = None
     r0, g0, b0 = colour
     for y, row, c in _rows(shot):
+        if within is not None and not within.y0 <= y <= within.y1:
+            continue
         for x in range(shot.width):
+            if within is not None and not within.x0 <= x <= within.x1:
+                continue
             i = x * c
             if abs(row[i] - r0) <= tolerance and abs(row[i + 1] - g0) <= tolerance and abs(row[i + 2] - b0) <= tolerance:
                 box = Box(x, y, x, y) if box is None else box.merged(Box(x, y, x, y))
     return box
+
+
+def colour_boxes(shot, colour, tolerance=3, gap=4):
+    """The boxes of about this colour that stand apart in height (one above another, at
+    least `gap` rows of something else between them), top of the screen first."""
+    rows = []
+    r0, g0, b0 = colour
+    for y, row, c in _rows(shot):
+        xs = [x for x in range(shot.width)
+              if abs(row[x * c] - r0) <= tolerance and abs(row[x * c + 1] - g0) <= tolerance
+              and abs(row[x * c + 2] - b0) <= tolerance]
+        if xs:
+            rows.append((y, min(xs), max(xs)))
+    boxes = []
+    for y, x0, x1 in sorted(rows):
+        if boxes and y - boxes[-1].y1 <= gap:
+            boxes[-1] = boxes[-1].merged(Box(x0, y, x1, y))
+        else:
+            boxes.append(Box(x0, y, x1, y))
+    return sorted(boxes, key=lambda b: -b.y1)
 
 
 def count_near(shot, colours, tolerance):

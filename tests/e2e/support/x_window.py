@@ -1,6 +1,7 @@
 """Runs the game on the current X display (Xvfb) and gives its window another
 size the moment it is mapped, as a player dragging the window's corner would:
-    python3 x_window.py WIDTH HEIGHT -- COMMAND...
+    python3 x_window.py WIDTH HEIGHT [X Y] -- COMMAND...
+(its top left corner to X, Y: 0, 0 unless given).
 The game's window is resizable and Xvfb runs no window manager, so the resize
 comes from here, through Xlib (ctypes, no extra package). It waits on X events
 (the window being mapped), not on the clock. Exits with the command's status,
@@ -52,7 +53,9 @@ def name_of(x, display, window):
 
 def main():
     width, height = int(sys.argv[1]), int(sys.argv[2])
-    command = sys.argv[sys.argv.index("--") + 1:]
+    dash = sys.argv.index("--")
+    left, top = (int(sys.argv[3]), int(sys.argv[4])) if dash == 5 else (0, 0)
+    command = sys.argv[dash + 1:]
     x = open_xlib()
     display = x.XOpenDisplay(None)
     if not display:
@@ -70,7 +73,7 @@ def main():
         while x.XPending(display):
             x.XNextEvent(display, ctypes.byref(event))
             if event.type == MAP_NOTIFY and name_of(x, display, event.xmap.window) == "Bobbin":
-                x.XMoveResizeWindow(display, event.xmap.window, 0, 0, width, height)
+                x.XMoveResizeWindow(display, event.xmap.window, left, top, width, height)
                 x.XSync(display, 0)
                 resized = True
     status = game.wait()

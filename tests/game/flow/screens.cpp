@@ -155,8 +155,8 @@ TEST_P(SettingsSwitchTest, FlipsItsSettingWhereverItIsTapped) {
         EXPECT_EQ(control->Object()->Name(), c.name);
         EXPECT_EQ(control->IsOn(), on);
         EXPECT_FLOAT_EQ(control->GetComponent<engine::Slider>()->Value(), on ? 1.0f : 0.0f);
-        EXPECT_EQ(control->GetTransform().GetChild(0)->Object()->GetComponent<engine::Image>()->sprite,
-                  on ? "SwitchOn" : "SwitchOff");
+        const engine::Transform& area = *control->GetTransform().GetChild(0);  // the knob slides in it
+        EXPECT_EQ(area.GetChild(0)->Object()->GetComponent<engine::Image>()->sprite, on ? "SwitchOn" : "SwitchOff");
         EXPECT_EQ(engine::Preferences::Shared().GetInt(c.key, -1), on ? 1 : 0);
         EXPECT_EQ(c.applied(world), on);
     };

@@ -18,6 +18,7 @@
 #include "game/data/save_load_manager.hpp"
 #include "game/flow/game_manager.hpp"
 #include "game/flow/tutorial_guide.hpp"
+#include "game/framework/text_tutorial.hpp"
 #include "game/game_setup.hpp"
 #include "game/puzzle/scissor.hpp"
 #include "tests/support/game_scene.hpp"
@@ -82,8 +83,11 @@ TEST_F(TutorialGuideTest, OnLevelOneTheHandPointsAtTheScissorAndTheCaptionBlinks
         brightest = std::max(brightest, blink->alpha);
     }
     EXPECT_LT(lowest, -10.0f) << "the hand slides down from the scissor";
-    EXPECT_LT(dimmest, 0.2f);
-    EXPECT_GT(brightest, 0.8f);
+    // It blinks down to its lowest opacity and no further: faint, still readable.
+    const float faintest = Guide()._caption->GetComponent<Morvo::Visual::UI::TextTutorial>()->lowestAlpha;
+    EXPECT_GT(faintest, 0.0f);
+    EXPECT_NEAR(dimmest, faintest, 0.02f);
+    EXPECT_GT(brightest, 0.95f);
 }
 
 TEST_F(TutorialGuideTest, TheTapOnTheScissorPutsTheLessonAway) {

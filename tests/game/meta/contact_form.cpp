@@ -19,6 +19,8 @@
 #include "engine/input/input.hpp"
 #include "engine/platform/data_folder.hpp"
 #include "engine/platform/preferences.hpp"
+#include "engine/ui/input_field.hpp"
+#include "engine/ui/rect_transform.hpp"
 #include "game/game_setup.hpp"
 #include "game/meta/contact_form.hpp"
 #include "game/meta/contact_outbox.hpp"
@@ -171,15 +173,15 @@ TEST_F(ContactFormTest, ASecondMessageWaitsTenMinutesFromTheFirst) {
 
     g_clockSeconds = 9 * 60 + 59;
     Open();
-    TapOn("SendBtn");  // the fields keep their texts
+    Send("The second message of the day");
     EXPECT_TRUE(Shown(form._error.Get()));
-    EXPECT_EQ(form._errorText->text, "Please wait for 10 minutes to send another message");
+    EXPECT_EQ(form._errorText->text, "Please wait for 10 minutes to send another message (0:01 left)");
     EXPECT_EQ(OutboxMessages().size(), 1u);
     EXPECT_EQ(StoredLastSend(), Millis(kStart)) << "a refused message does not move the time";
 
     TapOn("ErrorOk");
     g_clockSeconds = 10 * 60;
-    TapOn("SendBtn");
+    TapOn("SendBtn");  // a refused message keeps its fields
     EXPECT_FALSE(Shown(form._error.Get()));
     EXPECT_EQ(OutboxMessages().size(), 2u);
     EXPECT_EQ(StoredLastSend(), Millis(kStart + 10min));
@@ -194,7 +196,7 @@ TEST_F(ContactFormTest, NeitherAReloadNorARestartLiftsTheLimit) {
     g_clockSeconds = 60;
     ContactForm& again = Open();
     Send("Sent a minute later");
-    EXPECT_EQ(again._errorText->text, "Please wait for 10 minutes to send another message");
+    EXPECT_EQ(again._errorText->text, "Please wait for 10 minutes to send another message (9:00 left)");
     ASSERT_TRUE(engine::Preferences::Shared().Load()) << "as the next start reads it";
     EXPECT_EQ(StoredLastSend(), Millis(kStart));
     EXPECT_EQ(OutboxMessages().size(), 1u);
@@ -204,7 +206,7 @@ TEST_F(ContactFormTest, AClockSetBackHoldsTheFormForTenMinutesFromItsNewTime) {
     engine::Preferences::Shared().SetString(ContactForm::PpkContactLastSend, Millis(kStart + 24h * 365));
     ContactForm& form = Open();
     Send("Sent after the clock went back a year");
-    EXPECT_EQ(form._errorText->text, "Please wait for 10 minutes to send another message");
+    EXPECT_EQ(form._errorText->text, "Please wait for 10 minutes to send another message (10:00 left)");
     EXPECT_EQ(StoredLastSend(), Millis(kStart)) << "the wait starts again from the clock's time";
 
     TapOn("ErrorOk");
@@ -268,7 +270,7 @@ TEST_F(ContactFormTest, TheOutboxsLastMessageHoldsTheWaitWhenItsTimeWasNeverStor
     ContactForm& form = Open();
     Send("Ten seconds after the crash");
     EXPECT_TRUE(Shown(form._error.Get()));
-    EXPECT_EQ(form._errorText->text, "Please wait for 10 minutes to send another message");
+    EXPECT_EQ(form._errorText->text, "Please wait for 10 minutes to send another message (9:50 left)");
     EXPECT_EQ(ReadAll(ContactOutbox::Path()), earlier);
     EXPECT_EQ(StoredLastSend(), "none") << "a refused message stores nothing";
 
@@ -297,6 +299,116 @@ TEST_F(ContactFormTest, TheLaterOfTheStoredTimeAndTheOutboxsCounts) {
         Open();
         EXPECT_EQ(Form().LastSend(), c.waits) << (c.stored ? c.stored : "none");
     }
+}
+
+TEST_F(ContactFormTest, ASentMessageEmptiesTheFieldsForTheNext) {
+    ContactForm& form = Open();
+    Send("The first message of the day");
+    for (const engine::InputField* field : {form._email.Get(), form._subject.Get(), form._message.Get()}) {
+        EXPECT_EQ(field->text, "") << field->Object()->Name();
+        EXPECT_FALSE(field->IsFocused()) << field->Object()->Name();
+    }
+    CloseAfterThanks();
+    g_clockSeconds = 11 * 60;
+    Open();
+    Send("The second one");
+    Seconds(2.0f);
+    const std::vector<nlohmann::json> sent = OutboxMessages();
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[1]["message"], "The second one") << "nothing of the first is appended";
+}
+
+// The refusal says how long is left, counts down while it shows and goes once the wait is
+// over, the send button back for the message still in its field.
+TEST_F(ContactFormTest, TheRefusalCountsDownToTheEndOfTheWait) {
+    ContactForm& form = Open();
+    Send("The first message of the day");
+    CloseAfterThanks();
+    struct Step {
+        double clockSeconds;
+        const char* text;  // nullptr: the refusal has gone
+    };
+    g_clockSeconds = 2 * 60 + 47.5;
+    Open();
+    Send("Sent too soon");
+    for (const Step& step : {Step{2 * 60 + 47.5, "Please wait for 10 minutes to send another message (7:13 left)"},
+                             Step{2 * 60 + 48.0, "Please wait for 10 minutes to send another message (7:12 left)"},
+                             Step{9 * 60 + 50.0, "Please wait for 10 minutes to send another message (0:10 left)"},
+                             Step{9 * 60 + 59.9, "Please wait for 10 minutes to send another message (0:01 left)"},
+                             Step{10 * 60, nullptr}}) {
+        g_clockSeconds = step.clockSeconds;
+        Frames(1);
+        if (step.text) {
+            EXPECT_TRUE(Shown(form._error.Get())) << step.clockSeconds;
+            EXPECT_EQ(form._errorText->text, step.text) << step.clockSeconds;
+        } else {
+            EXPECT_FALSE(Shown(form._error.Get())) << "over at 10:00";
+            EXPECT_TRUE(Shown(form._button->Object()));
+        }
+    }
+    TapOn("SendBtn");
+    EXPECT_EQ(OutboxMessages().size(), 2u);
+}
+
+// ---------------------------------------------------------------- the fields
+
+// The field being typed shows its frame and a blinking caret at the end of its text; text
+// too long for the field scrolls inside it, the caret with it, and nothing of it is drawn
+// past the field.
+TEST_F(ContactFormTest, TheTypedFieldShowsItsFrameAndCaretAndScrollsItsText) {
+    struct FieldCase {
+        const char* field;
+        std::string text;
+        bool scrollsUp;  // a message scrolls up, a line left
+    };
+    std::string lines;
+    for (int i = 1; i <= 12; ++i) lines += "Line " + std::to_string(i) + " of a long message\n";
+    const FieldCase cases[] = {
+        {"EmailField", "a.very.long.address.for.a.player.who.likes.long.names@example.com", false},
+        {"SubjectField", "A subject line that goes on much longer than the field is wide", false},
+        {"MessageField", lines + "the end", true},
+    };
+    ContactForm& form = Open();
+    for (const FieldCase& c : cases) {
+        engine::SceneObject* object = world.Find(c.field);
+        ASSERT_NE(object, nullptr) << c.field;
+        engine::InputField& field = *object->GetComponent<engine::InputField>();
+        ASSERT_TRUE(field.caret && field.focusFrame) << c.field;
+        EXPECT_FALSE(field.caret->Enabled() || field.focusFrame->Enabled()) << c.field << ": shown before its tap";
+        TypeInto(c.field, c.text);
+        EXPECT_TRUE(field.IsFocused()) << c.field;
+        EXPECT_TRUE(field.focusFrame->Enabled()) << c.field << ": no focus frame";
+        EXPECT_TRUE(field.caret->Enabled()) << c.field << ": no caret";
+        const glm::vec2 scroll = field.Scroll();
+        EXPECT_GT(c.scrollsUp ? scroll.y : scroll.x, 0.0f) << c.field << ": the text did not scroll";
+        EXPECT_EQ(c.scrollsUp ? scroll.x : scroll.y, 0.0f) << c.field;
+        Frames(1);
+        // The caret, at the end of the text, inside the field.
+        const engine::UiRect box = field.GetRectTransform()->ScreenRect();
+        const engine::UiRect caret = field.caret->GetRectTransform()->ScreenRect();
+        EXPECT_GE(caret.min.x, box.min.x) << c.field;
+        EXPECT_LE(caret.Max().x, box.Max().x) << c.field;
+        EXPECT_GE(caret.min.y, box.min.y) << c.field;
+        EXPECT_LE(caret.Max().y, box.Max().y) << c.field;
+        const engine::UiRect text = field.textComponent->GetRectTransform()->ScreenRect();
+        if (c.scrollsUp) EXPECT_LT(caret.min.y, text.min.y + (box.Max().y - box.min.y) * 0.5f) << "the caret is not on the last line";
+        else EXPECT_GT(caret.min.x, box.min.x + box.Width() * 0.5f) << c.field << ": the caret is not at the end";
+        // It blinks: off after half a second, on again after another.
+        Seconds(engine::InputField::kCaretBlinkSeconds + 0.05f);
+        EXPECT_FALSE(field.caret->Enabled()) << c.field;
+        Seconds(engine::InputField::kCaretBlinkSeconds);
+        EXPECT_TRUE(field.caret->Enabled()) << c.field;
+    }
+    // The message's field, left by a tap elsewhere on the card: its frame and caret go.
+    TapOn("MessageFieldCaption");
+    const engine::InputField& message = *form._message;
+    EXPECT_FALSE(message.IsFocused());
+    EXPECT_FALSE(message.focusFrame->Enabled());
+    EXPECT_FALSE(message.caret->Enabled());
+    // A field cleared by a send scrolls back to its start.
+    TapOn("SendBtn");
+    EXPECT_EQ(OutboxMessages().size(), 1u);
+    EXPECT_EQ(form._message->Scroll(), glm::vec2(0.0f));
 }
 
 // ---------------------------------------------------------------- the outbox
@@ -337,6 +449,7 @@ TEST_F(ContactFormTest, AFailedSaveShowsTheErrorKeepsTheOutboxAndDoesNotCountAsS
     g_clockSeconds = 20 * 60;
     engine::LogCapture log;
     ContactForm& form = Open();
+    TypeInto("MessageField", "The second one is not");
     {
         testing_support::ScopedAtomicWriteFault fault(engine::testing::AtomicWriteStep::BeforeRename);
         TapOn("SendBtn");

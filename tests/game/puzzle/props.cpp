@@ -344,15 +344,39 @@ TEST_P(SpinTest, TurnsAboutItsOwnAxisAtTheAuthoredRate) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SpinTest,
-    ::testing::Values(SpinCase{"QuarterTurnPerSecondAt90", false, 90, {}, 1.0f, {0, 0, 1}, 90},
+    ::testing::Values(SpinCase{"EighthTurnPerSecondAt45", false, 45, {}, 1.0f, {0, 0, 1}, 45},
                       SpinCase{"TwoSecondsAt90", false, 90, {}, 2.0f, {0, 0, 1}, 180},
-                      SpinCase{"DefaultSpeedQuarterTurnIn025", false, 360, {}, 0.25f, {0, 0, 1}, 90},
+                      SpinCase{"DefaultSpeedSixthTurnInASixth", false, 360, {}, 1.0f / 6.0f, {0, 0, 1}, 60},
+                      // Edge-on is never shown: at a quarter turn the face is already past it.
+                      SpinCase{"QuarterTurnShowsThePastEdgeOn", false, 90, {}, 1.0f, {0, 0, 1}, 110.5f},
+                      SpinCase{"ThreeQuarterTurnsShowThePastEdgeOn", false, 180, {}, 1.5f, {0, 0, 1}, 290.5f},
                       SpinCase{"ZeroSpeedStaysPut", false, 0, {}, 1.0f, {0, 0, 1}, 0},
                       SpinCase{"MorvoAboutUp", true, 2, {0, 90, 0}, 0.5f, {0, 1, 0}, 90},
                       SpinCase{"MorvoAboutRight", true, 1, {45, 0, 0}, 2.0f, {1, 0, 0}, 90},
                       SpinCase{"MorvoNegativeSpeed", true, -1, {0, 0, 30}, 1.0f, {0, 0, 1}, -30},
                       SpinCase{"MorvoZeroSpeed", true, 0, {0, 90, 0}, 1.0f, {0, 1, 0}, 0}),
     [](const ::testing::TestParamInfo<SpinCase>& info) { return std::string(info.param.name); });
+
+// A spinning scissor seen from above always shows its face: over whole turns, frame by
+// frame, its up axis never tilts past kMostRoll from the board's up or down, and it still
+// makes its turns at the authored rate.
+TEST_F(PropsTest, ARollNeverShowsTheFaceEdgeOn) {
+    for (const float speed : {180.0f, 220.0f, -150.0f, 360.0f}) {
+        SceneObject* object = world.CreateObject("Scissor");
+        object->AddComponent<Rotate>()->rotateSpeed = speed;
+        float least = 1.0f;
+        const int frames = static_cast<int>(std::lround(2.0f * 360.0f / std::abs(speed) / kFrame));
+        for (int i = 0; i < frames; ++i) {
+            Frames(1);
+            const glm::vec3 up = object->GetTransform().LocalRotation() * glm::vec3(0, 1, 0);
+            least = std::min(least, std::abs(up.y));
+        }
+        EXPECT_GE(least, std::cos(glm::radians(Rotate::kMostRoll)) - 1e-3f) << speed;
+        EXPECT_LT(AngleBetween(object->GetTransform().LocalRotation(), glm::quat(1, 0, 0, 0)), 3.0f)
+            << speed << ": two whole turns end where they began";
+        world.DestroyImmediate(object);
+    }
+}
 
 TEST_F(PropsTest, RotateRidesTheSmoothedFrameTimeAndMorvoRotateTheRawOne) {
     SceneObject* smooth = world.CreateObject("Fan");
