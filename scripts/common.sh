@@ -1,7 +1,8 @@
 # Shared by scripts/play and scripts/test: install what is missing, then build.
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-JOBS="$(nproc 2>/dev/null || echo 2)"
+# JOBS=N in the environment sets the builds' parallelism (a shared or a small machine).
+JOBS="${JOBS:-$(nproc 2>/dev/null || echo 2)}"
 
 bash "$ROOT/scripts/deps.sh"
 
