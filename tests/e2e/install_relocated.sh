@@ -80,4 +80,11 @@ BOBBIN_ASSETS_DIR="$PREFIX/share/bobbin/assets" traced loose-env "$DATA/loose/bi
   --data-dir "$DATA/loose-env-save" --script "$DATA/short.play"
 touched="$(in_source "$DATA/loose-env.trace")"
 [ -z "$touched" ] || fail "BOBBIN_ASSETS_DIR did not keep the game out of the source tree: $touched"
+# A program with no assets folder to be found says which one it looked for, in one line.
+status=0
+(cd "$DATA" && BOBBIN_ASSETS_DIR="$DATA/nowhere" "$DATA/loose/bin/bobbin" --headless --seed 1 --data-dir "$DATA/loose-save" \
+  --script "$DATA/short.play") >"$DATA/nowhere.txt" 2>&1 || status=$?
+[ "$status" -eq 1 ] || { cat "$DATA/nowhere.txt" >&2; fail "no assets folder: exit status $status, expected 1"; }
+[ "$(grep -vc '^#' "$DATA/nowhere.txt")" -eq 1 ] || { cat "$DATA/nowhere.txt" >&2; fail "no assets folder: not one line"; }
+grep -q "No assets folder at $DATA/nowhere " "$DATA/nowhere.txt" || { cat "$DATA/nowhere.txt" >&2; fail "no assets folder: the line does not name it"; }
 echo "install relocated: ok"
