@@ -27,7 +27,7 @@ std::filesystem::path ResolveAssetsFolder(const EnvLookup& lookup, const std::fi
                                           const std::filesystem::path& sourceTree) {
     if (std::optional<std::string> dir = lookup("BOBBIN_ASSETS_DIR"); dir && !dir->empty()) return *dir;
     if (!programFolder.empty()) {
-        const std::filesystem::path beside = (programFolder / installed).lexically_normal();
+        std::filesystem::path beside = (programFolder / installed).lexically_normal();
         std::error_code error;
         if (std::filesystem::is_directory(beside, error)) return beside;
     }
