@@ -1,7 +1,9 @@
 # Shared by scripts/play and scripts/test: install what is missing, then build.
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-JOBS="${BOBBIN_JOBS:-$(nproc 2>/dev/null || echo 2)}"  # the builds' parallel jobs
+# JOBS=N in the environment sets the builds' parallelism (a shared or a small machine);
+# BOBBIN_JOBS is read as well.
+JOBS="${JOBS:-${BOBBIN_JOBS:-$(nproc 2>/dev/null || echo 2)}}"
 
 bash "$ROOT/scripts/deps.sh"
 

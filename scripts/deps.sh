@@ -15,6 +15,8 @@ DesktopPackages() {
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth libgl1-mesa-dri
     strace  # the tests that count the game's reads and kill it mid-save
+    dpkg-dev  # dpkg-shlibdeps: the package's dependencies, read off the libraries linked
+    desktop-file-utils appstream  # the validators of the desktop entry and the AppStream metainfo
   )
 }
 

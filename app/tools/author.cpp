@@ -75,6 +75,7 @@ int Generate(const GenerateOptions& options, const std::string& out) {
 
 int main(int argc, char** argv) {
     CLI::App cli{"bobbin-author: tools for Bobbin's level files"};
+    cli.set_version_flag("--version", std::string("bobbin-author ") + BOBBIN_VERSION);
     cli.require_subcommand(1);
     std::vector<std::string> files;
     bool dry_run = false;
@@ -106,7 +107,7 @@ int main(int argc, char** argv) {
     try {
         cli.parse(argc, argv);
     } catch (const CLI::Success& e) {
-        return cli.exit(e);
+        return cli.exit(e);  // --help, --version
     } catch (const CLI::ParseError& e) {
         cli.exit(e);
         return 2;

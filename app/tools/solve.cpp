@@ -22,6 +22,7 @@ std::string Join(const std::vector<std::string>& names) {
 
 int main(int argc, char** argv) {
     CLI::App cli{"bobbin-solve: can Bobbin's levels be won, and in how few taps"};
+    cli.set_version_flag("--version", std::string("bobbin-solve ") + BOBBIN_VERSION);
     std::vector<std::string> templates;
     SolveOptions options;
     cli.add_option("templates", templates, "Level template names (Level3) or file paths")->required();
@@ -30,7 +31,7 @@ int main(int argc, char** argv) {
     try {
         cli.parse(argc, argv);
     } catch (const CLI::Success& e) {
-        return cli.exit(e);
+        return cli.exit(e);  // --help, --version
     } catch (const CLI::ParseError& e) {
         cli.exit(e);
         return 2;

@@ -342,6 +342,15 @@ bool StartRun(Run& run, const GameSetup& setup) {
         }
     }
 
+    // The main scene is the assets folder's: a program copied away from both its install and
+    // its source tree says which folder it found missing, in one line, before anything is made.
+    std::error_code missing;
+    if (config.scene.empty() && !std::filesystem::is_directory(Resources::AssetsRoot(), missing)) {
+        Log::Error("No assets folder at " + Resources::AssetsRoot().string() +
+                   " (an install has it in share/bobbin/assets beside bin/; BOBBIN_ASSETS_DIR names another)");
+        return false;
+    }
+
     // One game per data folder, held to the end of the run (the kernel lets it go with the
     // process), and taken before anything there is read, cleaned up or written; after the
     // script is read, so a refused script has not made the folder.

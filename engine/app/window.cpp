@@ -16,12 +16,14 @@
 #include "engine/audio/device_backend.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/world.hpp"
+#include "engine/data/resources.hpp"
 #include "engine/input/input.hpp"
 #include "engine/platform/browser.hpp"
 #include "engine/platform/preferences.hpp"
 #include "engine/platform/screen.hpp"
 #include "engine/render/capture.hpp"
 #include "engine/render/gl_renderer.hpp"
+#include "engine/render/texture.hpp"
 #include "engine/ui/event_system.hpp"
 
 namespace engine {
@@ -91,6 +93,25 @@ std::vector<WindowRect> UsableDisplays() {
     return displays;
 }
 
+// The game's icon (assets/icons/, drawn by scripts/app-icon) on the window, for the task bar
+// and the window's title; a window without it still plays, with one warning.
+constexpr const char* kWindowIcon = "icons/128x128.png";
+
+void ShowIcon(SDL_Window* window) {
+    std::string error;
+    std::optional<ImagePixels> icon = LoadImageFile(Resources::AssetsRoot() / kWindowIcon, error);
+    if (!icon) {
+        Log::Warning("The window has no icon: " + error);
+        return;
+    }
+    Capture::FlipRows(icon->pixels, icon->width, icon->height, 4);  // SDL counts rows from the top
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(icon->pixels.data(), icon->width, icon->height, 32,
+                                                              icon->width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) return;
+    SDL_SetWindowIcon(window, surface);  // SDL keeps its own copy
+    SDL_FreeSurface(surface);
+}
+
 double SteadySeconds() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
@@ -128,6 +149,7 @@ std::unique_ptr<Window> Window::Open(const AppConfig& config, std::string& whyNo
         return nullptr;
     }
     window->_window = window->_surface.window;
+    ShowIcon(window->_window);
     window->_vsync = window->_surface.vsync;
     auto noGl = [&] {
         window.reset();  // closes whatever was opened, and SDL

@@ -6,20 +6,14 @@
 #include "engine/core/log.hpp"
 #include "engine/core/world.hpp"
 #include "engine/data/scene_file.hpp"
+#include "engine/platform/assets_folder.hpp"
 
 namespace engine {
 
 namespace {
 
 std::filesystem::path& Root() {
-    static std::filesystem::path root = [] {
-        if (const char* env = std::getenv("BOBBIN_ASSETS_DIR"); env && *env) return std::filesystem::path(env);
-#ifdef BOBBIN_DEFAULT_ASSETS
-        return std::filesystem::path(BOBBIN_DEFAULT_ASSETS);
-#else
-        return std::filesystem::path("assets");
-#endif
-    }();
+    static std::filesystem::path root = DefaultAssetsFolder();
     return root;
 }
 
