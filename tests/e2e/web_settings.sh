@@ -15,11 +15,12 @@ def green(x0, x1, y0, y1):
 def grey(x0, x1, y0, y1):
     return sum(1 for y in range(y0, y1) for x in range(x0, x1)
                if (lambda r, g, b: 120 < min(r, g, b) and max(r, g, b) - min(r, g, b) < 40)(*shot.pixel(x, y)[:3]))
-# Rows from the bottom: the sound switch at 692, the haptics switch under it at 599. The
-# sound's handle is grey at the left end of its track, the haptics' green at the right end.
-assert green(540, 595, 665, 720) < 20 and grey(395, 445, 665, 720) > 800, \
-    f"the sound switch is not off: green {green(540, 595, 665, 720)}, grey {grey(395, 445, 665, 720)}"
-assert green(540, 595, 572, 627) > 800, f"no haptics switch on beside it: green {green(540, 595, 572, 627)}"
+# Rows from the bottom: the sound switch at 694, the haptics switch under it at 600. The
+# sound's knob is grey at the left end of its track, the haptics' green at the right end
+# (each knob inside its track).
+assert green(505, 565, 665, 720) < 20 and grey(425, 480, 665, 720) > 800, \
+    f"the sound switch is not off: green {green(505, 565, 665, 720)}, grey {grey(425, 480, 665, 720)}"
+assert green(505, 565, 572, 627) > 800, f"no haptics switch on beside it: green {green(505, 565, 572, 627)}"
 PY
 done
 echo "web settings: ok"

@@ -5,7 +5,8 @@
 // dragged sideways, as a player steers: along the middle of the road past the first two
 // gaps (on the left and on the right), then over to the right, past the third gap in the
 // middle, to the finish. The run's coins are banked; after a reload the start screen
-// shows them. Prints "web runner: N coins banked, shown after the reload".
+// shows them added to those held before. Prints "web runner: N coins banked, shown after the
+// reload".
 "use strict";
 const path = require("path");
 const { Play } = require("./web_page.js");
@@ -23,6 +24,9 @@ Play(process.argv.slice(2), path.join(shots, "failed.png"), async (game) => {
   await game.Settle();
   await game.Touch("CloseDaily");
   await game.Settle();
+  // The coins the player holds before the run (a first day's gift among them).
+  const held = game.lines.filter((line) => /^# caption CoinsText \d+$/.test(line));
+  const before = held.length ? Number(/\d+$/.exec(held[held.length - 1])[0]) : 0;
   await game.Touch("RunBtn");
   at = await game.LineAfter(at, "# scene loaded Runner.json", "RUN");
   await game.Settle();
@@ -82,7 +86,7 @@ Play(process.argv.slice(2), path.join(shots, "failed.png"), async (game) => {
   await game.SavesKept();
 
   at = await game.Reload();
-  await game.LineAfter(at, "# caption CoinsText " + coins, "the coins shown after the reload");
+  await game.LineAfter(at, "# caption CoinsText " + (before + coins), "the coins shown after the reload");
   await game.Settle();
   await game.Screenshot(path.join(shots, "banked.png"));
   console.log("web runner: " + coins + " coins banked, shown after the reload");
