@@ -32,6 +32,7 @@
 #include "engine/platform/data_folder_lock.hpp"
 #include "engine/platform/file_io.hpp"
 #include "engine/platform/preferences.hpp"
+#include "engine/platform/save_hold.hpp"
 #include "engine/platform/publisher.hpp"
 
 namespace engine {
@@ -81,16 +82,17 @@ struct ClockWorldScope {
 
 class Session {
 public:
-    // Made before the scene loads: the settings that its pieces store as they wake wait
-    // with those of the first frame until that frame is on the screen.
+    // Made before the scene loads: what its pieces save as they wake waits with the first
+    // frame's saves until that frame is on the screen.
     Session(const AppConfig& config, World& world, Window* window) : _config(config), _world(world), _window(window) {
         _savesUntilShown.emplace();
     }
 
     // Runs one frame: of the fixed frame time headless, through the window otherwise; the
-    // settings saved in it are written once, after it is presented.
+    // saves made in it (the settings, the player record) are written once, after it is
+    // presented.
     void Frame() {
-        const Preferences::HeldSaves held;
+        const SaveHold held;
         if (_window) _window->Frame(_world);
         else _world.Step(_config.frameTime);
         _savesUntilShown.reset();
@@ -254,7 +256,7 @@ private:
     const AppConfig& _config;
     World& _world;
     Window* _window;
-    std::optional<Preferences::HeldSaves> _savesUntilShown;
+    std::optional<SaveHold> _savesUntilShown;
 };
 
 // A build with a leak checker tears everything down at the end of a run, so that it sees

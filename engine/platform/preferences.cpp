@@ -12,6 +12,7 @@
 #include "engine/platform/data_folder.hpp"
 #include "engine/platform/file_io.hpp"
 #include "engine/platform/json_text.hpp"
+#include "engine/platform/save_hold.hpp"
 
 namespace engine {
 
@@ -100,29 +101,20 @@ void Preferences::DeleteKey(std::string_view key) {
 
 void Preferences::DeleteAll() { _values.clear(); }
 
-namespace {
-int g_heldSaves = 0;  // open HeldSaves scopes
-}  // namespace
-
 bool Preferences::Save() const {
-    if (g_heldSaves > 0) {
-        _saveDue = true;
-        return true;
-    }
-    return Write();
+    if (!SaveHold::Holding()) return Write();
+    // Held: the shared store of this folder writes its values as they are when the hold
+    // ends (a store that goes first writes them as it goes).
+    _saveDue = true;
+    SaveHold::WriteOrHold(FilePath().string(), [folder = _folder] {
+        const Preferences& shared = Shared();
+        if (shared.Folder() == folder && shared._saveDue) shared.Write();
+    });
+    return true;
 }
 
 Preferences::~Preferences() {
     if (_saveDue) Write();
-}
-
-Preferences::HeldSaves::HeldSaves() { ++g_heldSaves; }
-
-Preferences::HeldSaves::~HeldSaves() {
-    if (--g_heldSaves > 0) return;
-    const Preferences& shared = Shared();
-    if (!shared._saveDue) return;
-    shared.Write();  // a failed write logs its line and counts as the file's last save
 }
 
 bool Preferences::Write() const {

@@ -37,23 +37,9 @@ public:
     void DeleteAll();
 
     // Writes prefs.json crash-safely; on failure logs one error line, keeps the old
-    // file and returns false. While saves are held it only notes that the file is due
-    // (and returns true); the hold's end writes it.
+    // file and returns false. While a SaveHold is open it only notes that the file is due
+    // (and returns true); the hold's end writes it, with the values as they are then.
     bool Save() const;
-
-    // Holds the saves of every store from here to the end of the scope; the end writes the
-    // shared store's file once if it was asked for (any other store writes a held save when
-    // it goes). The app holds them for each frame up to its present: what several pieces
-    // store in one frame (at a first start, the daily gift's time and then four settings
-    // switches) costs one write, and the frame does not wait on the disk's syncs to reach
-    // the screen. Holds nest; the outermost one writes.
-    class HeldSaves {
-    public:
-        HeldSaves();
-        ~HeldSaves();
-        HeldSaves(const HeldSaves&) = delete;
-        HeldSaves& operator=(const HeldSaves&) = delete;
-    };
 
     ~Preferences();
     Preferences(const Preferences&) = delete;

@@ -1,6 +1,7 @@
 #include "game/data/data_manager.hpp"
 
 #include "engine/core/log.hpp"
+#include "engine/platform/save_hold.hpp"
 #include "game/data/save_load_manager.hpp"
 
 namespace Halvane::Scripts::Managers {
@@ -55,7 +56,11 @@ void DataManager::SaveData() {
     data.HighScore = HighScore;
     data.DayCount = DayCount;
     data.LastLogin = LastLogin;
-    SaveLoadManager::Save(data, _fileName, SaveFolder);
+    // In a frame, the record's latest save is written once, after the frame is shown.
+    const std::string file = SaveLoadManager::DetermineSavePath(SaveFolder) + _fileName;
+    engine::SaveHold::WriteOrHold(file, [data, name = _fileName, folder = SaveFolder] {
+        SaveLoadManager::Save(data, name, folder);
+    });
 }
 
 void DataManager::ResetCoins(bool save) {

@@ -15,6 +15,7 @@
 #include "engine/core/log.hpp"
 #include "engine/platform/data_folder.hpp"
 #include "engine/platform/file_io.hpp"
+#include "engine/platform/save_hold.hpp"
 #include "tests/engine/platform/temp_folder.hpp"
 #include "tests/support/scoped_state.hpp"
 
@@ -273,14 +274,14 @@ TEST(Preferences, HeldSavesAreWrittenOnceWhenTheHoldEnds) {
     TempFolder folder;
     testing_support::ScopedDataFolder data(folder.Path());
     const auto path = folder / "prefs.json";
-    { const Preferences::HeldSaves idle; }
+    { const SaveHold idle; }
     EXPECT_FALSE(std::filesystem::exists(path));
     {
-        const Preferences::HeldSaves frame;
+        const SaveHold frame;
         Preferences::Shared().SetInt("MusicPreference", 1);
         EXPECT_TRUE(Preferences::Shared().Save());
         {
-            const Preferences::HeldSaves nested;
+            const SaveHold nested;
             Preferences::Shared().SetInt("SoundPreference", 0);
             Preferences::Shared().Save();
         }
@@ -300,7 +301,7 @@ TEST(Preferences, AHeldSaveThatFailsIsReportedWhenTheHoldEnds) {
     LogCapture log;
     {
         testing_support::ScopedAtomicWriteFault fault(engine::testing::AtomicWriteStep::AfterFsync);
-        const Preferences::HeldSaves frame;
+        const SaveHold frame;
         Preferences::Shared().SetInt("Level", 2);
         Preferences::Shared().Save();
         EXPECT_TRUE(log.Texts(LogLevel::Error).empty());

@@ -19,6 +19,7 @@
 #include "engine/core/log.hpp"
 #include "engine/data/scene_file.hpp"
 #include "engine/platform/file_io.hpp"
+#include "engine/platform/save_hold.hpp"
 #include "game/data/data_components.hpp"
 #include "game/data/nrbf_codec.hpp"
 #include "game/data/save_load_manager.hpp"
@@ -337,6 +338,24 @@ TEST_F(DataManagerTest, AFailedSaveIsLoggedAndTheOldFileStaysWhole) {
     engine::testing::ClearAtomicWriteFault();
     m->SaveData();
     EXPECT_EQ(FileLevel(data.SaveFile()), 4) << "the next save gets through";
+}
+
+// Saves in a frame (a held scope): the record is written once, when the frame ends, with the
+// values of its last save.
+TEST_F(DataManagerTest, SavesInAFrameWriteTheRecordOnceWithTheLastValues) {
+    SaveFile(Record(3, 30));
+    DataManager* m = DataManager::Instance();
+    {
+        const engine::SaveHold frame;
+        m->Level = 4;
+        m->SaveData();
+        m->Coins = 45;
+        m->SaveData();
+        m->Coins = 99;  // changed after the last save: not in it
+        EXPECT_TRUE(FileRecord(data.SaveFile()) == Record(3, 30)) << "written before the frame ended";
+    }
+    EXPECT_EQ(FileLevel(data.SaveFile()), 4);
+    EXPECT_TRUE(FileRecord(data.SaveFile()) == Record(4, 45));
 }
 
 TEST_F(DataManagerTest, AnUnwritableSaveFolderIsReportedOnEachSave) {
