@@ -13,6 +13,11 @@ void RunnerGameOverState::Enter(GameState*) {
 
 void RunnerGameOverState::Exit(GameState*) { Object()->SetActive(false); }
 
+void RunnerGameOverState::ForgetRunPickups() {
+    if (Runner* player = Player.Get())
+        if (auto* worn = player->GetComponent<WornSet>()) worn->BackToRunStart();
+}
+
 void RunnerGameOverState::Restart() {
     if (Runner* player = Player.Get()) {
         if (auto* controller = player->Controller.Get()) {

@@ -33,6 +33,8 @@ public:
 
     // The restart button.
     void Restart();
+    // Leaving the fall screen for home: what the failed run picked up is not kept either.
+    void ForgetRunPickups();
 
     template <class B> static void Reflect(B& t) {
         t.Field("Player", &RunnerGameOverState::Player);
@@ -42,5 +44,6 @@ public:
         t.Field("Props", &RunnerGameOverState::Props);
         t.Field("Pickups", &RunnerGameOverState::Pickups);
         t.Operation("Restart", &RunnerGameOverState::Restart);
+        t.Operation("ForgetRunPickups", &RunnerGameOverState::ForgetRunPickups);
     }
 };

@@ -52,4 +52,16 @@ expect_order "$out" "# wearing " "# state GameInProgress" "# worn Glasses,CAPE_H
 [ "$(grep '^# worn' "$out" | tail -n 1)" = "# worn " ] || { cat "$out" >&2; fail "the failed run's pickups are still worn"; }
 stored=$(python3 -c 'import json, sys; print(json.load(open(sys.argv[1]))["strings"]["WORN_CLOTHES"])' "$DATA/cape/prefs.json")
 [ -z "$stored" ] || fail "the preferences hold \"$stored\" after the failed run, not what it set off in"
+
+# The same fall left by HOME instead of RETRY: the cape is not kept either, and the start
+# screen's next run sets off in what the failed one did.
+"$BOBBIN" --headless --seed 1 --autoplay 1 --data-dir "$DATA/home" >"$DATA/autoplay.txt" 2>&1 \
+  || { cat "$DATA/autoplay.txt" >&2; fail "the bot did not win level 1"; }
+sed 's/^tap RestartButton$/tap HomeButton/' "$DATA/cape.play" >"$DATA/home.play"
+"$BOBBIN" --headless --seed 1 --data-dir "$DATA/home" --script "$DATA/home.play" >"$out" 2>&1 \
+  || { status=$?; cat "$out" >&2; fail "the failed run left by HOME: exit status $status"; }
+expect_order "$out" "# worn Glasses,CAPE_Hero" "# event game Fell" "# state GameOver" "# worn " \
+  "# scene loaded Main.json" "# done tap HomeButton"
+stored=$(python3 -c 'import json, sys; print(json.load(open(sys.argv[1]))["strings"]["WORN_CLOTHES"])' "$DATA/home/prefs.json")
+[ -z "$stored" ] || fail "the preferences hold \"$stored\" after the failed run left by HOME"
 echo "runner wardrobe: ok"
