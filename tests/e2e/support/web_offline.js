@@ -27,11 +27,7 @@ async function Caches(game) {
 }
 
 Play(process.argv.slice(2), path.join(shots, "failed.png"), async (game) => {
-  let at = await game.Open();
-  at = await game.LineAfter(at, /^# daily day 1 new, calendar shown$/, "the calendar");
-  await game.Settle();
-  await game.Touch("CloseDaily");
-  await game.Settle();
+  let at = await game.FirstStart();
 
   // Escape, and a step back in the page's history: the frames go on, on the same page.
   const url = game.page.url();

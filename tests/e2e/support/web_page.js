@@ -66,6 +66,16 @@ class WebGame {
     return from;
   }
 
+  // A new player's first start: the page opened, the day's calendar up over the start
+  // screen, closed by a touch on its cross. Returns the place after the calendar's line.
+  async FirstStart() {
+    const at = await this.LineAfter(await this.Open(), /^# daily day 1 new, calendar shown$/, "the calendar");
+    await this.Settle();
+    await this.Touch("CloseDaily");
+    await this.Settle();
+    return at;
+  }
+
   // Reloads the page as a player does (the page is hidden and left, then loaded again).
   async Reload() {
     const from = this.lines.length;

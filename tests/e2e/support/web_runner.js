@@ -19,11 +19,7 @@ const kFullSteer = 7.5;  // points a frame: the stage's SensitivityX, 15 pixels,
 function Course(z) { return z < 128 ? 0.0 : 1.45; }
 
 Play(process.argv.slice(2), path.join(shots, "failed.png"), async (game) => {
-  let at = await game.Open();
-  at = await game.LineAfter(at, /^# daily day 1 new, calendar shown$/, "the calendar");
-  await game.Settle();
-  await game.Touch("CloseDaily");
-  await game.Settle();
+  let at = await game.FirstStart();
   // The coins the player holds before the run (a first day's gift among them).
   const held = game.lines.filter((line) => /^# caption CoinsText \d+$/.test(line));
   const before = held.length ? Number(/\d+$/.exec(held[held.length - 1])[0]) : 0;

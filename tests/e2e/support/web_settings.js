@@ -10,11 +10,7 @@ const { Play } = require("./web_page.js");
 const [shots] = process.argv.slice(6);
 
 Play(process.argv.slice(2), path.join(shots, "failed.png"), async (game) => {
-  let at = await game.Open();
-  at = await game.LineAfter(at, /^# daily day 1 new, calendar shown$/, "the calendar");
-  await game.Settle();
-  await game.Touch("CloseDaily");
-  await game.Settle();
+  let at = await game.FirstStart();
   await game.Touch("SettingsBtn");
   await game.Settle();
   await game.Touch("SoundSwitch");
