@@ -10,17 +10,7 @@
 
 using namespace engine;
 
-namespace {
-
-EnvLookup Env(std::map<std::string, std::string> values) {
-    return [values = std::move(values)](const std::string& name) -> std::optional<std::string> {
-        auto it = values.find(name);
-        if (it == values.end()) return std::nullopt;
-        return it->second;
-    };
-}
-
-}  // namespace
+using platform_test::Env;
 
 TEST(AssetsFolder, ResolvesInOrderEnvironmentThenInstallThenSourceTree) {
     platform_test::TempFolder root;

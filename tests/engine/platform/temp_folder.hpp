@@ -1,11 +1,16 @@
-// A fresh folder under /tmp for one test, removed with everything in it afterwards.
+// A fresh folder under /tmp for one test, removed with everything in it afterwards; the
+// files in it written and read past the code under test; an environment of a test's own.
 #pragma once
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <optional>
 #include <string>
 #include <string_view>
+
+#include "engine/platform/data_folder.hpp"
 
 namespace platform_test {
 
@@ -39,6 +44,15 @@ inline std::string FileText(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return "<missing>";
     return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// An environment holding only these variables, for the folder lookups.
+inline engine::EnvLookup Env(std::map<std::string, std::string> values) {
+    return [values = std::move(values)](const std::string& name) -> std::optional<std::string> {
+        auto it = values.find(name);
+        if (it == values.end()) return std::nullopt;
+        return it->second;
+    };
 }
 
 }  // namespace platform_test
