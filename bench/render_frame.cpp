@@ -158,21 +158,26 @@ bool HasDisplay() {
     return display && *display;
 }
 
-// One frame of Level9 once it has settled: the world's frame with its drawing
-// submitted to the GL. The swap and the wait for the GL's rasteriser are left out.
-void BM_RenderFrameBusiestLevel(benchmark::State& state) {
+// A window for a frame benchmark, or nothing with the benchmark skipped saying why.
+std::unique_ptr<GlWindow> WindowOrSkip(benchmark::State& state) {
     if (!HasDisplay()) {
         state.SkipWithError("needs a display");
-        return;
+        return nullptr;
     }
     std::string error;
     std::unique_ptr<GlWindow> gl = GlWindow::Open(error);
-    if (!gl) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
+    if (!gl) state.SkipWithError(error.c_str());
+    return gl;
+}
+
+// One frame of Level9 once it has settled: the world's frame with its drawing
+// submitted to the GL. The swap and the wait for the GL's rasteriser are left out.
+void BM_RenderFrameBusiestLevel(benchmark::State& state) {
+    std::unique_ptr<GlWindow> gl = WindowOrSkip(state);
+    if (!gl) return;
     {
         World world;
+        std::string error;
         if (!LoadBusiestLevel(world, *gl->renderer, error)) {
             state.SkipWithError(error.c_str());
             return;
@@ -211,16 +216,8 @@ bool Playing(World& world) {
 // page's frame callback is timed in BM_WebPlayedFrame. A seeded run on a fresh data folder,
 // as `bobbin --seed 1` plays it.
 void BM_RenderFrameLevel1InPlay(benchmark::State& state) {
-    if (!HasDisplay()) {
-        state.SkipWithError("needs a display");
-        return;
-    }
-    std::string error;
-    std::unique_ptr<GlWindow> gl = GlWindow::Open(error);
-    if (!gl) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
+    std::unique_ptr<GlWindow> gl = WindowOrSkip(state);
+    if (!gl) return;
     game::RegisterGameComponents();
     Layers::LoadNames(Resources::AssetsRoot() / "layers.json");
     static const bench::OwnFolder folder("level1");
