@@ -1,7 +1,6 @@
 #include "game/meta/daily_list.hpp"
 
 #include "engine/core/scene_object.hpp"
-#include "game/meta/daily_manager.hpp"
 
 namespace Halvane::Scripts::Managers {
 
@@ -11,21 +10,19 @@ void SetActive(engine::Component* component, bool active) {
 }
 }  // namespace
 
-void DailyList::SetCurrentFrame() {
-    const DailyManager& daily = *DailyManager::Instance();
-    if (_dayImage) _dayImage->SetSprite(_giftSprite.empty() ? daily.CurrentDaySprite : _giftSprite);
-    if (_frameImage) _frameImage->SetSprite(daily.CurrentFrameSprite);
+void DailyList::SetCurrentFrame(const Sprites& sprites) {
+    if (_dayImage) _dayImage->SetSprite(_giftSprite.empty() ? sprites.today : _giftSprite);
+    if (_frameImage) _frameImage->SetSprite(sprites.todayFrame);
     SetActive(_stampImage.Get(), false);
     SetActive(_effect.Get(), true);
 }
 
-void DailyList::SetDefaultFrame(bool clear) {
-    const DailyManager& daily = *DailyManager::Instance();
+void DailyList::SetDefaultFrame(bool clear, const Sprites& sprites) {
     if (_dayImage) {
-        _dayImage->SetSprite(_giftSprite.empty() ? daily.DaySprite : _giftSprite);
+        _dayImage->SetSprite(_giftSprite.empty() ? sprites.day : _giftSprite);
         _dayImage->Object()->SetActive(!clear);
     }
-    if (_frameImage) _frameImage->SetSprite(daily.FrameSprite);
+    if (_frameImage) _frameImage->SetSprite(sprites.frame);
     SetActive(_stampImage.Get(), clear);
     SetActive(_effect.Get(), false);
 }

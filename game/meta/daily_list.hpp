@@ -37,11 +37,17 @@ public:
     void SetGift(const std::string& sprite, const std::string& name);
     const std::string& GiftSprite() const { return _giftSprite; }
 
+    // The calendar's pictures for a cell, handed over by the calendar that owns it: the
+    // plain day and frame, and today's.
+    struct Sprites {
+        std::string day, frame, today, todayFrame;
+    };
+
     // The current day: highlighted pictures, no stamp, the glow on; the day picture's own
     // active state stays as it is.
-    void SetCurrentFrame();
+    void SetCurrentFrame(const Sprites& sprites);
     // Another day: the plain pictures; `clear` (a past day) hides the day picture and shows the stamp.
-    void SetDefaultFrame(bool clear);
+    void SetDefaultFrame(bool clear, const Sprites& sprites);
 
     template <class B> static void Reflect(B& t) {
         t.Field("_dayImage", &DailyList::_dayImage);
@@ -50,8 +56,6 @@ public:
         t.Field("_effect", &DailyList::_effect);
         t.Field("_nameText", &DailyList::_nameText);
         t.Field("GiftCoins", &DailyList::GiftCoins, [](int v) { return v >= 0 ? "" : "must be 0 or more"; });
-        t.Operation("SetCurrentFrame", &DailyList::SetCurrentFrame);
-        t.Operation("SetDefaultFrame", &DailyList::SetDefaultFrame);
         t.Rule([](const DailyList& cell) {
             if (!cell._dayImage) return engine::RuleBroken{"_dayImage", "a day cell needs its day picture"};
             if (!cell._frameImage) return engine::RuleBroken{"_frameImage", "a day cell needs its frame"};

@@ -137,13 +137,14 @@ void DailyManager::ShowToday(int day) {
 
 void DailyManager::SetFrames() {
     const int d = DataManager::Instance()->DayCount;
+    const DailyList::Sprites sprites{DaySprite, FrameSprite, CurrentDaySprite, CurrentFrameSprite};
     int i = 1;
     for (const engine::Ref<DailyList>& cell : _dailyFrames) {
         if (DailyList* list = cell.Get()) {
             const Gift gift = GiftOf(i);
             list->SetGift(gift.sprite, gift.name);
-            if (i == d) list->SetCurrentFrame();
-            else list->SetDefaultFrame(i < d);
+            if (i == d) list->SetCurrentFrame(sprites);
+            else list->SetDefaultFrame(i < d, sprites);
         }
         ++i;
     }

@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "game/data/data_manager.hpp"
-#include "game/meta/shop_manager.hpp"
 
 using Halvane::Scripts::Managers::DataManager;
 
@@ -41,6 +40,11 @@ bool ShopItem::Unlocked() const {
     return UnlockedAt(data->Level, data->DayCount);
 }
 
+void ShopItemUI::HandOver(std::string lockFrameSprite, std::function<void(ShopItemUI& chosen)> chosen) {
+    _lockFrameSprite = std::move(lockFrameSprite);
+    _chosen = std::move(chosen);
+}
+
 void ShopItemUI::SetItem(const ShopItem& shopItem, std::string frameSprite) {
     _frameSprite = std::move(frameSprite);
     _shopItem = shopItem;
@@ -60,7 +64,7 @@ void ShopItemUI::Refresh() {
         text->SetText(LockText(_shopItem));
     }
     if (engine::Image* frame = _frameImage.Get())
-        frame->SetSprite(unlocked ? _frameSprite : ShopManager::Instance()->LockFrameSprite);
+        frame->SetSprite(unlocked ? _frameSprite : _lockFrameSprite);
 }
 
 std::string ShopItemUI::LockText(const ShopItem& item) {
@@ -71,10 +75,7 @@ std::string ShopItemUI::LockText(const ShopItem& item) {
 
 void ShopItemUI::SetSelected() {
     if (!_shopItem.Unlocked()) return;
-    ShopManager* shop = ShopManager::Instance();
-    shop->SetItemSelected(_shopItem);
-    ShowFocus(true);
-    shop->ShowWorn(this);
+    if (_chosen) _chosen(*this);
 }
 
 void ShopItemUI::SetUnSelected() { ShowFocus(false); }

@@ -14,6 +14,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "engine/core/component.hpp"
@@ -69,11 +70,15 @@ public:
     engine::Ref<engine::TextLabel> _lockText;
     engine::Ref<engine::Image> _lockImage;
 
+    // What the shop that makes the cell hands it: the frame of a locked item, and what to
+    // do when the player chooses the cell's open item.
+    void HandOver(std::string lockFrameSprite, std::function<void(ShopItemUI& chosen)> chosen);
     // Binds the cell to the item and paints it, with `frameSprite` as its open frame.
     void SetItem(const ShopItem& shopItem, std::string frameSprite);
     // Repaints the lock, its text and the frame from the item's state now.
     void Refresh();
-    // An open item: worn by the player and the preview, and marked. A locked one: nothing.
+    // An open item: handed to the shop (worn by the player and the preview) and marked. A
+    // locked one: nothing.
     void SetSelected();
     // Takes the mark away.
     void SetUnSelected();
@@ -97,5 +102,7 @@ private:
     engine::RuleBroken CheckParts() const;
 
     ShopItem _shopItem;
+    std::string _lockFrameSprite;
+    std::function<void(ShopItemUI&)> _chosen;
     std::string _frameSprite;
 };

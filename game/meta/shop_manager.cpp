@@ -137,6 +137,13 @@ ShopItemUI* ShopManager::MakeCell(engine::SceneObject& holder, const ShopItem& i
     copy->SetName(item.Id() + "Cell");
     copy->SetActive(true);
     auto* cell = copy->GetComponent<ShopItemUI>();
+    cell->HandOver(LockFrameSprite, [shop = engine::Ref<ShopManager>(this)](ShopItemUI& chosen) {
+        ShopManager* owner = shop.Get();
+        if (!owner) return;
+        owner->SetItemSelected(chosen.Item());
+        chosen.ShowFocus(true);
+        owner->ShowWorn(&chosen);
+    });
     cell->SetItem(item, frameSprite);
     return cell;
 }
