@@ -102,9 +102,19 @@ std::string Upper(std::string_view text) {
     return upper;
 }
 
+// Group names first, then each group's values, so a failure names the group that differs.
+void ExpectSameGroups(const std::vector<GroupValues>& header, const std::vector<GroupValues>& published) {
+    std::vector<std::string_view> headerNames, publishedNames;
+    for (const GroupValues& group : header) headerNames.push_back(group.first);
+    for (const GroupValues& group : published) publishedNames.push_back(group.first);
+    ASSERT_EQ(headerNames, publishedNames);
+    for (std::size_t i = 0; i < header.size(); ++i)
+        EXPECT_EQ(header[i].second, published[i].second) << header[i].first;
+}
+
 TEST(SoundbankTest, TheGroupsHoldExactlyThePublishedNamesInOrder) {
-    EXPECT_EQ(HeaderGroups(true), PublishedBaseGroups());
-    EXPECT_EQ(HeaderGroups(false), PublishedThemedGroups());
+    ExpectSameGroups(HeaderGroups(true), PublishedBaseGroups());
+    ExpectSameGroups(HeaderGroups(false), PublishedThemedGroups());
 }
 
 TEST(SoundbankTest, ThemedAndBaseGroupsGiveTheSameValueForTheSameConstant) {
