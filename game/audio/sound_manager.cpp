@@ -130,61 +130,6 @@ void SoundManager::ToggleNotifications() { SetNotificationsOn(IsNotificationsOff
 
 // ---------------------------------------------------------------- sound effects
 
-void SoundManager::PlayFootstepSound(bool isSpecialSound, bool autoScaleVolume, float maxVolumeScale) {
-    PlaySound(RandomOf(_footsteps), isSpecialSound, autoScaleVolume, maxVolumeScale);
-}
-void SoundManager::PlayDeathSound(bool isSpecialSound, bool autoScaleVolume, float maxVolumeScale) {
-    PlaySound(_death, isSpecialSound, autoScaleVolume, maxVolumeScale);
-}
-void SoundManager::PlayCountdownSound(bool isSpecialSound, bool autoScaleVolume, float maxVolumeScale) {
-    PlaySound(_countdown, isSpecialSound, autoScaleVolume, maxVolumeScale);
-}
-void SoundManager::PlayTeleportSound(bool isSpecialSound, bool autoScaleVolume, float maxVolumeScale) {
-    PlaySound(_teleport, isSpecialSound, autoScaleVolume, maxVolumeScale);
-}
-void SoundManager::PlayLoseSound(bool isSpecialSound, bool autoScaleVolume, float maxVolumeScale) {
-    PlaySound(_gameOver, isSpecialSound, autoScaleVolume, maxVolumeScale);
-}
-void SoundManager::PlayCameraSound(bool isSpecialSound, bool autoScaleVolume, float maxVolumeScale) {
-    PlaySound(_camera, isSpecialSound, autoScaleVolume, maxVolumeScale);
-}
-void SoundManager::PlayWarningSound(bool isSpecialSound, bool autoScaleVolume, float maxVolumeScale) {
-    PlaySound(_warning, isSpecialSound, autoScaleVolume, maxVolumeScale);
-}
-void SoundManager::PlayWinSound(bool isSpecialSound, bool autoScaleVolume, float maxVolumeScale) {
-    PlaySound(_win, isSpecialSound, autoScaleVolume, maxVolumeScale);
-}
-void SoundManager::PlayGlassSound(bool isSpecialSound, bool autoScaleVolume, float maxVolumeScale) {
-    PlaySound(RandomOf(_glass), isSpecialSound, autoScaleVolume, maxVolumeScale);
-}
-void SoundManager::PlayHitSound(bool isSpecialSound, bool autoScaleVolume, float maxVolumeScale) {
-    PlaySound(RandomOf(_hits), isSpecialSound, autoScaleVolume, maxVolumeScale);
-}
-void SoundManager::PlayCoinSound(bool isSpecialSound, bool autoScaleVolume, float maxVolumeScale) {
-    PlaySound(_coin, isSpecialSound, autoScaleVolume, maxVolumeScale);
-}
-void SoundManager::PlayDizzySound(bool isSpecialSound, bool autoScaleVolume, float maxVolumeScale) {
-    PlaySound(_dizzySound, isSpecialSound, autoScaleVolume, maxVolumeScale);
-}
-void SoundManager::PlayButtonSound(bool isSpecialSound, bool autoScaleVolume, float maxVolumeScale) {
-    PlaySound(_button, isSpecialSound, autoScaleVolume, maxVolumeScale);
-}
-void SoundManager::PlaySwitchSound(bool isSpecialSound, bool autoScaleVolume, float maxVolumeScale) {
-    PlaySound(_switch, isSpecialSound, autoScaleVolume, maxVolumeScale);
-}
-void SoundManager::PlayTapSound(bool isSpecialSound, bool autoScaleVolume, float maxVolumeScale) {
-    PlaySound(_tap, isSpecialSound, autoScaleVolume, maxVolumeScale);
-}
-void SoundManager::PlayCutSound(bool isSpecialSound, bool autoScaleVolume, float maxVolumeScale) {
-    PlaySound(_cut, isSpecialSound, autoScaleVolume, maxVolumeScale);
-}
-void SoundManager::PlayWrongHitSound(bool isSpecialSound, bool autoScaleVolume, float maxVolumeScale) {
-    PlaySound(_wrongHit, isSpecialSound, autoScaleVolume, maxVolumeScale);
-}
-void SoundManager::PlayWearSound(bool isSpecialSound, bool autoScaleVolume, float maxVolumeScale) {
-    PlaySound(_wearSound, isSpecialSound, autoScaleVolume, maxVolumeScale);
-}
-
 void SoundManager::PlaySound(SoundPtr sound, bool isSpecialSound, bool autoScaleVolume, float maxVolumeScale) {
     StartRoutine(CrPlaySound(std::move(sound), isSpecialSound, autoScaleVolume, maxVolumeScale));
 }

@@ -22,6 +22,34 @@
 #include "game/audio/sound.hpp"
 #include "game/framework/persistent_singleton.hpp"
 
+// The sound manager's named effects, written once: EFFECT(operation, sound it plays,
+// default isSpecialSound, default maxVolumeScale). A list stands for one of its
+// entries picked at random anew for each play.
+#define BOBBIN_SOUND_MANAGER_EFFECTS(EFFECT) \
+    EFFECT(PlayFootstepSound, RandomOf(_footsteps), true, 1.0f) /* on the special source if any */ \
+    EFFECT(PlayDeathSound, _death, false, 1.0f) \
+    EFFECT(PlayCountdownSound, _countdown, false, 1.0f) \
+    EFFECT(PlayTeleportSound, _teleport, false, 1.0f) \
+    EFFECT(PlayLoseSound, _gameOver, false, 1.0f) /* the level failed */ \
+    EFFECT(PlayCameraSound, _camera, false, 1.0f) \
+    EFFECT(PlayWarningSound, _warning, false, 1.0f) \
+    EFFECT(PlayWinSound, _win, false, 1.0f) /* the level complete */ \
+    EFFECT(PlayGlassSound, RandomOf(_glass), false, 0.5f) \
+    EFFECT(PlayHitSound, RandomOf(_hits), false, 0.3f) \
+    EFFECT(PlayCoinSound, _coin, false, 1.0f) \
+    EFFECT(PlayDizzySound, _dizzySound, false, 1.0f) \
+    EFFECT(PlayButtonSound, _button, false, 1.0f) /* a button pressed and released on it */ \
+    EFFECT(PlaySwitchSound, _switch, false, 1.0f) /* the latch of a settings switch flipped */ \
+    EFFECT(PlayTapSound, _tap, false, 1.0f) /* the tick of a scissor tapped */ \
+    EFFECT(PlayCutSound, _cut, false, 1.0f) /* the snip of a rope cut */ \
+    EFFECT(PlayWrongHitSound, _wrongHit, false, 1.0f) /* the bump of a scissor turned back */ \
+    EFFECT(PlayWearSound, _wearSound, false, 1.0f) /* putting on an item */
+
+#define BOBBIN_SOUND_MANAGER_EFFECT(operation, sound, special, scale) \
+    void operation(bool isSpecialSound = special, bool autoScaleVolume = true, float maxVolumeScale = scale) { \
+        PlaySound(sound, isSpecialSound, autoScaleVolume, maxVolumeScale); \
+    }
+
 // State of the background music.
 enum class PlayingState : std::int32_t { Playing = 0, Paused = 1, Stopped = 2 };
 
@@ -72,33 +100,9 @@ public:
     void ToggleNotifications();
 
     // ---- Sound effects (volume scales are fractions of the source's volume)
-    // A random footstep, on the special source when there is one.
-    void PlayFootstepSound(bool isSpecialSound = true, bool autoScaleVolume = true, float maxVolumeScale = 1.0f);
-    void PlayDeathSound(bool isSpecialSound = false, bool autoScaleVolume = true, float maxVolumeScale = 1.0f);
-    void PlayCountdownSound(bool isSpecialSound = false, bool autoScaleVolume = true, float maxVolumeScale = 1.0f);
-    void PlayTeleportSound(bool isSpecialSound = false, bool autoScaleVolume = true, float maxVolumeScale = 1.0f);
-    // The level-failed sound.
-    void PlayLoseSound(bool isSpecialSound = false, bool autoScaleVolume = true, float maxVolumeScale = 1.0f);
-    void PlayCameraSound(bool isSpecialSound = false, bool autoScaleVolume = true, float maxVolumeScale = 1.0f);
-    void PlayWarningSound(bool isSpecialSound = false, bool autoScaleVolume = true, float maxVolumeScale = 1.0f);
-    // The level-complete sound.
-    void PlayWinSound(bool isSpecialSound = false, bool autoScaleVolume = true, float maxVolumeScale = 1.0f);
-    // A random glass sound, at half scale by default.
-    void PlayGlassSound(bool isSpecialSound = false, bool autoScaleVolume = true, float maxVolumeScale = 0.5f);
-    // A random hit sound, at 0.3 scale by default.
-    void PlayHitSound(bool isSpecialSound = false, bool autoScaleVolume = true, float maxVolumeScale = 0.3f);
-    void PlayCoinSound(bool isSpecialSound = false, bool autoScaleVolume = true, float maxVolumeScale = 1.0f);
-    void PlayDizzySound(bool isSpecialSound = false, bool autoScaleVolume = true, float maxVolumeScale = 1.0f);
-    // The click of a button pressed and released on it.
-    void PlayButtonSound(bool isSpecialSound = false, bool autoScaleVolume = true, float maxVolumeScale = 1.0f);
-    // The latch of a settings switch flipped.
-    void PlaySwitchSound(bool isSpecialSound = false, bool autoScaleVolume = true, float maxVolumeScale = 1.0f);
-    // The puzzle's answers: the tick of a scissor tapped, the snip of a rope cut, the bump of a scissor turned back.
-    void PlayTapSound(bool isSpecialSound = false, bool autoScaleVolume = true, float maxVolumeScale = 1.0f);
-    void PlayCutSound(bool isSpecialSound = false, bool autoScaleVolume = true, float maxVolumeScale = 1.0f);
-    void PlayWrongHitSound(bool isSpecialSound = false, bool autoScaleVolume = true, float maxVolumeScale = 1.0f);
-    // The sound of putting on an item.
-    void PlayWearSound(bool isSpecialSound = false, bool autoScaleVolume = true, float maxVolumeScale = 1.0f);
+    // Each named effect, Play...Sound(isSpecialSound, autoScaleVolume, maxVolumeScale), plays its
+    // sound through PlaySound with those arguments; the list gives its sound and its defaults.
+    BOBBIN_SOUND_MANAGER_EFFECTS(BOBBIN_SOUND_MANAGER_EFFECT)
     // Plays one copy of sound unless sound is off, it has no clip or its limit is reached
     // (at maxVolumeScale / copies playing when autoScaleVolume is set).
     void PlaySound(SoundPtr sound, bool isSpecialSound = false, bool autoScaleVolume = true,
@@ -215,3 +219,6 @@ private:
     bool _savesHeld = false;  // Start is storing the settings; it writes them once at its end
     bool _unsaved = false;    // a setting stored while the writes were held
 };
+
+#undef BOBBIN_SOUND_MANAGER_EFFECT
+#undef BOBBIN_SOUND_MANAGER_EFFECTS

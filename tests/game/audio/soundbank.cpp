@@ -1,5 +1,6 @@
 // The sound bank catalogue: constant names follow their values, the base
-// groups hold every name once, and each themed group only repeats them.
+// groups hold every name once, each themed group only repeats them, and the
+// groups hold exactly the catalogue's names in its order.
 #include "game/audio/soundbank.hpp"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "game/audio/sound_library.hpp"
@@ -17,89 +19,102 @@
 namespace {
 
 using Morvo::Audio::MorvoSFX::Soundbank;
+using Morvo::Audio::MorvoSFX::SoundbankEntries;
+using Morvo::Audio::MorvoSFX::SoundbankEntry;
 
-struct Entry {
-    std::string_view constant;  // the constant's name, as written in the code
-    std::string_view value;
-};
+// A group's name and its values in declaration order.
+using GroupValues = std::pair<std::string_view, std::vector<std::string_view>>;
 
-struct Group {
-    std::string_view name;
-    bool base;
-    std::vector<Entry> entries;
-};
-
-#define E(group, constant) Entry{#constant, Soundbank::group::constant}
-
-const std::vector<Group>& Groups() {
-    static const std::vector<Group> groups = {
-        {"SFX", true,
-         {E(SFX, SFX_CARDBOARD), E(SFX, SFX_GENERICBALLBOUNCE), E(SFX, SFX_ICE_BREAK), E(SFX, SFX_ICE_FREEZE),
-          E(SFX, SFX_LOOP_LIGHTSABER), E(SFX, SFX_MAP_OPEN), E(SFX, SFX_PINGPONGBALL),
-          E(SFX, SFX_POTION_DRINK), E(SFX, SFX_POWERUP_1), E(SFX, SFX_POWERUP_2), E(SFX, SFX_POWERUP_3),
-          E(SFX, SFX_WATERDROP), E(SFX, SFX_CARHORNS), E(SFX, SFX_CHESTS), E(SFX, SFX_COINS),
-          E(SFX, SFX_CRUNCHES), E(SFX, SFX_CRYSTALS), E(SFX, SFX_EXPLOSIONS), E(SFX, SFX_EXPLOSIONS_SMALL),
-          E(SFX, SFX_FIREWORKS), E(SFX, SFX_FOOTSTEPS), E(SFX, SFX_FOOTSTEPSSNOW), E(SFX, SFX_GLASS_IMPACTS),
-          E(SFX, SFX_GUNSHOTS), E(SFX, SFX_HITS), E(SFX, SFX_LITTLEDOGBARK), E(SFX, SFX_SLEIGHBELLS),
-          E(SFX, SFX_WHOOSHES)}},
-        {"UI", true,
-         {E(UI, SFX_8BIT_1), E(UI, SFX_8BIT_2), E(UI, SFX_ALERT_1), E(UI, SFX_ALERT_2), E(UI, SFX_CLICK_1),
-          E(UI, SFX_CLICK_2), E(UI, SFX_CLICK_3), E(UI, SFX_FUTURISTICBIP_1), E(UI, SFX_FUTURISTICBIP_2),
-          E(UI, SFX_FUTURISTICBIP_3), E(UI, SFX_FUTURISTICBIP_4), E(UI, SFX_INTERFACE_SPECIAL_1),
-          E(UI, SFX_INTERFACE_SPECIAL_2), E(UI, SFX_INTERFACE_SPECIAL_3), E(UI, SFX_INTERFACE_SPECIAL_4),
-          E(UI, SFX_INTERFACE_SPECIAL_5), E(UI, SFX_LOSE_1), E(UI, SFX_LOSE_2), E(UI, SFX_LOSE_3),
-          E(UI, SFX_LOSE_4), E(UI, SFX_POP), E(UI, SFX_STAR_COLLECT), E(UI, SFX_WIN_1), E(UI, SFX_WIN_2),
-          E(UI, SFX_WIN_3), E(UI, SFX_WIN_4), E(UI, SFX_WIN_5), E(UI, SFX_WIN_6), E(UI, SFX_CACHREGISTERS),
-          E(UI, SFX_ITEMPRUCHASES)}},
-        {"Voices", true,
-         {E(Voices, SFX_VOICE_ALERT), E(Voices, SFX_VOICE_ATTACK), E(Voices, SFX_VOICE_BEHINDYOU),
-          E(Voices, SFX_VOICE_BETTERLUCKNEXTTIME), E(Voices, SFX_VOICE_BOSS), E(Voices, SFX_VOICE_BYEBYE),
-          E(Voices, SFX_VOICE_CANTDOTHAT), E(Voices, SFX_VOICE_CAREFULL), E(Voices, SFX_VOICE_CONGRATULATIONS),
-          E(Voices, SFX_VOICE_CRYINGGIRL), E(Voices, SFX_VOICE_ISSOU), E(Voices, SFX_VOICE_WILHELM)}},
-        {"Realistics", false,
-         {E(Realistics, SFX_CARDBOARD), E(Realistics, SFX_GENERICBALLBOUNCE), E(Realistics, SFX_ICE_BREAK),
-          E(Realistics, SFX_ICE_FREEZE), E(Realistics, SFX_LOOP_LIGHTSABER), E(Realistics, SFX_MAP_OPEN),
-          E(Realistics, SFX_PINGPONGBALL), E(Realistics, SFX_WATERDROP), E(Realistics, SFX_ALERT_1),
-          E(Realistics, SFX_ALERT_2)}},
-        {"Impacts", false,
-         {E(Impacts, SFX_CARDBOARD), E(Impacts, SFX_GENERICBALLBOUNCE), E(Impacts, SFX_PINGPONGBALL),
-          E(Impacts, SFX_POP)}},
-        {"Elements", false,
-         {E(Elements, SFX_ICE_BREAK), E(Elements, SFX_ICE_FREEZE), E(Elements, SFX_WATERDROP)}},
-        {"Weapons", false,
-         {E(Weapons, SFX_LOOP_LIGHTSABER)}},
-        {"Loops", false,
-         {E(Loops, SFX_LOOP_LIGHTSABER)}},
-        {"Items", false,
-         {E(Items, SFX_MAP_OPEN), E(Items, SFX_POTION_DRINK), E(Items, SFX_POWERUP_1), E(Items, SFX_POWERUP_2),
-          E(Items, SFX_POWERUP_3)}},
-        {"Cartoons", false,
-         {E(Cartoons, SFX_POTION_DRINK), E(Cartoons, SFX_POWERUP_1), E(Cartoons, SFX_POWERUP_2),
-          E(Cartoons, SFX_POWERUP_3), E(Cartoons, SFX_LOSE_1), E(Cartoons, SFX_LOSE_2),
-          E(Cartoons, SFX_LOSE_3), E(Cartoons, SFX_LOSE_4), E(Cartoons, SFX_POP),
-          E(Cartoons, SFX_STAR_COLLECT), E(Cartoons, SFX_WIN_1), E(Cartoons, SFX_WIN_2),
-          E(Cartoons, SFX_WIN_3), E(Cartoons, SFX_WIN_4), E(Cartoons, SFX_WIN_5), E(Cartoons, SFX_WIN_6)}},
-        {"bit", false,
-         {E(bit, SFX_8BIT_1), E(bit, SFX_8BIT_2)}},
-        {"Alarms", false,
-         {E(Alarms, SFX_ALERT_1), E(Alarms, SFX_ALERT_2)}},
-        {"Loose", false,
-         {E(Loose, SFX_LOSE_1), E(Loose, SFX_LOSE_2), E(Loose, SFX_LOSE_3), E(Loose, SFX_LOSE_4)}},
-        {"Money", false,
-         {E(Money, SFX_STAR_COLLECT)}},
-        {"Win", false,
-         {E(Win, SFX_WIN_1), E(Win, SFX_WIN_2), E(Win, SFX_WIN_3), E(Win, SFX_WIN_4), E(Win, SFX_WIN_5),
-          E(Win, SFX_WIN_6)}},
+// The catalogue as the sound bank publishes it, written out here by hand and
+// on purpose apart from the header's lists: a name added to, dropped from,
+// moved in or misspelt in one of the two makes the comparison below fail.
+const std::vector<GroupValues>& PublishedBaseGroups() {
+    static const std::vector<GroupValues> groups = {
+        {"SFX",
+         {"SFX_Cardboard", "SFX_GenericBallBounce", "SFX_Ice_Break", "SFX_Ice_Freeze", "SFX_Loop_Lightsaber",
+          "SFX_Map_Open", "SFX_PingPongBall", "SFX_Potion_Drink", "SFX_Powerup_1", "SFX_Powerup_2",
+          "SFX_Powerup_3", "SFX_WaterDrop", "SFX_CarHorns", "SFX_Chests", "SFX_Coins", "SFX_Crunches",
+          "SFX_Crystals", "SFX_Explosions", "SFX_Explosions_Small", "SFX_Fireworks", "SFX_Footsteps",
+          "SFX_FootstepsSnow", "SFX_Glass_Impacts", "SFX_Gunshots", "SFX_Hits", "SFX_LittleDogBark",
+          "SFX_SleighBells", "SFX_Whooshes"}},
+        {"UI",
+         {"SFX_8Bit_1", "SFX_8Bit_2", "SFX_Alert_1", "SFX_Alert_2", "SFX_Click_1", "SFX_Click_2", "SFX_Click_3",
+          "SFX_FuturisticBip_1", "SFX_FuturisticBip_2", "SFX_FuturisticBip_3", "SFX_FuturisticBip_4",
+          "SFX_Interface_Special_1", "SFX_Interface_Special_2", "SFX_Interface_Special_3",
+          "SFX_Interface_Special_4", "SFX_Interface_Special_5", "SFX_Lose_1", "SFX_Lose_2", "SFX_Lose_3",
+          "SFX_Lose_4", "SFX_Pop", "SFX_Star_Collect", "SFX_Win_1", "SFX_Win_2", "SFX_Win_3", "SFX_Win_4",
+          "SFX_Win_5", "SFX_Win_6", "SFX_CachRegisters", "SFX_ItemPruchases"}},
+        {"Voices",
+         {"SFX_Voice_Alert", "SFX_Voice_Attack", "SFX_Voice_BehindYou", "SFX_Voice_BetterLuckNextTime",
+          "SFX_Voice_Boss", "SFX_Voice_ByeBye", "SFX_Voice_CantDoThat", "SFX_Voice_Carefull",
+          "SFX_Voice_Congratulations", "SFX_Voice_CryingGirl", "SFX_Voice_Issou", "SFX_Voice_Wilhelm"}},
     };
     return groups;
 }
 
-#undef E
+const std::vector<GroupValues>& PublishedThemedGroups() {
+    static const std::vector<GroupValues> groups = {
+        {"Realistics",
+         {"SFX_Cardboard", "SFX_GenericBallBounce", "SFX_Ice_Break", "SFX_Ice_Freeze", "SFX_Loop_Lightsaber",
+          "SFX_Map_Open", "SFX_PingPongBall", "SFX_WaterDrop", "SFX_Alert_1", "SFX_Alert_2"}},
+        {"Impacts",
+         {"SFX_Cardboard", "SFX_GenericBallBounce", "SFX_PingPongBall", "SFX_Pop"}},
+        {"Elements",
+         {"SFX_Ice_Break", "SFX_Ice_Freeze", "SFX_WaterDrop"}},
+        {"Weapons",
+         {"SFX_Loop_Lightsaber"}},
+        {"Loops",
+         {"SFX_Loop_Lightsaber"}},
+        {"Items",
+         {"SFX_Map_Open", "SFX_Potion_Drink", "SFX_Powerup_1", "SFX_Powerup_2", "SFX_Powerup_3"}},
+        {"Cartoons",
+         {"SFX_Potion_Drink", "SFX_Powerup_1", "SFX_Powerup_2", "SFX_Powerup_3", "SFX_Lose_1", "SFX_Lose_2",
+          "SFX_Lose_3", "SFX_Lose_4", "SFX_Pop", "SFX_Star_Collect", "SFX_Win_1", "SFX_Win_2", "SFX_Win_3",
+          "SFX_Win_4", "SFX_Win_5", "SFX_Win_6"}},
+        {"bit",
+         {"SFX_8Bit_1", "SFX_8Bit_2"}},
+        {"Alarms",
+         {"SFX_Alert_1", "SFX_Alert_2"}},
+        {"Loose",
+         {"SFX_Lose_1", "SFX_Lose_2", "SFX_Lose_3", "SFX_Lose_4"}},
+        {"Money",
+         {"SFX_Star_Collect"}},
+        {"Win",
+         {"SFX_Win_1", "SFX_Win_2", "SFX_Win_3", "SFX_Win_4", "SFX_Win_5", "SFX_Win_6"}},
+    };
+    return groups;
+}
+
+// The header's groups of one kind as the same shape: groups in order, each with its values in order.
+std::vector<GroupValues> HeaderGroups(bool base) {
+    std::vector<GroupValues> groups;
+    for (const SoundbankEntry& entry : SoundbankEntries) {
+        if (entry.base != base) continue;
+        if (groups.empty() || groups.back().first != entry.group) groups.push_back({entry.group, {}});
+        groups.back().second.push_back(entry.value);
+    }
+    return groups;
+}
 
 std::string Upper(std::string_view text) {
     std::string upper(text);
     std::transform(upper.begin(), upper.end(), upper.begin(), [](unsigned char c) { return std::toupper(c); });
     return upper;
+}
+
+// Group names first, then each group's values, so a failure names the group that differs.
+void ExpectSameGroups(const std::vector<GroupValues>& header, const std::vector<GroupValues>& published) {
+    std::vector<std::string_view> headerNames, publishedNames;
+    for (const GroupValues& group : header) headerNames.push_back(group.first);
+    for (const GroupValues& group : published) publishedNames.push_back(group.first);
+    ASSERT_EQ(headerNames, publishedNames);
+    for (std::size_t i = 0; i < header.size(); ++i)
+        EXPECT_EQ(header[i].second, published[i].second) << header[i].first;
+}
+
+TEST(SoundbankTest, TheGroupsHoldExactlyThePublishedNamesInOrder) {
+    ExpectSameGroups(HeaderGroups(true), PublishedBaseGroups());
+    ExpectSameGroups(HeaderGroups(false), PublishedThemedGroups());
 }
 
 TEST(SoundbankTest, ThemedAndBaseGroupsGiveTheSameValueForTheSameConstant) {
@@ -110,18 +125,17 @@ TEST(SoundbankTest, ThemedAndBaseGroupsGiveTheSameValueForTheSameConstant) {
 }
 
 TEST(SoundbankTest, EveryConstantIsNamedAfterItsValueInCapitals) {
-    for (const Group& group : Groups())
-        for (const Entry& entry : group.entries)
-            EXPECT_EQ(Upper(entry.value), entry.constant) << group.name;
+    for (const SoundbankEntry& entry : SoundbankEntries)
+        EXPECT_EQ(Upper(entry.value), entry.constant) << entry.group;
 }
 
 TEST(SoundbankTest, TheBaseGroupsHoldSeventyDistinctNames) {
     std::set<std::string_view> names;
     std::size_t count = 0;
-    for (const Group& group : Groups()) {
-        if (!group.base) continue;
-        count += group.entries.size();
-        for (const Entry& entry : group.entries) names.insert(entry.value);
+    for (const SoundbankEntry& entry : SoundbankEntries) {
+        if (!entry.base) continue;
+        ++count;
+        names.insert(entry.value);
     }
     EXPECT_EQ(count, 70u);
     EXPECT_EQ(names.size(), 70u);
@@ -129,22 +143,19 @@ TEST(SoundbankTest, TheBaseGroupsHoldSeventyDistinctNames) {
 
 TEST(SoundbankTest, EveryThemedValueIsInExactlyOneBaseGroup) {
     std::map<std::string_view, int> baseGroupsOf;
-    for (const Group& group : Groups())
-        if (group.base)
-            for (const Entry& entry : group.entries) ++baseGroupsOf[entry.value];
-    for (const Group& group : Groups()) {
-        if (group.base) continue;
-        for (const Entry& entry : group.entries)
-            EXPECT_EQ(baseGroupsOf[entry.value], 1) << group.name << " " << entry.value;
+    for (const SoundbankEntry& entry : SoundbankEntries)
+        if (entry.base) ++baseGroupsOf[entry.value];
+    for (const SoundbankEntry& entry : SoundbankEntries) {
+        if (entry.base) continue;
+        EXPECT_EQ(baseGroupsOf[entry.value], 1) << entry.group << " " << entry.value;
     }
 }
 
 // The synthesised sounds carry the same spelling, so every catalogue name has a clip.
 TEST(SoundbankTest, EveryNameIsASoundTheLibraryCanMake) {
     const std::vector<std::string>& known = game::SoundLibrary::SoundNames();
-    for (const Group& group : Groups())
-        for (const Entry& entry : group.entries)
-            EXPECT_NE(std::find(known.begin(), known.end(), entry.value), known.end()) << entry.value;
+    for (const SoundbankEntry& entry : SoundbankEntries)
+        EXPECT_NE(std::find(known.begin(), known.end(), entry.value), known.end()) << entry.value;
 }
 
 }  // namespace
