@@ -53,7 +53,16 @@ def open_xlib():
     x.XFree.argtypes = [ctypes.c_void_p]
     x.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
     x.XFlush.argtypes = [ctypes.c_void_p]
+    x.XSetErrorHandler.argtypes = [ERROR_HANDLER]
+    x.XSetErrorHandler.restype = ctypes.c_void_p
     return x
+
+
+# A window can be gone by the time it is looked at (SDL makes and drops a window of its own
+# while it sets up GL): the request fails, and is let go, instead of Xlib's default handler
+# ending this process.
+ERROR_HANDLER = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p, ctypes.c_void_p)
+IGNORE_ERRORS = ERROR_HANDLER(lambda display, error: 0)
 
 
 def icon_of(x, display, window, atom):
@@ -100,6 +109,7 @@ def main():
     if not display:
         print("x_window: no X display", file=sys.stderr)  # the words xvfb.bash retries on
         return 3
+    x.XSetErrorHandler(IGNORE_ERRORS)
     atom = x.XInternAtom(display, b"_NET_WM_ICON", 0)
     # Listen before the game starts, so its window's creation cannot be missed.
     x.XSelectInput(display, x.XDefaultRootWindow(display), SUBSTRUCTURE_NOTIFY_MASK)
