@@ -19,8 +19,6 @@ namespace engine {
 class SceneObject;
 class Transform;
 class World;
-class Collider;
-struct Collision;
 
 class Component : public EngineObject {
 public:
@@ -56,11 +54,6 @@ public:
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 
-    // Physics callbacks, reported once per overlap or contact start/end.
-    virtual void OnTriggerEnter(Collider& /*other*/) {}
-    virtual void OnTriggerExit(Collider& /*other*/) {}
-    virtual void OnCollisionEnter(const Collision& /*collision*/) {}
-    virtual void OnCollisionExit(const Collision& /*collision*/) {}
     // The primary pointer pressed / released on this object's collider.
     virtual void OnPointerDown() {}
     virtual void OnPointerUp() {}
