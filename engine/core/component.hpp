@@ -41,7 +41,7 @@ public:
 
     // Lower runs first at a scene load, an instantiate and every frame (default 0).
     virtual int ExecutionOrder() const { return 0; }
-    // The registered type name ("Scissor"); empty for unregistered types.
+    // The registered type name ("BoxCollider"); empty for unregistered types.
     std::string_view TypeName() const;
 
     // Lifecycle steps (see the list at the top of this file).
