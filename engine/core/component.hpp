@@ -19,8 +19,6 @@ namespace engine {
 class SceneObject;
 class Transform;
 class World;
-class Collider;
-struct Collision;
 
 class Component : public EngineObject {
 public:
@@ -43,7 +41,7 @@ public:
 
     // Lower runs first at a scene load, an instantiate and every frame (default 0).
     virtual int ExecutionOrder() const { return 0; }
-    // The registered type name ("Scissor"); empty for unregistered types.
+    // The registered type name ("BoxCollider"); empty for unregistered types.
     std::string_view TypeName() const;
 
     // Lifecycle steps (see the list at the top of this file).
@@ -56,11 +54,6 @@ public:
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 
-    // Physics callbacks, reported once per overlap or contact start/end.
-    virtual void OnTriggerEnter(Collider& /*other*/) {}
-    virtual void OnTriggerExit(Collider& /*other*/) {}
-    virtual void OnCollisionEnter(const Collision& /*collision*/) {}
-    virtual void OnCollisionExit(const Collision& /*collision*/) {}
     // The primary pointer pressed / released on this object's collider.
     virtual void OnPointerDown() {}
     virtual void OnPointerUp() {}

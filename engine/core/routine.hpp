@@ -1,11 +1,11 @@
 // Delayed routines: C++20 coroutines started on a component.
 //
-//   Routine WinAsync() {
-//       Log::Warning("Win");
+//   Routine HideLaterAsync() {
+//       Log::Warning("Hiding");
 //       co_await Wait{1.0f};          // scaled game seconds
-//       GameManager::Instance->SwitchState("Win");
+//       Object()->SetActive(false);
 //   }
-//   StartRoutine(WinAsync());
+//   StartRoutine(HideLaterAsync());
 //
 // A routine runs on the game thread in the frame's routine phase; it stops
 // (its frame is destroyed) when its component's object is deactivated or destroyed.

@@ -19,11 +19,16 @@
 namespace engine {
 
 using RefVisitor = std::function<void(Handle&)>;
-struct FieldReader;  // how a file's value becomes the field: made and used by the file layer
+
+// How a file's value becomes the field. The file layer's reader derives from this,
+// makes it and uses it; this layer only keeps it with the field.
+struct FieldReading {
+    virtual ~FieldReading() = default;
+};
 
 struct FieldInfo {
     std::string name;
-    std::shared_ptr<const FieldReader> reader;
+    std::shared_ptr<const FieldReading> reader;
     std::function<void(void* destination, const void* source)> copy;
     std::function<void(void* record, const RefVisitor& visit)> visitRefs;  // empty when the field holds no refs
 };

@@ -1,10 +1,10 @@
-// WorldInstance<T>: a static accessor ("GameManager::Instance") that answers within
+// WorldInstance<T>: a static accessor (a manager's "Instance") that answers within
 // the world in use (see World::Current), so a level played in a world of its own and
 // the game's world each see only their own instance. It reads and assigns like a Ref:
 //
-//   static engine::WorldInstance<GameManager> Instance;   // in the class
+//   static engine::WorldInstance<Manager> Instance;       // in the class
 //   void Awake() override { Instance = this; }           // the instance of its own world
-//   if (GameManager* manager = Instance.Get()) ...        // the one of the world in use
+//   if (Manager* manager = Instance.Get()) ...            // the one of the world in use
 #pragma once
 
 #include <cstddef>

@@ -3,9 +3,9 @@
 // components, kept apart for each world, so a raise in a level played in a world of
 // its own never reaches the game's world.
 //
-//   static inline engine::WorldSignal<> Won;                              // WinChecker
-//   WinChecker::Won.Listen(*this, [this] { SwitchState("Win"); });        // GameManager::Awake
-//   Won.Raise(GetWorld());                                                // on the last cut
+//   static inline engine::WorldSignal<> Done;                             // in the lower piece
+//   Lower::Done.Listen(*this, [this] { Show(); });                        // a higher one's Awake
+//   Done.Raise(GetWorld());                                               // when it is done
 #pragma once
 
 #include <algorithm>

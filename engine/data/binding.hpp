@@ -1,8 +1,8 @@
 // Binding: a button or switch in a scene file names a target object, a
 // component type on it, an operation and an optional argument:
-//   {"target": "GameManager", "component": "GameManager", "operation": "SwitchState", "argument": "Win"}
+//   {"target": "Music", "component": "AudioSource", "operation": "SetVolume", "argument": 0.5}
 // An operation that takes a scene object is given the object's path in the file:
-//   {"target": "GameManager", "component": "GameManager", "operation": "HidePopup", "argument": "Canvas/Daily"}
+//   {"target": "Menu", "component": "Screens", "operation": "Hide", "argument": "Canvas/Popup"}
 // The file is refused at load time when any part of that does not exist.
 #pragma once
 

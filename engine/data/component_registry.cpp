@@ -3,7 +3,7 @@
 namespace engine {
 
 bool ReadField(const FieldInfo& field, void* record, const nlohmann::json& value, ReadContext& context) {
-    return field.reader->read(record, value, context);
+    return ReaderOf(field).read(record, value, context);
 }
 
 const std::pair<std::string, int>* EnumInfo::FindName(std::string_view n) const {

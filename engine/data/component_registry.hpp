@@ -3,15 +3,15 @@
 // the operations that bindings call; each field gets its copy and reference visit
 // in the type table (engine/core/type_table.hpp) and its reader here.
 //
-//   struct Scissor : engine::Component {
+//   struct Spinner : engine::Component {
 //       float moveSpeed = 10;
 //       void Tap();
 //       template <class B> static void Reflect(B& t) {
-//           t.Field("moveSpeed", &Scissor::moveSpeed);
-//           t.Operation("Tap", &Scissor::Tap);
+//           t.Field("moveSpeed", &Spinner::moveSpeed);
+//           t.Operation("Tap", &Spinner::Tap);
 //       }
 //   };
-//   registry.Register<Scissor>("Scissor");
+//   registry.Register<Spinner>("Spinner");
 #pragma once
 
 #include <functional>
@@ -20,6 +20,7 @@
 #include <string_view>
 #include <typeindex>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json_fwd.hpp>  // readers take a file's value by reference; field_codec.cpp reads it
@@ -30,9 +31,15 @@ namespace engine {
 
 class ReadContext;
 
-struct FieldReader {
-    std::function<bool(void* record, const nlohmann::json& value, ReadContext& context)> read;
+// The reader Register gives each field (kept in the type table as its FieldReading).
+struct FieldReader : FieldReading {
+    using Read = std::function<bool(void* record, const nlohmann::json& value, ReadContext& context)>;
+    explicit FieldReader(Read r) : read(std::move(r)) {}
+    Read read;
 };
+
+// The reader of a field made by Register: every field's reading is a FieldReader.
+inline const FieldReader& ReaderOf(const FieldInfo& field) { return static_cast<const FieldReader&>(*field.reader); }
 
 // Reads a file's value into the field of `record`; false (with the reason in `context`) when refused.
 bool ReadField(const FieldInfo& field, void* record, const nlohmann::json& value, ReadContext& context);
@@ -98,13 +105,13 @@ public:
 
     // A field some values of which a file may not hold: `check(value)` says why a value read
     // from a file is refused (the file is refused with that reason), or returns "" to accept it.
-    //   t.Field("moveSpeed", &Scissor::moveSpeed, [](float v) { return v > 0 ? "" : "must be above 0"; });
+    //   t.Field("moveSpeed", &Spinner::moveSpeed, [](float v) { return v > 0 ? "" : "must be above 0"; });
     template <class V, class C, class Check> TypeBuilder& Field(std::string name, V C::*member, Check check) {
         Field(std::move(name), member);
         V T::*m = member;
         FieldInfo& field = _record.fields.back();
         field.reader = std::make_shared<FieldReader>(FieldReader{
-            [m, check, read = field.reader->read](void* record, const nlohmann::json& value, ReadContext& context) {
+            [m, check, read = ReaderOf(field).read](void* record, const nlohmann::json& value, ReadContext& context) {
                 if (!read(record, value, context)) return false;
                 std::string refused = check(static_cast<const T*>(record)->*m);
                 if (refused.empty()) return true;
@@ -116,9 +123,9 @@ public:
 
     // A rule across fields, checked once a file's references are resolved: `rule(component)`
     // returns the field to name and why the file is refused, or an empty reason.
-    //   t.Rule([](const AutoRotater& r) { return r.Orbiting && !r.OrbitCenterTransform
-    //                                         ? RuleBroken{"OrbitCenterTransform", "an orbit needs a centre"}
-    //                                         : RuleBroken{}; });
+    //   t.Rule([](const Spinner& s) { return s.orbiting && !s.orbitCentre
+    //                                     ? RuleBroken{"orbitCentre", "an orbit needs a centre"}
+    //                                     : RuleBroken{}; });
     template <class Check> TypeBuilder& Rule(Check rule) {
         if (_rules)
             _rules->push_back([rule](const Component& c) -> RuleBroken { return rule(static_cast<const T&>(c)); });

@@ -197,7 +197,7 @@ template <class V> struct FieldCodec<std::optional<V>> {
 
 // A reference names an object by path ("Canvas/Loadout") or id ("#loadout"); a
 // component reference may add ":Type" to pick a component of that registered
-// type when the object has several of the kind the field holds ("Scissor:CapsuleCollider").
+// type when the object has several of the kind the field holds ("Door:CapsuleCollider").
 Component* FindComponentNamed(SceneObject& object, std::string_view type_name);
 
 template <class T> struct FieldCodec<Ref<T>> {

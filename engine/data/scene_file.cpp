@@ -332,7 +332,7 @@ private:
     }
 
     // Values set on one copy of a template:
-    //   "override": {"Scissor.color": "Blue", "Hit/Transform.position": [0, 0, 4], "Hit/Transform.name": "Aim"}
+    //   "override": {"AudioSource.volume": 0.5, "Hit/Transform.position": [0, 0, 4], "Hit/Transform.name": "Aim"}
     // A key is an optional child path (names as in the template), then Component.field;
     // the pseudo-component Transform sets "position", "rotation", "scale", "name" and "active".
     bool ReadOverrides(SceneObject& instance, const nlohmann::json& overrides, const std::string& path) {

@@ -1,9 +1,9 @@
 // Scene and template files (JSON):
 //
 //   {"objects": [
-//      {"name": "GameManager", "id": "gm", "tag": "Untagged", "layer": "Default", "active": true,
+//      {"name": "Music", "id": "music", "tag": "Untagged", "layer": "Default", "active": true,
 //       "position": [0, 0, 0], "rotation": [0, 90, 0], "scale": [1, 1, 1],
-//       "components": [{"type": "GameManager", "TargetFrameRate": 60, "states": ["Canvas/Loadout"]}],
+//       "components": [{"type": "AudioSource", "loop": true, "volume": 0.5}],
 //       "children": [ ... ]},
 //      {"template": "Level0", "name": "Level", "position": [0, 0, 0]}
 //   ]}

@@ -7,7 +7,7 @@
 #include "engine/physics/body_simulation.hpp"
 #include "engine/physics/bullet_bridge.hpp"
 #include "engine/physics/collider_sync.hpp"
-#include "engine/physics/collision.hpp"
+#include "engine/physics/contact_listener.hpp"
 #include "engine/physics/rigidbody.hpp"
 
 namespace engine {
@@ -265,7 +265,8 @@ void ContactTracker::DeliverSide(PairKind kind, bool enter, const Ref<Collider>&
     auto collect = [&receivers](const SceneObject& object) {
         const auto& components = object.Components();
         for (std::size_t i = 1; i < components.size(); ++i)
-            if (components[i]->Alive()) receivers.emplace_back(components[i].get());
+            if (components[i]->Alive() && dynamic_cast<ContactListener*>(components[i].get()))
+                receivers.emplace_back(components[i].get());
     };
     collect(*collider->Object());
     if (Rigidbody* body = collider->AttachedBody(); body && body->Object() != collider->Object())
@@ -282,13 +283,14 @@ void ContactTracker::DeliverSide(PairKind kind, bool enter, const Ref<Collider>&
         Collider* theirs = other.Get();
         if (!mine || !theirs) return;
         if (!component || !component->IsActiveAndEnabled()) continue;
+        auto* listener = dynamic_cast<ContactListener*>(component);
         if (kind == PairKind::Trigger) {
-            if (enter) component->OnTriggerEnter(*theirs);
-            else component->OnTriggerExit(*theirs);
+            if (enter) listener->OnTriggerEnter(*theirs);
+            else listener->OnTriggerExit(*theirs);
         } else {
             const Collision collision{mine, theirs, point, normal};
-            if (enter) component->OnCollisionEnter(collision);
-            else component->OnCollisionExit(collision);
+            if (enter) listener->OnCollisionEnter(collision);
+            else listener->OnCollisionExit(collision);
         }
     }
 }

@@ -10,7 +10,8 @@
 //   4. overlaps are found and reported: OnTriggerEnter/Exit for any pair of
 //      colliders where one is a trigger, OnCollisionEnter/Exit for solid pairs
 //      where one has a non-kinematic body; once per start and end, to the
-//      components of both colliders' objects and of their bodies' objects.
+//      components of both colliders' objects and of their bodies' objects that
+//      are ContactListeners (contact_listener.hpp).
 //
 // Callbacks go to active and enabled components only. Callbacks may destroy
 // objects, switch colliders off or move things: each callback is checked

@@ -7,12 +7,12 @@
 // assets/materials.json the first time a name is asked for, if the file exists:
 //
 //   {"materials": {
-//      "Rope":  {"color": "#3a7bd5", "rim": 0.4},
+//      "Cord":  {"color": "#3a7bd5", "rim": 0.4},
 //      "Felt":  {"color": "#1e3b30", "grain": 0.12, "grainScale": 3},
 //      "Metal": {"color": [0.8, 0.8, 0.85, 1], "emission": [0, 0, 0, 1], "texture": "brushed"}
 //   }}
 //
-// In a renderer's `materials` list an entry is either such a name ("Rope") or
+// In a renderer's `materials` list an entry is either such a name ("Cord") or
 // an inline material object ({"color": "#ff0000"}) owned by that renderer.
 #pragma once
 

@@ -1,6 +1,6 @@
 // RibbonTrail: a flat ribbon drawn through world points that the game hands it
-// every frame, newest first (a PositionRecorder's history: the runner's trail
-// on the road). It is a mesh renderer whose mesh it builds itself, so it is
+// every frame, newest first (a mover's recent positions: a trail behind it
+// on the ground). It is a mesh renderer whose mesh it builds itself, so it is
 // drawn, lit and bent with the world's curve like every other mesh.
 //
 // Scene data:

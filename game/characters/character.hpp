@@ -8,6 +8,7 @@
 #include "engine/core/component.hpp"
 #include "engine/core/scene_object.hpp"
 #include "engine/math/color.hpp"
+#include "engine/physics/contact_listener.hpp"
 #include "game/data/character_manager.hpp"
 
 namespace engine {
@@ -17,7 +18,7 @@ struct Collision;
 
 namespace Halvane::Scripts::Characters {
 
-class Character : public engine::Component {
+class Character : public engine::Component, public engine::ContactListener {
 public:
     int CharacterSequenceNumber = 0;
     std::string CharacterName;

@@ -9,6 +9,7 @@
 #include "engine/core/ref.hpp"
 #include "engine/core/routine.hpp"
 #include "engine/core/scene_object.hpp"
+#include "engine/physics/contact_listener.hpp"
 #include "game/characters/humanoid_controller.hpp"
 
 namespace engine {
@@ -17,7 +18,7 @@ class Collider;
 
 namespace Halvane::Scripts::Characters {
 
-class CharacterController : public engine::Component {
+class CharacterController : public engine::Component, public engine::ContactListener {
 public:
     float RoadWidth = 4.0f;  // 2..5
     float RoadHeight = 4.0f;

@@ -7,6 +7,7 @@
 #include "engine/core/component.hpp"
 #include "engine/core/ref.hpp"
 #include "engine/core/scene_object.hpp"
+#include "engine/physics/contact_listener.hpp"
 
 namespace engine {
 class Collider;
@@ -14,7 +15,7 @@ class Collider;
 
 namespace Halvane::Scripts::PickableObjects {
 
-class PickableObject : public engine::Component {
+class PickableObject : public engine::Component, public engine::ContactListener {
 public:
     engine::Ref<engine::SceneObject> PickEffect;  // template of an effect, optional
     engine::AudioClipPtr PickSoundFx;             // optional

@@ -9,9 +9,10 @@
 #include "engine/core/ref.hpp"
 #include "engine/physics/collider.hpp"
 #include "engine/physics/collision.hpp"
+#include "engine/physics/contact_listener.hpp"
 #include "game/framework/poolable_object.hpp"
 
-class PoolableObjectDestroyer : public engine::Component {
+class PoolableObjectDestroyer : public engine::Component, public engine::ContactListener {
 public:
     // Remembers a pooled object coming in, and in which of its times in play.
     void OnTriggerEnter(engine::Collider& other) override;

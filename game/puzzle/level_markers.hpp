@@ -3,13 +3,14 @@
 #pragma once
 
 #include "engine/core/component.hpp"
+#include "engine/physics/contact_listener.hpp"
 
 namespace engine {
 class Collider;
 }
 
 // The level's finish line; it hears colliders cross it and does nothing with them.
-class FinishLine : public engine::Component {
+class FinishLine : public engine::Component, public engine::ContactListener {
 public:
     // Ignores whatever enters; other pieces find the line by type.
     void OnTriggerEnter(engine::Collider& /*other*/) override {}

@@ -5,6 +5,7 @@
 
 #include "engine/core/component.hpp"
 #include "engine/core/ref.hpp"
+#include "engine/physics/contact_listener.hpp"
 #include "engine/tween/tween.hpp"
 #include "game/puzzle/puncher.hpp"
 
@@ -12,7 +13,7 @@ namespace engine {
 class Collider;
 }
 
-class PunchButton : public engine::Component {
+class PunchButton : public engine::Component, public engine::ContactListener {
 public:
     engine::Ref<Puncher> _puncher;
 

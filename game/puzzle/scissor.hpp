@@ -17,6 +17,7 @@
 #include "engine/core/ref.hpp"
 #include "engine/core/world_signal.hpp"
 #include "engine/physics/collider.hpp"
+#include "engine/physics/contact_listener.hpp"
 #include "engine/physics/raycast_hit.hpp"
 #include "engine/render/animator.hpp"
 #include "engine/tween/tween.hpp"
@@ -29,7 +30,7 @@ class Collider;
 class Transform;
 }  // namespace engine
 
-class Scissor : public engine::Component {
+class Scissor : public engine::Component, public engine::ContactListener {
 public:
     engine::Ref<engine::Collider> tapCollider;
     bool hasSend = false;

@@ -12,6 +12,7 @@
 #include "engine/core/component.hpp"
 #include "engine/core/ref.hpp"
 #include "engine/core/type_table.hpp"
+#include "engine/physics/contact_listener.hpp"
 #include "game/wardrobe/cloth.hpp"
 #include "game/wardrobe/player_cloth_manager.hpp"
 
@@ -19,7 +20,7 @@ namespace engine {
 class Collider;
 }
 
-class ClothTrigger : public engine::Component {
+class ClothTrigger : public engine::Component, public engine::ContactListener {
 public:
     engine::Ref<PlayerClothManager> _playerClothManager;  // whose worn slots rule candidates out
 

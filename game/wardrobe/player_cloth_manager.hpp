@@ -13,6 +13,7 @@
 #include "engine/core/ref.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/core/type_table.hpp"
+#include "engine/physics/contact_listener.hpp"
 #include "game/wardrobe/body_part.hpp"
 #include "game/wardrobe/cloth.hpp"
 
@@ -20,7 +21,7 @@ namespace engine {
 class Collider;
 }
 
-class PlayerClothManager : public engine::Component {
+class PlayerClothManager : public engine::Component, public engine::ContactListener {
 public:
     engine::Ref<engine::Transform> _hatContainer;
     engine::Ref<engine::Transform> _faceContainer;

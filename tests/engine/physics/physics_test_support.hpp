@@ -12,12 +12,13 @@
 #include "engine/core/world.hpp"
 #include "engine/physics/collider.hpp"
 #include "engine/physics/collision.hpp"
+#include "engine/physics/contact_listener.hpp"
 #include "engine/physics/physics_world.hpp"
 #include "engine/physics/rigidbody.hpp"
 
 namespace physics_test {
 
-class Listener : public engine::Component {
+class Listener : public engine::Component, public engine::ContactListener {
 public:
     std::string label;
     std::vector<std::string>* journal = nullptr;

@@ -217,7 +217,7 @@ TEST_F(ScissorTest, AScissorWhoseAimNowReachesNothingStaysWhereItStopped) {
 }
 
 // A post that is gone as soon as anything touches it, the way a pressure plate goes down.
-class VanishingPost : public engine::Component {
+class VanishingPost : public engine::Component, public engine::ContactListener {
 public:
     void OnTriggerEnter(engine::Collider&) override {
         if (auto* collider = GetComponent<engine::BoxCollider>()) collider->SetEnabled(false);
