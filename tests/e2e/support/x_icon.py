@@ -6,17 +6,13 @@ no extra package), so an icon set before or after the window is mapped is seen. 
 waits on X events, not on the clock. Exits with the command's status, or 3 when no
 window of the game's showed an icon."""
 import ctypes
-import ctypes.util
 import select
 import struct
 import subprocess
 import sys
 import zlib
 
-SUBSTRUCTURE_NOTIFY_MASK = 1 << 19
-PROPERTY_CHANGE_MASK = 1 << 22
-CREATE_NOTIFY = 16
-PROPERTY_NOTIFY = 28
+from x_lib import SUBSTRUCTURE_NOTIFY_MASK, PROPERTY_CHANGE_MASK, CREATE_NOTIFY, PROPERTY_NOTIFY, open_xlib
 
 
 class XCreateWindowEvent(ctypes.Structure):
@@ -32,37 +28,6 @@ class XPropertyEvent(ctypes.Structure):
 class XEvent(ctypes.Union):
     _fields_ = [("type", ctypes.c_int), ("xcreatewindow", XCreateWindowEvent), ("xproperty", XPropertyEvent),
                 ("pad", ctypes.c_long * 24)]
-
-
-def open_xlib():
-    x = ctypes.CDLL(ctypes.util.find_library("X11") or "libX11.so.6")
-    x.XOpenDisplay.restype = ctypes.c_void_p
-    x.XOpenDisplay.argtypes = [ctypes.c_char_p]
-    x.XDefaultRootWindow.restype = ctypes.c_ulong
-    x.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
-    x.XSelectInput.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_long]
-    x.XConnectionNumber.argtypes = [ctypes.c_void_p]
-    x.XPending.argtypes = [ctypes.c_void_p]
-    x.XNextEvent.argtypes = [ctypes.c_void_p, ctypes.POINTER(XEvent)]
-    x.XInternAtom.restype = ctypes.c_ulong
-    x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
-    x.XGetWindowProperty.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_long, ctypes.c_long,
-                                     ctypes.c_int, ctypes.c_ulong, ctypes.POINTER(ctypes.c_ulong),
-                                     ctypes.POINTER(ctypes.c_int), ctypes.POINTER(ctypes.c_ulong),
-                                     ctypes.POINTER(ctypes.c_ulong), ctypes.POINTER(ctypes.c_void_p)]
-    x.XFree.argtypes = [ctypes.c_void_p]
-    x.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
-    x.XFlush.argtypes = [ctypes.c_void_p]
-    x.XSetErrorHandler.argtypes = [ERROR_HANDLER]
-    x.XSetErrorHandler.restype = ctypes.c_void_p
-    return x
-
-
-# A window can be gone by the time it is looked at (SDL makes and drops a window of its own
-# while it sets up GL): the request fails, and is let go, instead of Xlib's default handler
-# ending this process.
-ERROR_HANDLER = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p, ctypes.c_void_p)
-IGNORE_ERRORS = ERROR_HANDLER(lambda display, error: 0)
 
 
 def icon_of(x, display, window, atom):
@@ -109,7 +74,6 @@ def main():
     if not display:
         print("x_window: no X display", file=sys.stderr)  # the words xvfb.bash retries on
         return 3
-    x.XSetErrorHandler(IGNORE_ERRORS)
     atom = x.XInternAtom(display, b"_NET_WM_ICON", 0)
     # Listen before the game starts, so its window's creation cannot be missed.
     x.XSelectInput(display, x.XDefaultRootWindow(display), SUBSTRUCTURE_NOTIFY_MASK)

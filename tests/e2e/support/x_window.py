@@ -7,13 +7,11 @@ comes from here, through Xlib (ctypes, no extra package). It waits on X events
 (the window being mapped), not on the clock. Exits with the command's status,
 or 3 when the window never showed."""
 import ctypes
-import ctypes.util
 import select
 import subprocess
 import sys
 
-SUBSTRUCTURE_NOTIFY_MASK = 1 << 19
-MAP_NOTIFY = 19
+from x_lib import SUBSTRUCTURE_NOTIFY_MASK, MAP_NOTIFY, open_xlib
 
 
 class XMapEvent(ctypes.Structure):
@@ -24,24 +22,6 @@ class XMapEvent(ctypes.Structure):
 
 class XEvent(ctypes.Union):
     _fields_ = [("type", ctypes.c_int), ("xmap", XMapEvent), ("pad", ctypes.c_long * 24)]
-
-
-def open_xlib():
-    x = ctypes.CDLL(ctypes.util.find_library("X11") or "libX11.so.6")
-    x.XOpenDisplay.restype = ctypes.c_void_p
-    x.XOpenDisplay.argtypes = [ctypes.c_char_p]
-    x.XDefaultRootWindow.restype = ctypes.c_ulong
-    x.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
-    x.XSelectInput.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_long]
-    x.XConnectionNumber.argtypes = [ctypes.c_void_p]
-    x.XPending.argtypes = [ctypes.c_void_p]
-    x.XNextEvent.argtypes = [ctypes.c_void_p, ctypes.POINTER(XEvent)]
-    x.XFetchName.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.POINTER(ctypes.c_char_p)]
-    x.XMoveResizeWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int,
-                                    ctypes.c_uint, ctypes.c_uint]
-    x.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
-    x.XFlush.argtypes = [ctypes.c_void_p]
-    return x
 
 
 def name_of(x, display, window):
