@@ -68,10 +68,13 @@ def count(shot, x0, y0, x1, y1, test):
     return sum(1 for y in range(y0, y1) for x in range(x0, x1) if test(shot.pixel(x, y)))
 
 
-# (Screen pixels, origin at the bottom-left.) The win's coins: the coin and "+12" in gold under NEXT.
+# (Screen pixels, origin at the bottom-left.) The win's coins: the coin and "+12" in gold under
+# NEXT (its green button from y 169 up), and none of it on the button.
 win = read_png(f"{data}/win.png")
-gold = count(win, 130, 130, 410, 230, lambda p: any(near(p, g) for g in GOLD))
+gold = count(win, 130, 90, 410, 168, lambda p: any(near(p, g) for g in GOLD))
 assert gold > 1500, f"only {gold} gold pixels of the win's coins under NEXT"
+on_button = count(win, 130, 170, 410, 252, lambda p: any(near(p, g) for g in GOLD))
+assert on_button < 20, f"{on_button} gold pixels of the win's coins on the NEXT button"
 
 # The hint: the tutorial's white hand just under the red scissor (x 195..245, its rings at
 # y 325..400), only with the hint.
